@@ -1,0 +1,86 @@
+#pragma once
+// The mobile advertising SDK as the ad manager needs it: interstitials, a bottom banner,
+// ad requests with optional test devices. Events are delivered on the frame thread in a
+// frame after the call that caused them (Poll), never from inside the call. Destroying
+// twice and detaching a handler that is not attached have no effect; a destroyed
+// interstitial reports not loaded.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace trivium {
+
+struct AdRequest {
+  std::vector<std::string> testDevices;
+};
+
+class AdRequestBuilder {
+ public:
+  AdRequestBuilder& AddTestDevice(std::string id) {
+    request_.testDevices.push_back(std::move(id));
+    return *this;
+  }
+  AdRequest Build() const { return request_; }
+
+ private:
+  AdRequest request_;
+};
+
+// A handler is attached under a key so that it can be detached again.
+template <class... Args>
+class AdEvent {
+ public:
+  using Handler = std::function<void(Args...)>;
+  void Attach(const void* key, Handler handler) {
+    Detach(key);
+    handlers_.push_back({key, std::move(handler)});
+  }
+  void Detach(const void* key) {
+    std::erase_if(handlers_, [key](const auto& h) { return h.first == key; });
+  }
+  void Fire(Args... args) const {
+    auto copy = handlers_;  // a handler may detach itself
+    for (auto& h : copy) h.second(args...);
+  }
+  bool Empty() const { return handlers_.empty(); }
+  std::size_t Count() const { return handlers_.size(); }
+
+ private:
+  std::vector<std::pair<const void*, Handler>> handlers_;
+};
+
+class InterstitialAd {
+ public:
+  virtual ~InterstitialAd() = default;
+  virtual void LoadAd(const AdRequest& request) = 0;
+  virtual bool IsLoaded() const = 0;
+  virtual void Show() = 0;
+  virtual void Destroy() = 0;
+  AdEvent<const std::string&> OnAdFailedToLoad;  // the message
+  AdEvent<> OnAdClosed;
+  AdEvent<> OnAdLeavingApplication;
+};
+
+enum class AdSize { SmartBanner };
+enum class AdPosition { Bottom };
+
+class BannerView {
+ public:
+  virtual ~BannerView() = default;
+  virtual void LoadAd(const AdRequest& request) = 0;  // appears by itself once loaded
+  virtual void Hide() = 0;
+  virtual void Destroy() = 0;
+  AdEvent<const std::string&> OnAdFailedToLoad;
+};
+
+class AdSdk {
+ public:
+  virtual ~AdSdk() = default;
+  virtual std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) = 0;
+  virtual std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) = 0;
+  // Called once per frame by the frame loop: loads progress, queued events fire.
+  virtual void Poll() {}
+};
+
+}  // namespace trivium

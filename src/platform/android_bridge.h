@@ -1,0 +1,37 @@
+#pragma once
+// A bridge to Android framework classes, by class and member name with argument lists,
+// as a JNI helper offers it. On the desktop a stand-in plays the part of the framework.
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace trivium {
+
+struct JavaObject;
+using JavaRef = std::shared_ptr<JavaObject>;
+using JavaValue = std::variant<std::monostate, bool, int, std::string, JavaRef>;
+
+// An object of a named class; the bridge implementation decides what it holds.
+struct JavaObject {
+  std::string className;
+  std::vector<std::pair<std::string, JavaValue>> state;  // implementation's own bookkeeping
+};
+
+class AndroidBridge {
+ public:
+  virtual ~AndroidBridge() = default;
+  virtual Result<JavaRef> FindClass(const std::string& qualifiedName) = 0;
+  virtual Result<JavaRef> NewObject(const std::string& className, const std::vector<JavaValue>& args) = 0;
+  virtual Result<std::string> GetStaticString(const JavaRef& cls, const std::string& field) = 0;
+  virtual Result<JavaRef> GetStaticObject(const JavaRef& cls, const std::string& field) = 0;
+  // Calls an instance method; an object result, if any, is ignored.
+  virtual Result<void> Call(const JavaRef& object, const std::string& method, const std::vector<JavaValue>& args) = 0;
+  virtual Result<JavaRef> CallStatic(const JavaRef& cls, const std::string& method, const std::vector<JavaValue>& args) = 0;
+  // The running activity, as the engine's player class holds it.
+  virtual Result<JavaRef> CurrentActivity() = 0;
+};
+
+}  // namespace trivium

@@ -1,0 +1,37 @@
+#pragma once
+// Input of one frame. The host gathers it; the frame loop feeds pointer events through
+// the scene's hit test and answers "went down this frame" queries for keys.
+#include <string>
+#include <vector>
+
+namespace trivium {
+
+enum class Key { Back, Enter, Num1, Num2, Num3, Num4, A, B, C, D, Tab, Backspace };
+
+struct PointerEvent {
+  enum class Type { Down, Up } type;
+  float x = 0, y = 0;  // logical screen pixels
+};
+
+struct FrameInput {
+  std::vector<PointerEvent> pointer;
+  std::vector<Key> keysDown;
+  std::string text;  // UTF-8 typed this frame
+};
+
+class Input {
+ public:
+  bool GetKeyDown(Key key) const {
+    for (Key k : current_.keysDown) {
+      if (k == key) return true;
+    }
+    return false;
+  }
+  const FrameInput& Current() const { return current_; }
+  void SetFrame(FrameInput input) { current_ = std::move(input); }
+
+ private:
+  FrameInput current_;
+};
+
+}  // namespace trivium

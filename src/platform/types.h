@@ -1,0 +1,57 @@
+#pragma once
+// Small value types shared by the scene, the renderer and the game.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace trivium {
+
+struct Vec2 {
+  float x = 0, y = 0;
+  bool operator==(const Vec2&) const = default;
+};
+
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+  bool operator==(const Vec3&) const = default;
+};
+
+// Red, green, blue, alpha as floats 0 to 1.
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const Color&) const = default;
+  static constexpr Color White() { return {1, 1, 1, 1}; }
+  static constexpr Color Green() { return {0, 1, 0, 1}; }
+  static constexpr Color Red() { return {1, 0, 0, 1}; }
+};
+
+// Screen rectangle in logical pixels, origin top-left, y down.
+struct ScreenRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+// An RGBA8 image in memory, rows top to bottom.
+struct Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4
+};
+
+// An image that a picture element can show: a resource picture or one made from a bitmap.
+struct Picture {
+  std::string name;  // resource path ("Images/flag_fr") or a label such as "bitmap"
+  std::shared_ptr<const Bitmap> bitmap;
+  Vec2 pivot{0.5f, 0.5f};
+};
+using PicturePtr = std::shared_ptr<const Picture>;
+
+// A sound effect: decoded by the audio backend from the resource's bytes.
+struct SoundClip {
+  std::string name;  // resource path without extension
+  std::vector<std::uint8_t> bytes;  // the file's bytes (WAV or OGG)
+};
+using SoundClipPtr = std::shared_ptr<const SoundClip>;
+
+}  // namespace trivium

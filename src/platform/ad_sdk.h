@@ -84,3 +84,14 @@ class AdSdk {
 };
 
 }  // namespace trivium
+
+namespace trivium {
+
+// An SDK that never fills: interstitials stay unloaded, banners never appear.
+class NullAdSdk final : public AdSdk {
+ public:
+  std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string&) override;
+  std::shared_ptr<BannerView> CreateBanner(const std::string&, AdSize, AdPosition) override;
+};
+
+}  // namespace trivium

@@ -35,3 +35,23 @@ class AndroidBridge {
 };
 
 }  // namespace trivium
+
+namespace trivium {
+
+// For hosts without Android: every call fails, so a share ends with its error logged.
+class UnavailableBridge final : public AndroidBridge {
+ public:
+  Result<JavaRef> FindClass(const std::string&) override { return Fail(); }
+  Result<JavaRef> NewObject(const std::string&, const std::vector<JavaValue>&) override { return Fail(); }
+  Result<std::string> GetStaticString(const JavaRef&, const std::string&) override { return MakeError(kMessage); }
+  Result<JavaRef> GetStaticObject(const JavaRef&, const std::string&) override { return Fail(); }
+  Result<void> Call(const JavaRef&, const std::string&, const std::vector<JavaValue>&) override { return MakeError(kMessage); }
+  Result<JavaRef> CallStatic(const JavaRef&, const std::string&, const std::vector<JavaValue>&) override { return Fail(); }
+  Result<JavaRef> CurrentActivity() override { return Fail(); }
+
+ private:
+  static constexpr const char* kMessage = "no Android bridge on this host";
+  static Result<JavaRef> Fail() { return MakeError(kMessage); }
+};
+
+}  // namespace trivium

@@ -1,0 +1,9 @@
+#include "ads/register.h"
+
+namespace trivium {
+
+void RegisterAdComponents(ComponentRegistry& registry) {
+  (void)registry;
+}
+
+}  // namespace trivium

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/scene/registry.h"
+
+namespace trivium {
+
+// Every component kind the game's scene files may use: the engine's and the game's.
+ComponentRegistry GameRegistry();
+
+}  // namespace trivium

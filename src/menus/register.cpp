@@ -1,0 +1,9 @@
+#include "menus/register.h"
+
+namespace trivium {
+
+void RegisterMenuComponents(ComponentRegistry& registry) {
+  (void)registry;
+}
+
+}  // namespace trivium

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/scene/registry.h"
+
+namespace trivium {
+
+// Adds this folder's component kinds to the registry that scene files are read with.
+void RegisterMenuComponents(ComponentRegistry& registry);
+
+}  // namespace trivium

@@ -1,0 +1,9 @@
+#include "share/register.h"
+
+namespace trivium {
+
+void RegisterShareComponents(ComponentRegistry& registry) {
+  (void)registry;
+}
+
+}  // namespace trivium

@@ -1,0 +1,22 @@
+#pragma once
+// Shows one of its captions, drawn afresh each time its element is shown. The draw runs
+// from 0 to count - 2, so the last caption of two or more never shows: scenes keep a
+// spare last entry.
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace trivium {
+
+class RandomText final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "RandomText";
+  std::string_view TypeName() const override { return kTypeName; }
+  void Reflect(FieldVisitor& v) override;
+  void OnEnable() override;
+
+  std::vector<std::string> RandomStrings;
+};
+
+}  // namespace trivium

@@ -1,0 +1,43 @@
+#include "menus/ui_animator.h"
+
+#include "platform/host.h"
+#include "platform/scene/element.h"
+
+namespace trivium {
+
+void UIAnimator::Reflect(FieldVisitor& v) {
+  v.Vector3("MinimumScale", MinimumScale);
+  v.Vector3("MaximumScale", MaximumScale);
+  v.Float("DurationInSecs", DurationInSecs, FieldRole::Editor, {0, 600});
+}
+
+void UIAnimator::OnEnable() {
+  thisTransform = &GetElement();
+  co = GetHost().scheduler.Start(this, ScaleAnimation());
+}
+
+void UIAnimator::OnDisable() {
+  // The pulse stops at once: no tween of it runs or starts while the element is hidden.
+  co.Stop();
+  pulse_.Kill();
+  if (thisTransform) thisTransform->scale = Vec3{1, 1, 1};
+}
+
+Routine UIAnimator::ScaleAnimation() {
+  pulse_ = GetHost().tweens.Scale(*thisTransform, MinimumScale, DurationInSecs, [this] { OnShrunk(); });
+  co_await WaitNextFrame{};
+}
+
+void UIAnimator::OnShrunk() {
+  pulse_ = GetHost().tweens.Scale(*thisTransform, MaximumScale, DurationInSecs, [this] { OnGrown(); });
+}
+
+void UIAnimator::OnGrown() {
+  if (GetElement().ActiveInHierarchy()) {
+    co = GetHost().scheduler.Start(this, ScaleAnimation());
+  } else {
+    co.Stop();
+  }
+}
+
+}  // namespace trivium

@@ -1,0 +1,34 @@
+#pragma once
+// Makes its element pulse: shrink to MinimumScale, grow back to MaximumScale, again and
+// again while the element is shown. Hidden, it rests at scale 1 and starts over with a
+// single pulse when shown again.
+#include "platform/routine.h"
+#include "platform/scene/component.h"
+#include "platform/tween.h"
+#include "platform/types.h"
+
+namespace trivium {
+
+class UIAnimator final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "UIAnimator";
+  std::string_view TypeName() const override { return kTypeName; }
+  void Reflect(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  Vec3 MinimumScale{0.8f, 0.8f, 0.8f};
+  Vec3 MaximumScale{1, 1, 1};
+  float DurationInSecs = 1;
+
+ private:
+  Routine ScaleAnimation();
+  void OnShrunk();
+  void OnGrown();
+
+  RoutineHandle co;
+  Element* thisTransform = nullptr;
+  TweenHandle pulse_;  // the scale tween of the running pulse
+};
+
+}  // namespace trivium

@@ -2,6 +2,8 @@
 // Where a downloaded picture is cached: the link's Base64 form, stripped of the characters
 // a file name must not hold, under the temporary cache directory. The pre-cache writes
 // and the question presentation reads exactly this path.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

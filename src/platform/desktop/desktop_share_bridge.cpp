@@ -1,0 +1,212 @@
+#include "platform/desktop/desktop_share_bridge.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace trivium {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kIntent = "android.content.Intent";
+constexpr const char* kUri = "android.net.Uri";
+constexpr const char* kActivity = "android.app.Activity";
+constexpr const char* kActionSend = "android.intent.action.SEND";
+constexpr const char* kExtraStream = "android.intent.extra.STREAM";
+constexpr const char* kExtraText = "android.intent.extra.TEXT";
+
+JavaRef MakeObject(std::string className) {
+  auto object = std::make_shared<JavaObject>();
+  object->className = std::move(className);
+  return object;
+}
+
+const JavaValue* Lookup(const JavaRef& object, const std::string& key) {
+  if (!object) return nullptr;
+  for (const auto& [k, v] : object->state) {
+    if (k == key) return &v;
+  }
+  return nullptr;
+}
+
+void Store(const JavaRef& object, const std::string& key, JavaValue value) {
+  for (auto& [k, v] : object->state) {
+    if (k == key) {
+      v = std::move(value);
+      return;
+    }
+  }
+  object->state.push_back({key, std::move(value)});
+}
+
+std::string Text(const JavaValue* value) {
+  if (!value) return {};
+  if (auto* s = std::get_if<std::string>(value)) return *s;
+  return {};
+}
+
+JavaRef Ref(const JavaValue* value) {
+  if (!value) return nullptr;
+  if (auto* r = std::get_if<JavaRef>(value)) return *r;
+  return nullptr;
+}
+
+// "file:///abs/path" to a path; only local absolute file URIs are shared.
+std::optional<fs::path> LocalPathOf(const std::string& uri) {
+  constexpr std::string_view prefix = "file://";
+  if (uri.rfind(prefix, 0) != 0) return std::nullopt;
+  std::string path = uri.substr(prefix.size());
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  return fs::path(path);
+}
+
+std::string Timestamp() {
+  const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+void OpenInViewer(const fs::path& file, Log& log) {
+  const pid_t pid = fork();
+  if (pid < 0) {
+    log.Warning("could not start the picture viewer");
+    return;
+  }
+  if (pid == 0) {
+    // The path goes to xdg-open as one argument, never through a shell.
+    if (fork() == 0) {
+      execlp("xdg-open", "xdg-open", file.c_str(), static_cast<char*>(nullptr));
+    }
+    _exit(0);
+  }
+  waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+fs::path PlayerPicturesDir() {
+  const char* home = std::getenv("HOME");
+  const fs::path homeDir = (home && *home) ? fs::path(home) : fs::path("/tmp");
+  if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env && fs::path(env).is_absolute()) return env;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const fs::path configDir = (config && *config && fs::path(config).is_absolute()) ? fs::path(config) : homeDir / ".config";
+  std::ifstream dirs(configDir / "user-dirs.dirs");
+  std::string line;
+  while (std::getline(dirs, line)) {
+    constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
+    if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) return homeDir / fs::path(value.substr(value.size() > 5 ? 6 : 5));
+    if (!value.empty() && value.front() == '/') return value;
+  }
+  return homeDir / "Pictures";
+}
+
+DesktopShareBridge::DesktopShareBridge(fs::path picturesDir, Log& log, std::function<void(const std::string&)> notify,
+                                       bool openViewer)
+    : dir_(std::move(picturesDir)), log_(log), notify_(std::move(notify)), openViewer_(openViewer) {}
+
+Result<JavaRef> DesktopShareBridge::FindClass(const std::string& name) {
+  if (name == kIntent || name == kUri) return MakeObject(name);
+  return MakeError("java.lang.ClassNotFoundException: " + name);
+}
+
+Result<JavaRef> DesktopShareBridge::NewObject(const std::string& className, const std::vector<JavaValue>& args) {
+  if (className != kIntent || !args.empty()) return MakeError("no constructor " + className);
+  return MakeObject(className);
+}
+
+Result<std::string> DesktopShareBridge::GetStaticString(const JavaRef& cls, const std::string& field) {
+  if (cls && cls->className == kIntent) {
+    if (field == "ACTION_SEND") return std::string(kActionSend);
+    if (field == "EXTRA_STREAM") return std::string(kExtraStream);
+    if (field == "EXTRA_TEXT") return std::string(kExtraText);
+  }
+  return MakeError("java.lang.NoSuchFieldError: " + field);
+}
+
+Result<JavaRef> DesktopShareBridge::GetStaticObject(const JavaRef&, const std::string& field) {
+  return MakeError("java.lang.NoSuchFieldError: " + field);
+}
+
+Result<void> DesktopShareBridge::Call(const JavaRef& object, const std::string& method, const std::vector<JavaValue>& args) {
+  if (!object) return MakeError("java.lang.NullPointerException: " + method);
+  if (object->className == kIntent) {
+    if (method == "setAction" && args.size() == 1) {
+      Store(object, "action", args[0]);
+      return {};
+    }
+    if (method == "setType" && args.size() == 1) {
+      Store(object, "type", args[0]);
+      return {};
+    }
+    if (method == "putExtra" && args.size() == 2) {
+      Store(object, Text(&args[0]), args[1]);
+      return {};
+    }
+  }
+  if (object->className == kActivity && method == "startActivity" && args.size() == 1) {
+    return Share(Ref(&args[0]));
+  }
+  return MakeError("java.lang.NoSuchMethodError: " + object->className + "." + method);
+}
+
+Result<JavaRef> DesktopShareBridge::CallStatic(const JavaRef& cls, const std::string& method, const std::vector<JavaValue>& args) {
+  if (cls && cls->className == kUri && method == "parse" && args.size() == 1) {
+    auto uri = MakeObject(kUri);
+    Store(uri, "text", args[0]);
+    return uri;
+  }
+  if (cls && cls->className == kIntent && method == "createChooser" && args.size() == 2) {
+    auto chooser = MakeObject(kIntent);
+    Store(chooser, "chooserOf", args[0]);
+    Store(chooser, "title", args[1]);
+    return chooser;
+  }
+  return MakeError("java.lang.NoSuchMethodError: " + method);
+}
+
+Result<JavaRef> DesktopShareBridge::CurrentActivity() { return MakeObject(kActivity); }
+
+Result<void> DesktopShareBridge::Share(const JavaRef& chooser) {
+  const JavaRef intent = Ref(Lookup(chooser, "chooserOf"));
+  if (!intent || Text(Lookup(intent, "action")) != kActionSend) return MakeError("android.content.ActivityNotFoundException: no send intent");
+  const JavaRef uri = Ref(Lookup(intent, kExtraStream));
+  const auto source = LocalPathOf(Text(Lookup(uri, "text")));
+  if (!source) return MakeError("share: the picture is not a local file");
+  std::error_code ec;
+  if (!fs::is_regular_file(*source, ec)) return MakeError("share: no picture at " + source->string());
+
+  const fs::path target = dir_ / "Trivium";
+  fs::create_directories(target, ec);
+  if (ec) return MakeError("share: cannot create " + target.string() + ": " + ec.message());
+  std::string stem = "trivium-question-" + Timestamp();
+  fs::path picture = target / (stem + ".png");
+  for (int n = 2; fs::exists(picture); ++n) picture = target / (stem + "-" + std::to_string(n) + ".png");
+  fs::copy_file(*source, picture, fs::copy_options::overwrite_existing, ec);
+  if (ec) return MakeError("share: cannot copy the picture: " + ec.message());
+  fs::path text = picture;
+  text.replace_extension(".txt");
+  {
+    std::ofstream out(text, std::ios::binary | std::ios::trunc);
+    out << Text(Lookup(intent, kExtraText)) << '\n';
+    if (!out) return MakeError("share: cannot write " + text.string());
+  }
+  lastPicture_ = picture;
+  lastText_ = text;
+  log_.Info("shared the question to " + picture.string());
+  if (notify_) notify_("Saved to " + picture.string());
+  if (openViewer_ && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) OpenInViewer(picture, log_);
+  return {};
+}
+
+}  // namespace trivium

@@ -1,6 +1,7 @@
 #include "app/game_registry.h"
 
 #include "ads/register.h"
+#include "app/demo_controller.h"
 #include "menus/register.h"
 #include "share/register.h"
 #include "variants/register.h"
@@ -13,6 +14,7 @@ ComponentRegistry GameRegistry() {
   RegisterShareComponents(registry);
   RegisterMenuComponents(registry);
   RegisterVariantComponents(registry);
+  registry.Register<DemoController>();  // until the game scenes replace the demo
   return registry;
 }
 

@@ -1,0 +1,43 @@
+#include "app/demo_controller.h"
+
+#include "platform/device.h"
+#include "platform/host.h"
+#include "platform/scene/element.h"
+#include "platform/scene/ui.h"
+
+namespace trivium {
+
+void DemoController::Reflect(FieldVisitor& v) {
+  v.View("Panel", Panel, ViewNeed::Required, [](const Element& e) { return e.Get<FadeGroup>() != nullptr; }, "fade group");
+  v.View("StatusText", StatusText, ViewNeed::Optional, [](const Element& e) { return e.Get<Label>() != nullptr; }, "label");
+  v.Float("FadeSeconds", FadeSeconds, FieldRole::Editor, {0, 10});
+  v.Bool("PanelShown", PanelShown, FieldRole::State);
+  v.Int("FadeCount", FadeCount, FieldRole::State);
+}
+
+void DemoController::Operations(OperationTable& ops) {
+  ops.Add("FadePanel", [this] { FadePanel(); });
+  ops.Add("Quit", [this] { Quit(); });
+}
+
+void DemoController::Start() { ShowStatus(); }
+
+void DemoController::FadePanel() {
+  FadeGroup* group = Panel->Get<FadeGroup>();
+  PanelShown = !PanelShown;
+  ++FadeCount;
+  fade_.Kill();
+  // A hidden panel lets presses through to what lies under it; a shown one takes them.
+  group->interactable = PanelShown;
+  group->blocksRaycasts = PanelShown;
+  fade_ = GetHost().tweens.FadeAlpha(*group, PanelShown ? 1.0f : 0.0f, FadeSeconds, [this] { ShowStatus(); });
+}
+
+void DemoController::Quit() { GetHost().device.Quit(); }
+
+void DemoController::ShowStatus() {
+  if (!StatusText) return;
+  StatusText->Get<Label>()->text = PanelShown ? "The panel is shown" : "The panel is hidden";
+}
+
+}  // namespace trivium

@@ -1,0 +1,33 @@
+#pragma once
+// The controller of the demo scene, which proves the engine layer until the game's own
+// scenes exist: one operation fades a panel out over FadeSeconds and back in, another
+// quits. Removed with the demo scene.
+#include "platform/scene/component.h"
+#include "platform/tween.h"
+
+namespace trivium {
+
+class DemoController final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "DemoController";
+  std::string_view TypeName() const override { return kTypeName; }
+  void Reflect(FieldVisitor& v) override;
+  void Operations(OperationTable& ops) override;
+  void Start() override;
+
+  void FadePanel();
+  void Quit();
+
+  Element* Panel = nullptr;       // carries the fade group that FadePanel fades
+  Element* StatusText = nullptr;  // optional label that says what the panel does
+  float FadeSeconds = 0.5f;
+
+  bool PanelShown = true;  // where the last fade goes: true while fading in or shown
+  int FadeCount = 0;
+
+ private:
+  void ShowStatus();
+  TweenHandle fade_;
+};
+
+}  // namespace trivium

@@ -1,0 +1,114 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace trivium {
+namespace {
+
+Error Bad(const std::string& message) { return MakeError(message + " (see trivium --help)"); }
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: trivium [OPTIONS]\n"
+         "A trivia quiz game.\n"
+         "\n"
+         "  --variant list|random  which game to start (default: list)\n"
+         "  --scene FILE           start this scene file instead of a variant\n"
+         "  --data-dir DIR         keep preferences and the cache under DIR instead of the XDG places\n"
+         "  --seed N               seed the random choices (default: a fresh seed each run)\n"
+         "  --headless             no window and no sound device; needs --script\n"
+         "  --script FILE|-        run a runner script (docs/runner.md); - reads standard input\n"
+         "  --realtime             pace scripted frames to the wall clock\n"
+         "  --help                 show this help and exit\n"
+         "  --version              show the version and exit\n";
+}
+
+std::string VersionText() { return std::string("trivium ") + TRIVIUM_VERSION + "\n"; }
+
+Result<Options> ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (arg.rfind("--", 0) == 0) {
+      if (auto eq = arg.find('='); eq != std::string::npos) {
+        inlineValue = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+      }
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inlineValue) return inlineValue;
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
+    auto flag = [&](bool& target) -> Result<void> {
+      if (inlineValue) return Bad(arg + " takes no value");
+      target = true;
+      return {};
+    };
+
+    if (arg == "--help" || arg == "-h") {
+      if (auto r = flag(options.help); !r) return Error{r.ErrorText()};
+    } else if (arg == "--version") {
+      if (auto r = flag(options.version); !r) return Error{r.ErrorText()};
+    } else if (arg == "--headless") {
+      if (auto r = flag(options.headless); !r) return Error{r.ErrorText()};
+    } else if (arg == "--realtime") {
+      if (auto r = flag(options.realtime); !r) return Error{r.ErrorText()};
+    } else if (arg == "--variant") {
+      auto v = value();
+      if (!v) return Bad("--variant needs list or random");
+      if (*v == "list") options.variant = Variant::List;
+      else if (*v == "random") options.variant = Variant::Random;
+      else return Bad("--variant is list or random, not \"" + *v + "\"");
+    } else if (arg == "--scene") {
+      auto v = value();
+      if (!v || v->empty()) return Bad("--scene needs a scene file");
+      options.scene = *v;
+    } else if (arg == "--data-dir") {
+      auto v = value();
+      if (!v || v->empty()) return Bad("--data-dir needs a directory");
+      options.dataDir = *v;
+    } else if (arg == "--seed") {
+      auto v = value();
+      if (!v) return Bad("--seed needs a number");
+      std::uint64_t seed = 0;
+      const char* end = v->data() + v->size();
+      auto [ptr, ec] = std::from_chars(v->data(), end, seed);
+      if (v->empty() || ec != std::errc{} || ptr != end) return Bad("--seed takes a whole number from 0, not \"" + *v + "\"");
+      options.seed = seed;
+    } else if (arg == "--script") {
+      auto v = value();
+      if (!v || v->empty()) return Bad("--script needs a file, or - for standard input");
+      options.script = *v;
+    } else if (arg.rfind("-", 0) == 0) {
+      return Bad("unknown option " + arg);
+    } else {
+      return Bad("unexpected argument \"" + arg + "\"");
+    }
+  }
+  if (options.help || options.version) return options;
+  if (options.variant && options.scene) return Bad("give either --variant or --scene, not both");
+  if (options.headless && !options.script) return Bad("--headless needs --script FILE (or - for standard input)");
+  if (options.realtime && !options.script) return Bad("--realtime paces a script; it needs --script");
+  return options;
+}
+
+std::filesystem::path ResolveScenePath(const Options& options, const std::filesystem::path& assetsDir) {
+  if (options.scene) return *options.scene;
+  Variant variant = options.variant.value_or(Variant::List);
+  std::filesystem::path scenes = assetsDir / "scenes";
+  std::filesystem::path chosen = scenes / (variant == Variant::List ? "list-category.json" : "random-category.json");
+  std::error_code ec;
+  if (std::filesystem::exists(chosen, ec)) return chosen;
+  return scenes / "demo.json";
+}
+
+std::filesystem::path AssetsDir() {
+  if (const char* env = std::getenv("TRIVIUM_ASSETS"); env && *env) return env;
+  return TRIVIUM_DEFAULT_ASSETS;
+}
+
+}  // namespace trivium

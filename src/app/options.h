@@ -1,0 +1,39 @@
+#pragma once
+// The command line. Bad options are the only exit-2 failures: the caller prints the one
+// message and stops before anything is started.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace trivium {
+
+enum class Variant { List, Random };
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  std::optional<Variant> variant;             // default: the category-list game
+  std::optional<std::filesystem::path> scene;  // a scene file instead of a variant
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::uint64_t> seed;
+  bool headless = false;
+  std::optional<std::string> script;  // a file, or "-" for standard input
+  bool realtime = false;
+};
+
+Result<Options> ParseOptions(const std::vector<std::string>& args);  // without argv[0]
+std::string UsageText();
+std::string VersionText();
+
+// The scene file a run starts with: --scene as given, else the variant's scene under the
+// assets directory, or the demo scene while the variant's scene does not exist yet.
+std::filesystem::path ResolveScenePath(const Options& options, const std::filesystem::path& assetsDir);
+
+// TRIVIUM_ASSETS when set and not empty, else the assets directory of the source tree.
+std::filesystem::path AssetsDir();
+
+}  // namespace trivium

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs one runner script end to end: run_script.sh TRIVIUM SCRIPT.
+# The script runs headless in a fresh data directory, which is also the working
+# directory, so relative screenshot paths land there. The test fails when the runner
+# exits non-zero or when a screenshot it reports is not a 1080 x 1920 PNG.
+# A script with a line "# runner: window" runs in a real window under Xvfb instead.
+set -euo pipefail
+
+trivium="$(realpath "$1")"
+script="$(realpath "$2")"
+work="$(mktemp -d "${TMPDIR:-/tmp}/trivium-script.XXXXXX")"
+if [[ -z "${TRIVIUM_KEEP_OUTPUT:-}" ]]; then
+  trap 'rm -rf "$work"' EXIT
+else
+  echo "run_script: output kept in $work" >&2
+fi
+cd "$work"
+
+cmd=("$trivium" --data-dir "$work/data" --script "$script")
+if grep -q '^# runner: window' "$script"; then
+  if ! command -v xvfb-run >/dev/null; then
+    echo "run_script: xvfb-run is missing (scripts/setup.sh installs it)" >&2
+    exit 1
+  fi
+  cmd=(xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}")
+else
+  cmd+=(--headless)
+fi
+
+status=0
+"${cmd[@]}" >"$work/output.jsonl" || status=$?
+cat "$work/output.jsonl"
+if ((status != 0)); then
+  echo "run_script: $(basename "$script") exited with $status" >&2
+  exit "$status"
+fi
+
+# Every reported screenshot must be a PNG of the logical screen size.
+python3 - "$work/output.jsonl" <<'PY'
+import json, struct, sys
+for line in open(sys.argv[1]):
+    entry = json.loads(line)
+    if "screenshot" not in entry:
+        continue
+    with open(entry["screenshot"], "rb") as f:
+        head = f.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        sys.exit(f"run_script: {entry['screenshot']} is not a PNG")
+    size = struct.unpack(">II", head[16:24])
+    if size != (1080, 1920):
+        sys.exit(f"run_script: {entry['screenshot']} is {size[0]} x {size[1]}, not 1080 x 1920")
+PY

@@ -41,7 +41,10 @@ class MemoryPreferenceStore : public PreferenceStore {
   void SetFloat(const std::string& key, float value) override;
   void SetString(const std::string& key, const std::string& value) override;
   bool HasKey(const std::string& key) const override;
-  void Save() override { ++saves_; }
+  void Save() override {
+    ++saves_;
+    saved_ = values_;
+  }
   const std::map<std::string, PrefValue>& All() const override { return values_; }
   int SaveCount() const override { return saves_; }
   // The values as they were at the last Save(): what a restart would find.

@@ -82,6 +82,7 @@ class Component {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool started_ = false;
   bool awoken_ = false;
+  bool enabled_ = false;  // OnEnable ran and OnDisable has not yet: active in the hierarchy
 };
 
 // A reference to a component that reads as null once the component is destroyed.

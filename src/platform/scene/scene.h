@@ -105,6 +105,14 @@ class Scene {
   friend class Element;
   void OnComponentAdded(Component& c);
   void OnElementDestroyed(Element& e);
+  // Brings every component of the subtree in line with its element's active-in-hierarchy
+  // state, firing OnEnable/OnDisable only where that state changed.
+  void SyncActivation(Element& e);
+  void Enable(Component& c);
+  void Disable(Component& c);
+  bool Doomed(const Element& e) const;  // e or an ancestor waits for FlushDestroyed
+  const OperationTable& TableOf(const Component& c) const;
+  void PressKeyTarget(const std::string& target);
 
   Host* host_;
   std::unique_ptr<Element> root_;
@@ -113,6 +121,8 @@ class Scene {
   std::vector<Element*> toDestroy_;
   TextInput* focused_ = nullptr;
   Button* pressedButton_ = nullptr;
+  // Operations() of each component, asked once: FindOperation hands out pointers into it.
+  mutable std::map<const Component*, OperationTable> operationTables_;
 };
 
 }  // namespace trivium

@@ -1,0 +1,29 @@
+#include "platform/frame_loop.h"
+
+#include "platform/ad_sdk.h"
+#include "platform/clock.h"
+#include "platform/download.h"
+#include "platform/renderer.h"
+#include "platform/routine.h"
+#include "platform/scene/scene.h"
+#include "platform/tween.h"
+
+namespace trivium {
+
+void FrameLoop::Step(double dt, FrameInput input) {
+  host_.clock.BeginFrame(dt);
+  host_.downloads.Poll();
+  host_.ads.Poll();
+  host_.input.SetFrame(std::move(input));
+  scene_.DispatchInput(host_.input.Current());
+  scene_.RunStarts();
+  scene_.Update();
+  host_.scheduler.RunReady();
+  host_.tweens.Advance();
+  if (render) host_.renderer.RenderScreen(scene_);
+  host_.scheduler.RunEndOfFrame();
+  if (render) host_.renderer.Present();
+  scene_.FlushDestroyed();
+}
+
+}  // namespace trivium

@@ -11,6 +11,8 @@
 
 namespace trivium {
 
+class Scene;
+
 struct AdRequest {
   std::vector<std::string> testDevices;
 };
@@ -33,11 +35,13 @@ class AdEvent {
  public:
   using Handler = std::function<void(Args...)>;
   void Attach(const void* key, Handler handler) {
-    Detach(key);
+    std::erase_if(handlers_, [key](const auto& h) { return h.first == key; });
     handlers_.push_back({key, std::move(handler)});
+    if (observer) observer(true);
   }
   void Detach(const void* key) {
     std::erase_if(handlers_, [key](const auto& h) { return h.first == key; });
+    if (observer) observer(false);
   }
   void Fire(Args... args) const {
     auto copy = handlers_;  // a handler may detach itself
@@ -45,6 +49,10 @@ class AdEvent {
   }
   bool Empty() const { return handlers_.empty(); }
   std::size_t Count() const { return handlers_.size(); }
+
+  // Told of every Attach (true) and Detach (false), attached or not: the scripted SDK of
+  // the tests records them in order with the other calls.
+  std::function<void(bool attached)> observer;
 
  private:
   std::vector<std::pair<const void*, Handler>> handlers_;
@@ -71,6 +79,8 @@ class BannerView {
   virtual void LoadAd(const AdRequest& request) = 0;  // appears by itself once loaded
   virtual void Hide() = 0;
   virtual void Destroy() = 0;
+  // Whether an advert has arrived (it is then on screen unless hidden); only for dumps.
+  virtual bool IsLoaded() const { return false; }
   AdEvent<const std::string&> OnAdFailedToLoad;
 };
 
@@ -81,6 +91,12 @@ class AdSdk {
   virtual std::shared_ptr<BannerView> CreateBanner(const std::string& adUnitId, AdSize size, AdPosition position) = 0;
   // Called once per frame by the frame loop: loads progress, queued events fire.
   virtual void Poll() {}
+  // The scene the SDK's adverts appear over. A phone's SDK draws in its own window; the
+  // desktop stand-in draws with scene elements, so the ad manager hands its scene over
+  // when it awakes and takes it back when it is destroyed. Detaching a scene that is not
+  // the attached one does nothing.
+  virtual void AttachScene(Scene&) {}
+  virtual void DetachScene(Scene&) {}
 };
 
 }  // namespace trivium

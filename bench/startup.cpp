@@ -1,0 +1,118 @@
+// Start-up to the first frame and exit of the headless runner, against a minimal SDL
+// program (bench/yardstick/minimal_sdl.cpp) that initialises SDL, opens a font, loads one
+// PNG and renders one frame. Both run as child processes, alternately in each iteration,
+// so that a busy machine slows both alike; the ratio is the figure to watch (goal <= 1.5).
+// The runner's peak resident memory comes from the kernel's accounting of the child
+// (goal <= 40 MiB).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChildRun {
+  double seconds = 0;
+  long peakKiB = 0;
+  int exitCode = -1;
+};
+
+ChildRun RunChild(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, STDOUT_FILENO);
+    dup2(devnull, STDERR_FILENO);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  auto end = std::chrono::steady_clock::now();
+  ChildRun run;
+  run.seconds = std::chrono::duration<double>(end - start).count();
+  run.peakKiB = usage.ru_maxrss;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string FontPath() {
+  const char* fixed = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (fs::exists(fixed)) return fixed;
+  std::string found;
+  if (FILE* p = popen("fc-match -f '%{file}' 'DejaVu Sans'", "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, p)) found += buffer;
+    pclose(p);
+  }
+  return found;
+}
+
+struct Workspace {
+  Workspace() {
+    dir = fs::temp_directory_path() / ("trivium-bench-startup-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    script = dir / "first-frame.trv";
+    std::ofstream(script) << "frames 1\nquit\n";
+  }
+  ~Workspace() { fs::remove_all(dir); }
+  fs::path dir;
+  fs::path script;
+};
+
+void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
+  Workspace work;
+  const std::vector<std::string> runner = {TRIVIUM_BENCH_TRIVIUM, "--headless", "--data-dir", (work.dir / "data").string(),
+                                           "--scene", std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/demo.json", "--script",
+                                           work.script.string()};
+  const std::vector<std::string> yardstick = {TRIVIUM_BENCH_YARDSTICK, FontPath(),
+                                              std::string(TRIVIUM_BENCH_ASSETS) + "/Images/demo/logo.png"};
+  // One run of each first, so that neither pays for a cold file cache.
+  if (RunChild(runner).exitCode != 0 || RunChild(yardstick).exitCode != 0) {
+    state.SkipWithError("the runner or the yardstick failed to run");
+    return;
+  }
+
+  double runnerSeconds = 0, yardstickSeconds = 0;
+  long peakKiB = 0;
+  for (auto _ : state) {
+    ChildRun game = RunChild(runner);
+    ChildRun minimal = RunChild(yardstick);
+    if (game.exitCode != 0 || minimal.exitCode != 0) {
+      state.SkipWithError("a child exited with an error");
+      return;
+    }
+    runnerSeconds += game.seconds;
+    yardstickSeconds += minimal.seconds;
+    peakKiB = std::max(peakKiB, game.peakKiB);
+    state.SetIterationTime(game.seconds);
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["runner_ms"] = runnerSeconds / n * 1e3;
+  state.counters["yardstick_ms"] = yardstickSeconds / n * 1e3;
+  state.counters["ratio"] = runnerSeconds / yardstickSeconds;  // goal <= 1.5
+  state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;  // goal <= 40
+}
+BENCHMARK(BM_RunnerStartupVsMinimalSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

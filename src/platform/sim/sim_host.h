@@ -58,6 +58,8 @@ class SimDownloader final : public Downloader {
   const std::vector<std::string>& Requests() const { return requests_; }
   int RequestCount(const std::string& address) const;
   int DiscardCount() const { return discards_; }
+  // True while a transfer that will finish by itself is in flight (not a silent server).
+  bool HasPending() const;
 
  private:
   struct Pending;
@@ -117,6 +119,16 @@ class SimRenderer final : public Renderer {
   bool failCanvasRenders = false;
 
  private:
+  struct Fill {
+    ScreenRect rect;
+    Color color;
+  };
+  // The screen is kept as what was drawn and only turned into pixels when read: tests
+  // step thousands of frames and look at a few of them.
+  std::vector<Fill> screenFills_;
+  Color screenClear_;
+  bool rendered_ = false;
+  bool screenStale_ = true;
   Bitmap screen_;
 };
 

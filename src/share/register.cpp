@@ -1,9 +1,9 @@
 #include "share/register.h"
 
+#include "share/cam_screenshot.h"
+
 namespace trivium {
 
-void RegisterShareComponents(ComponentRegistry& registry) {
-  (void)registry;
-}
+void RegisterShareComponents(ComponentRegistry& registry) { registry.Register<CamScreenshot>(); }
 
 }  // namespace trivium

@@ -1,9 +1,16 @@
 #include "variants/register.h"
 
+#include "engine/register.h"
+#include "variants/demo1_controller.h"
+#include "variants/demo1_xml_downloader.h"
+
 namespace trivium {
 
 void RegisterVariantComponents(ComponentRegistry& registry) {
-  (void)registry;
+  // The engine's own game-side kinds come with the variants that use them.
+  RegisterEngineComponents(registry);
+  registry.Register<Demo1Controller>();
+  registry.Register<Demo1XmlDownloader>();
 }
 
 }  // namespace trivium

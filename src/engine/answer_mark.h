@@ -1,0 +1,35 @@
+#pragma once
+// Right and wrong answers must differ by more than their colour, so that a colour-blind
+// player can tell them apart: on an answer button whose background shows the controller's
+// right or wrong colour, this shows a check or a cross on the button's "Mark" child and
+// turns the caption light. It follows the colour, so the screenshot copy is marked too.
+#include "platform/scene/component.h"
+#include "platform/types.h"
+
+namespace trivium {
+
+class Label;
+class PictureElement;
+class QuizController;
+
+class AnswerMark final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "AnswerMark";
+  std::string_view TypeName() const override { return kTypeName; }
+  void Reflect(FieldVisitor& v) override;
+  void Start() override;
+  void Update() override;
+
+  std::string CorrectMark = "\u2713";
+  std::string WrongMark = "\u2717";
+  Color MarkedTextColor{0.973f, 0.980f, 0.988f, 1};
+
+ private:
+  ComponentRef<QuizController> controller_;
+  PictureElement* background_ = nullptr;
+  Label* caption_ = nullptr;
+  Element* mark_ = nullptr;
+  Color captionColor_;
+};
+
+}  // namespace trivium

@@ -1,0 +1,23 @@
+#pragma once
+// A plain description of one category of the category-list game, with the same settings
+// as its button. The game itself reads them from the buttons.
+#include <string>
+
+#include "engine/download_mode.h"
+#include "platform/types.h"
+
+namespace trivium {
+
+struct Demo1CategoryFormatClass {
+  std::string CategoryName = "New";
+  PicturePtr CategoryImage;
+  DownloadMode Mode = DownloadMode::Online;
+  std::string OnlinePath;
+  std::string OfflinePath;
+  std::string LevelPrefName;
+  std::string AnswerPrefName;
+  std::string ScorePrefName;
+  bool ShuffleQuestions = true;
+};
+
+}  // namespace trivium

@@ -1,0 +1,137 @@
+#include "variants/demo1_controller.h"
+
+#include "engine/number_format.h"
+#include "engine/views.h"
+#include "platform/host.h"
+#include "platform/prefs.h"
+#include "platform/scene/element.h"
+#include "platform/scene/scene.h"
+#include "variants/demo1_xml_downloader.h"
+
+namespace trivium {
+
+using namespace views;
+
+void Demo1Controller::Reflect(FieldVisitor& v) {
+  ReflectShared(v, {5, 60}, {0, 60});
+  constexpr auto S = FieldRole::State;
+  v.String("BannerAdUnitId", BannerAdUnitId);
+  v.View("CurCategoryText", CurCategoryText, ViewNeed::Required, Has<Label>(), "label");
+  v.Int("index", index, S);
+  v.Int("CurrentQuestion", CurrentQuestion, S);
+  v.String("LevelPref", LevelPref, S);
+  v.String("AnswerPref", AnswerPref, S);
+  v.String("hScorePref", hScorePref, S);
+  v.String("tempCatName", tempCatName, S);
+  bool timer = Timer.Running();
+  v.Bool("Timer", timer, S);
+  std::vector<std::string> categories;
+  for (auto* button : GameCategories) categories.push_back(button->GetElement().Path());
+  v.StringList("GameCategories", categories, S);
+}
+
+void Demo1Controller::Operations(OperationTable& ops) {
+  QuizController::Operations(ops);
+  ops.Add("RestartGame", [this] { RestartGame(); });
+}
+
+void Demo1Controller::PlayGame(const std::string& CategoryName, const std::string& OnlinePath,
+                               const std::string& OfflinePath, int Mode, const std::string& LevelPrefName,
+                               const std::string& AnswerPrefName, const std::string& ScorePrefName,
+                               bool ShuffleQuestions) {
+  PreferenceStore& prefs = GetHost().prefs;
+  SetText(CurrentCategoryText, CategoryName);
+  RandomOrder = ShuffleQuestions;
+  tempCatName = CategoryName;
+  LevelPref = LevelPrefName;
+  AnswerPref = AnswerPrefName;
+  hScorePref = ScorePrefName;
+
+  CorrectlyAnswered = prefs.GetInt(AnswerPrefName, 0);
+  CurrentLevel = prefs.GetInt(LevelPref, 1);
+
+  const BankSource source = Mode == 2 ? BankSource::Builtin : Mode == 1 ? BankSource::Online : BankSource::Hybrid;
+  BeginLoading(source, OnlinePath, OfflinePath);
+}
+
+void Demo1Controller::Continue1() {
+  // The buttons go to scale 0 before the next question starts scaling them in, so that
+  // its first button grows from nothing like the others rather than staying at full size.
+  ScaleAllAnswerButtons({0, 0, 0});
+  checkLives();
+  TimeLeft = TimerAmount;
+  SetTimerText();
+  Show(TimerText);
+  Hide(ReviewButton);
+  ResetAnswerColors(true);
+  ReadBackScreenshot();
+}
+
+void Demo1Controller::RestartGame() {
+  Answered = true;
+  Paused = false;
+  PrepareNewGame();
+}
+
+bool Demo1Controller::AdvanceToNextQuestion() {
+  if (CurrentQuestion >= static_cast<int>(Questions.size()) - 1) return false;
+  CurrentQuestion += 1;
+  StartNextQuestion();
+  return true;
+}
+
+void Demo1Controller::ShowGameOverCategory() { SetText(CurCategoryText, tempCatName); }
+
+bool Demo1Controller::SkipFaultyQuestion() {
+  const bool wasLast = CurrentQuestion >= static_cast<int>(Questions.size()) - 1;
+  CurrentQuestion += 1;
+  if (!wasLast) return true;
+  checkLives();
+  return false;
+}
+
+void Demo1Controller::UpdateProfile() {
+  PreferenceStore& prefs = GetHost().prefs;
+  for (auto* button : GameCategories) {
+    if (!button->PerformanceText) continue;
+    SetText(button->PerformanceText, "Level " + std::to_string(prefs.GetInt(button->LevelPrefName, 1)));
+  }
+}
+
+void Demo1Controller::CollectCategories() {
+  // Only shown elements are found, so the category screen is up for the search; the
+  // start-up hides it again.
+  Show(CategoryCanvas);
+  GameCategories = GetScene().FindShown<Demo1XmlDownloader>();
+}
+
+void Demo1Controller::StartGame() {
+  if (Loading) {
+    if (auto* anim = Get<LoopAnimation>(Loading)) anim->Stop();
+    Hide(Loading);
+  }
+  Hide(MenuCanvas);
+  Show(CategoryCanvas);
+  isMenu = false;
+  Playing = false;
+  CategoryShow = true;
+  GameOver = true;
+  Paused = false;
+  Show(CategoryGroup);
+  Hide(ErrorPanel);
+}
+
+void Demo1Controller::HideCategory() {
+  if (!CategoryShow) return;
+  Hide(CategoryCanvas);
+  Show(MenuCanvas);
+  isMenu = true;
+  CategoryShow = false;
+}
+
+void Demo1Controller::CloseError() {
+  Hide(ErrorPanel);
+  StartGame();
+}
+
+}  // namespace trivium

@@ -268,7 +268,7 @@ TEST_F(RunnerOnDemo, screenshotWritesTheLogicalScreenAsAPng) {
   EXPECT_EQ(be32(20), 1920);
 }
 
-const char* kAnswerScene = R"({"elements": [
+const char* kAnswerScene = R"j({"elements": [
   {"name": "Game", "components": [{"type": "AnswerProbe"}]},
   {"name": "GameCanvas", "children": [
     {"name": "A", "box": [0, 0, 500, 200], "components": [{"type": "Picture"}, {"type": "Button", "onClick": ["Answers(0)"]}]},
@@ -280,7 +280,7 @@ const char* kAnswerScene = R"({"elements": [
   {"name": "ScreenshotCanvas", "offscreen": true, "children": [
     {"name": "CopyB", "box": [0, 300, 500, 200], "components": [{"type": "Picture"}, {"type": "Button", "onClick": ["Answers(1)"]}]}
   ]}
-]})";
+]})j";
 
 TEST_F(RunnerOnDemo, operationTargetsFindTheOneButtonOnThePlayersScreen) {
   sim.LoadSceneText(kAnswerScene, registry);

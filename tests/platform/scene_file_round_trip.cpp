@@ -54,7 +54,7 @@ class SceneFileRoundTrip : public ::testing::Test {
   ComponentRegistry registry = ProbeRegistry(&awoken);
 };
 
-const char* kProbeScene = R"({
+const char* kProbeScene = R"j({
   "scene": "probe",
   "clearColor": "#102030",
   "elements": [
@@ -66,7 +66,7 @@ const char* kProbeScene = R"({
       {"name": "Heading", "components": [{"type": "Label", "text": "Hello"}]}
     ]}
   ]
-})";
+})j";
 
 TEST_F(SceneFileRoundTrip, everyKindOfFieldReadsBackAsWritten) {
   sim.LoadSceneText(kProbeScene, registry);
@@ -112,7 +112,7 @@ TEST_F(SceneFileRoundTrip, theSceneHasBegunWhenLoaded) {
 }
 
 TEST_F(SceneFileRoundTrip, engineComponentsDumpWhatTheFileSaid) {
-  sim.LoadSceneText(R"({"elements": [
+  sim.LoadSceneText(R"j({"elements": [
     {"name": "Game", "components": [{"type": "ProbeController"}]},
     {"name": "Screen", "children": [
       {"name": "Panel", "box": [48, 100, 984, 500], "components": [
@@ -127,7 +127,7 @@ TEST_F(SceneFileRoundTrip, engineComponentsDumpWhatTheFileSaid) {
       {"name": "NameField", "components": [{"type": "TextInput", "text": "Ada", "maxLength": 12, "onEndEdit": ["StartGame"]}]},
       {"name": "Shot", "offscreen": true, "components": [{"type": "Camera", "canvas": "Screen"}]}
     ]}
-  ]})",
+  ]})j",
                     registry);
   Scene& scene = sim.CurrentScene();
   auto dump = [&](const char* name) { return DumpElement(*scene.Find(name), false); };
@@ -165,7 +165,7 @@ TEST_F(SceneFileRoundTrip, gameComponentsDumpTheirFieldsUnderTheirKind) {
 }
 
 TEST_F(SceneFileRoundTrip, layoutRectanglesPlaceElementsOnTheScreen) {
-  sim.LoadSceneText(R"({"elements": [
+  sim.LoadSceneText(R"j({"elements": [
     {"name": "Game", "components": [{"type": "ProbeController"}]},
     {"name": "Screen", "children": [
       {"name": "Box", "box": [100, 200, 300, 400]},
@@ -174,7 +174,7 @@ TEST_F(SceneFileRoundTrip, layoutRectanglesPlaceElementsOnTheScreen) {
       {"name": "Half", "box": [0, 0, 400, 400], "scale": 0.5},
       {"name": "Flat", "scale": [2, 3]}
     ]}
-  ]})",
+  ]})j",
                     registry);
   Scene& scene = sim.CurrentScene();
   struct Case {
@@ -196,13 +196,13 @@ TEST_F(SceneFileRoundTrip, layoutRectanglesPlaceElementsOnTheScreen) {
 }
 
 TEST_F(SceneFileRoundTrip, bindingsCarryTheirArgumentsToTheOperations) {
-  sim.LoadSceneText(R"({"elements": [
+  sim.LoadSceneText(R"j({"elements": [
     {"name": "Game", "components": [{"type": "ProbeController"}]},
     {"name": "Screen", "children": [
       {"name": "Go", "box": [0, 0, 200, 200], "components": [{"type": "Picture"}, {"type": "Button", "onClick": [
         "Answers(2)", "ProbeController.StartGame", "URL(https://example.org/q?a=(1))", "SetVolume(0.25)", "StartGame()"]}]}
     ]}
-  ]})",
+  ]})j",
                     registry);
   Button* go = sim.CurrentScene().Find("Go")->Get<Button>();
   ASSERT_EQ(go->onClick.size(), 5u);
@@ -223,7 +223,7 @@ TEST_F(SceneFileRoundTrip, bindingsCarryTheirArgumentsToTheOperations) {
 }
 
 TEST_F(SceneFileRoundTrip, keysPressTheButtonTheirTargetNames) {
-  sim.LoadSceneText(R"({
+  sim.LoadSceneText(R"j({
     "keys": {"enter": "@StartGame", "2": "@Answers(1)"},
     "elements": [
       {"name": "Game", "components": [{"type": "ProbeController"}]},
@@ -231,7 +231,7 @@ TEST_F(SceneFileRoundTrip, keysPressTheButtonTheirTargetNames) {
         {"name": "Go", "box": [0, 0, 200, 200], "components": [{"type": "Picture"}, {"type": "Button", "onClick": ["StartGame"]}]},
         {"name": "B", "box": [0, 300, 200, 200], "components": [{"type": "Picture"}, {"type": "Button", "onClick": ["Answers(1)"]}]}
       ]}
-    ]})",
+    ]})j",
                     registry);
   ASSERT_EQ(sim.CurrentScene().keyBindings.size(), 2u);
   sim.Step();

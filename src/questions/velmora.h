@@ -1,0 +1,32 @@
+#pragma once
+// One question and its answer choices, as a bank file spells them. A field the file does
+// not give is empty (no value), which is not the same as an empty text.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace trivium {
+
+// One answer choice.
+struct Answers {
+  std::optional<std::string> Choices;  // the button's text; no value when the element has none
+  bool Correct = false;
+
+  bool operator==(const Answers&) const = default;
+};
+
+// One question.
+struct Velmora {
+  std::optional<std::string> Question;
+  std::vector<Answers> Answer;  // the choices in document order
+  // A built-in picture's name or a download link. Two or more characters mean the
+  // question has a picture; a missing, empty or one-character text means text-only.
+  std::optional<std::string> Image;
+
+  bool operator==(const Velmora&) const = default;
+};
+
+// True when the question shows a picture (a reference of at least two characters).
+inline bool HasPicture(const Velmora& question) { return question.Image && question.Image->size() >= 2; }
+
+}  // namespace trivium

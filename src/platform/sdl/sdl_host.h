@@ -1,0 +1,52 @@
+#pragma once
+// The real desktop backends in one bundle, so the app builds its Host from a single call:
+//
+//   auto sdl = CreateSdlBackends({.headless = true}, log);
+//   if (!sdl) { log.Error(sdl.ErrorText()); return 1; }
+//   Host host{..., *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, ...};
+//   while (!sdl->device->QuitRequested()) loop.Step(dt, sdl->window->PumpEvents());
+//
+// Headless runs the dummy video and audio drivers: no display, no sound card, the same
+// software renderer, so screenshots match what a window shows.
+#include <memory>
+#include <string>
+
+#include "platform/result.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sdl_image_codec.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace trivium {
+
+class Log;
+
+struct SdlOptions {
+  bool headless = false;
+  std::string title = "Trivium";
+};
+
+// Owns SDL itself: declared first, so SDL shuts down after every backend that uses it.
+class SdlSession;
+
+struct SdlBackends {
+  SdlBackends();
+  SdlBackends(SdlBackends&&) noexcept;
+  SdlBackends& operator=(SdlBackends&&) noexcept;
+  ~SdlBackends();
+
+  std::unique_ptr<SdlSession> session;
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SdlRenderer> renderer;
+  std::unique_ptr<SdlImageCodec> images;
+  std::unique_ptr<SdlAudio> audio;
+  std::unique_ptr<SdlDevice> device;
+};
+
+// Starts SDL (video, events, audio and the game controllers), opens the window unless
+// headless, and makes every backend. Fails only when video cannot start at all; a
+// machine without sound gets silent audio and a log line.
+Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log);
+
+}  // namespace trivium

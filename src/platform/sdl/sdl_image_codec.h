@@ -1,0 +1,23 @@
+#pragma once
+// Decoding through SDL_image after our own look at the header: the size a file claims is
+// checked against the cap before a single pixel is decoded. PNG encoding through libpng,
+// tuned for game screens (flat colour, gradients, text).
+#include "platform/image.h"
+
+namespace trivium {
+
+// The type and size a file's header announces, without decoding it.
+struct ImageHeader {
+  enum class Format { Unknown, Png, Jpeg, Gif, WebP, Bmp } format = Format::Unknown;
+  int width = 0;
+  int height = 0;
+};
+Result<ImageHeader> ReadImageHeader(const std::vector<std::uint8_t>& bytes);
+
+class SdlImageCodec final : public ImageCodec {
+ public:
+  Result<Bitmap> Decode(const std::vector<std::uint8_t>& bytes) override;
+  Result<std::vector<std::uint8_t>> EncodePng(const Bitmap& bitmap) override;
+};
+
+}  // namespace trivium

@@ -1,0 +1,47 @@
+#pragma once
+// The window host: a resizable portrait window that shows the logical 1080 x 1920 screen
+// letterboxed (HiDPI aware), or no window at all when headless. It turns SDL's events
+// into one frame's input in logical screen pixels.
+#include <memory>
+#include <string>
+
+#include "platform/input.h"
+
+namespace trivium {
+
+class Log;
+
+class SdlWindow {
+ public:
+  // Expects SDL video to be initialised. Headless opens nothing and always succeeds.
+  SdlWindow(bool headless, const std::string& title, Log& log);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // False when a window was asked for and could not be opened.
+  bool Ok() const;
+  bool Headless() const;
+
+  // Everything that happened since the last call, as the frame loop takes it.
+  FrameInput PumpEvents();
+  // True once the window was closed (or the process was asked to quit).
+  bool CloseRequested() const;
+
+  // The window's rectangle that shows the logical screen, in window coordinates (points):
+  // the letterbox. Exposed so the mapping can be tested.
+  struct Letterbox {
+    float x = 0, y = 0, scale = 1;
+  };
+  static Letterbox Fit(int windowWidth, int windowHeight);
+
+  // The SDL_Window, opaque here so that no SDL type leaks; null when headless.
+  void* NativeWindow() const;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace trivium

@@ -1,0 +1,452 @@
+#!/usr/bin/env python3
+"""Writes the shipped scene of the category-list game, assets/scenes/list-category.json.
+
+The scene is laid out here, in one place, so that the game screen and its screenshot copy,
+the two answer sets and the panels keep one grid and one palette (see shared LOOK notes:
+1080 x 1920 portrait, 48 px margins, an 8 px grid). The committed JSON is what ships; run
+this again after changing the layout:
+
+    python3 tools/make_scenes.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Palette.
+BG = "#1E1B4B"
+BAND = "#312E81"
+MENU_BUTTON = "#4338CA"
+AMBER = "#F59E0B"
+TEXT_DARK = "#1F2937"
+TEXT = "#F8FAFC"
+TEXT_2 = "#C7D2FE"
+RIGHT = "#16A34A"
+WRONG = "#DC2626"
+LIVES = "#F43F5E"
+TRACK = "#FFFFFF33"
+DIM = "#00000099"
+BADGE = "#E0E7FF"
+WHITE = "#FFFFFF"
+
+W, H = 1080, 1920
+MARGIN = 48
+RADIUS = 28
+
+CATEGORIES = [
+    # name, bank, key stem, tile picture
+    ("General Knowledge", "banks/general", "General", "Images/categories/general"),
+    ("Science", "banks/science", "Science", "Images/categories/science"),
+    ("History", "banks/history", "History", "Images/categories/history"),
+    ("Geography", "banks/geography", "Geography", "Images/categories/geography"),
+    ("Sport", "banks/sport", "Sport", "Images/categories/sport"),
+    ("Flags", "banks/flags", "Flags", "Images/categories/flags"),
+]
+
+LETTERS = "ABCD"
+
+
+def el(name, box=None, components=None, children=None, active=None, offscreen=None):
+    e = {"name": name}
+    if active is not None:
+        e["active"] = active
+    if offscreen:
+        e["offscreen"] = True
+    if box is not None:
+        e["box"] = list(box)
+    if components:
+        e["components"] = components
+    if children:
+        e["children"] = children
+    return e
+
+
+def label(text="", size=36, color=TEXT, bold=False, align="Center", wrap=True, max_lines=0, shrink=False):
+    c = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "align": align, "wrap": wrap}
+    if max_lines:
+        c["maxLines"] = max_lines
+    if shrink:
+        c["shrinkToFit"] = True
+    return c
+
+
+def picture(color=WHITE, pic=None, radius=0, shadow=0, raycast=True, fill=None, fill_method=None,
+            draw_without=True, preserve=True):
+    c = {"type": "Picture", "color": color, "picture": pic, "cornerRadius": radius, "shadow": shadow,
+         "raycastTarget": raycast, "preserveAspect": preserve}
+    if not draw_without:
+        c["drawWithoutPicture"] = False
+    if fill is not None:
+        c["fillAmount"] = fill
+    if fill_method:
+        c["fillMethod"] = fill_method
+    return c
+
+
+def button(*bindings):
+    return {"type": "Button", "onClick": list(bindings)}
+
+
+def fade(alpha=1, interactable=True, blocks=True):
+    return {"type": "FadeGroup", "alpha": alpha, "interactable": interactable, "blocksRaycasts": blocks}
+
+
+def text_el(name, box, text="", **kw):
+    return el(name, box, [label(text, **kw)])
+
+
+def action_button(name, box, caption, binding=None, color=AMBER, text_color=TEXT_DARK, size=44, active=None):
+    comps = []
+    if binding:
+        comps.append(button(binding))
+    comps.append(picture(color, radius=RADIUS, shadow=6))
+    return el(name, box, comps, [text_el("Caption", (0, 0, box[2], box[3]), caption, size=size, bold=True,
+                                         color=text_color, wrap=False)], active=active)
+
+
+def backdrop(name="Backdrop"):
+    # Black at 60 %, catching every touch meant for what lies beneath.
+    return el(name, (0, 0, W, H), [picture(DIM, raycast=True)])
+
+
+def card(name, box, children):
+    return el(name, box, [picture(BAND, radius=RADIUS, shadow=6)], children)
+
+
+# ---- Answer buttons ---------------------------------------------------------------------
+
+LONG_TOP = 960
+LONG_H = 140
+LONG_STEP = 168
+SHORT_TOP = 1224
+SHORT_W, SHORT_H = 480, 220
+SHORT_GAP = 24
+FRAME_BOX = (MARGIN, 832, W - 2 * MARGIN, 360)
+
+
+def answer_children(letter, w, h, long_bar):
+    """The caption label must stay the button's first child: the controller finds it there."""
+    if long_bar:
+        caption = text_el("Label", (128, 8, w - 128 - 104, h - 16), "", size=44, color=TEXT_DARK, align="Left",
+                          max_lines=2, shrink=True)
+        badge = el("Badge", (24, (h - 80) // 2, 80, 80), [picture(BADGE, radius=40, raycast=False)],
+                   [text_el("Letter", (0, 0, 80, 80), letter, size=40, bold=True, color=MENU_BUTTON, wrap=False)])
+        mark = el("Mark", (w - 96, (h - 88) // 2, 72, 88), [label("", size=64, bold=True, wrap=False)], active=False)
+    else:
+        caption = text_el("Label", (24, 84, w - 48, h - 100), "", size=40, color=TEXT_DARK, max_lines=2,
+                          shrink=True)
+        badge = el("Badge", (20, 20, 64, 64), [picture(BADGE, radius=32, raycast=False)],
+                   [text_el("Letter", (0, 0, 64, 64), letter, size=32, bold=True, color=MENU_BUTTON, wrap=False)])
+        mark = el("Mark", (w - 84, 12, 64, 72), [label("", size=56, bold=True, wrap=False)], active=False)
+    return [caption, badge, mark]
+
+
+def answer_button(name, box, index, long_bar, live):
+    comps = []
+    if live:
+        comps.append(button("Answers(%d)" % index))
+    comps.append(picture(WHITE, radius=RADIUS, shadow=6))
+    comps.append({"type": "AnswerMark"})
+    return el(name, box, comps, answer_children(LETTERS[index], box[2], box[3], long_bar))
+
+
+def long_set(name, prefix, live):
+    bars = [answer_button("%s%s" % (prefix, LETTERS[i]), (0, i * LONG_STEP, W - 2 * MARGIN, LONG_H), i, True, live)
+            for i in range(4)]
+    return el(name, (MARGIN, LONG_TOP, W - 2 * MARGIN, 3 * LONG_STEP + LONG_H), [fade()], bars, active=False)
+
+
+def short_set(name, prefix, live):
+    tiles = []
+    for i in range(4):
+        col, row = i % 2, i // 2
+        box = (col * (SHORT_W + SHORT_GAP), row * (SHORT_H + SHORT_GAP), SHORT_W, SHORT_H)
+        tiles.append(answer_button("%s%s" % (prefix, LETTERS[i]), box, i, False, live))
+    # The picture's rounded frame: shown and hidden with the picture layout. It comes after
+    # the four buttons, which the controller takes as children 0 to 3.
+    frame = el("PictureFrame", (0, FRAME_BOX[1] - SHORT_TOP, FRAME_BOX[2], FRAME_BOX[3]),
+               [picture(BAND, radius=RADIUS, shadow=6, raycast=False)])
+    return el(name, (MARGIN, SHORT_TOP, W - 2 * MARGIN, 2 * SHORT_H + SHORT_GAP), [fade()], tiles + [frame],
+              active=False)
+
+
+def question_card(name, display_name):
+    return el(name, (MARGIN, 352, W - 2 * MARGIN, 448), [picture(BAND, radius=RADIUS, shadow=6, raycast=False)],
+              [text_el(display_name, (40, 32, W - 2 * MARGIN - 80, 384), "", size=56, bold=True, max_lines=4,
+                       shrink=True)])
+
+
+def question_picture(name):
+    x, y, w, h = FRAME_BOX
+    return el(name, (x + 24, y + 24, w - 48, h - 48),
+              [picture(WHITE, raycast=False, draw_without=False, preserve=True)], active=False)
+
+
+# ---- Screens ----------------------------------------------------------------------------
+
+def controller():
+    return el("GameController", None, [
+        {
+            "type": "Demo1Controller",
+            "InterstitialAdUnitId": "INSERT_INTERSTITIAL_AD_UNIT_ID_HERE",
+            "BannerAdUnitId": "INSERT_BANNER_AD_UNIT_ID_HERE",
+            "AdFrequency": 2,
+            "TestMode": "UseGoogleSampleAdUnit",
+            "AdmobTestID": "",
+            "TimerAmount": 15,
+            "TimeOut": 10,
+            "LivesCount": 5,
+            "Avatars": ["avatars/avatar_%d" % i for i in range(1, 11)],
+            "CorrectSound": "sounds/correct",
+            "FailSound": "sounds/fail",
+            "TickingSound": "sounds/ticking",
+            "CorrectColor": RIGHT,
+            "FailColor": WRONG,
+            "EnablePausing": True,
+        },
+        {"type": "SoundPlayer", "volume": 1},
+    ])
+
+
+def top_bar(name, children):
+    return el(name, (0, 0, W, 200), [picture(BAND, raycast=False)], children)
+
+
+def small_button(name, box, caption, binding, active=None, size=32):
+    return action_button(name, box, caption, binding, color=MENU_BUTTON, text_color=TEXT, size=size, active=active)
+
+
+def menu_canvas():
+    bar = top_bar("MenuTopBar", [
+        text_el("TopBarText", (248, 44, 584, 112), "Home", size=56, bold=True, wrap=False),
+        small_button("ProfileButton", (MARGIN, 52, 184, 96), "Profile", "ShowProfile"),
+        small_button("SettingsButton", (W - MARGIN - 184, 52, 184, 96), "Settings", "ShowSettings"),
+        small_button("BackButton", (MARGIN, 52, 184, 96), "\u2039 Back", "ShowMainMenu", active=False),
+    ])
+    home = el("Homepage", (0, 200, W, H - 200), [fade()], [
+        el("Logo", (390, 180, 300, 300), [picture(WHITE, "Images/demo/logo", raycast=False)]),
+        text_el("Title", (MARGIN, 520, W - 2 * MARGIN, 140), "Trivium", size=96, bold=True, wrap=False),
+        el("Tagline", (MARGIN, 680, W - 2 * MARGIN, 96), [
+            label("", size=36, color=TEXT_2),
+            {"type": "RandomText", "RandomStrings": [
+                "Fifteen seconds a question. Ten points a second.",
+                "Six categories. How far can you go?",
+                "Answer fast: every second left scores.",
+                "Trivium",
+            ]},
+        ]),
+        el("PlayButton", (240, 1000, 600, 176), [
+            button("StartGame"), picture(AMBER, radius=RADIUS, shadow=6),
+            {"type": "UIAnimator", "MinimumScale": [0.94, 0.94, 1], "MaximumScale": [1, 1, 1], "DurationInSecs": 0.8},
+        ], [text_el("Caption", (0, 0, 600, 176), "PLAY", size=64, bold=True, color=TEXT_DARK, wrap=False)]),
+        text_el("Hint", (MARGIN, 1280, W - 2 * MARGIN, 160),
+                "Keys: 1\u20134 or A\u2013D answer, Esc pauses or goes back", size=28, color=TEXT_2),
+    ])
+    rows = []
+    for i, (name, _bank, stem, _pic) in enumerate(CATEGORIES):
+        rows.append(el("ProgressRow" + stem, (MARGIN, 720 + i * 120, W - 2 * MARGIN, 96),
+                       [picture(BAND, radius=RADIUS, raycast=False)], [
+                           text_el("Name", (32, 0, 600, 96), name, size=36, align="Left", wrap=False),
+                           text_el("Perf" + stem, (620, 0, 332, 96), "Level 1", size=36, bold=True, color=AMBER,
+                                   align="Right", wrap=False),
+                       ]))
+    profile = el("ProfilePage", (0, 200, W, H - 200), [fade(), picture(BG)], [
+        el("ProfileAvatar", (390, 64, 300, 300), [picture(WHITE, None, radius=150, raycast=False)]),
+        el("Username", (140, 400, 800, 120), [
+            {"type": "TextInput", "text": "Username", "placeholder": "Your name", "maxLength": 20},
+            picture(WHITE, radius=RADIUS),
+        ]),
+        text_el("ProgressHeading", (MARGIN, 600, W - 2 * MARGIN, 96), "Your levels", size=44, bold=True),
+    ] + rows, active=False)
+    settings = el("SettingsPage", (0, 200, W, H - 200), [fade(), picture(BG)], [
+        el("SoundButton", (140, 160, 800, 160), [picture(RIGHT, radius=RADIUS, shadow=6)],
+           [text_el("SoundLabel", (0, 0, 800, 160), "Sound ON", size=48, bold=True, color=TEXT_DARK, wrap=False)]),
+        el("VibrateButton", (140, 376, 800, 160), [picture(RIGHT, radius=RADIUS, shadow=6)],
+           [text_el("VibrateLabel", (0, 0, 800, 160), "Vibration ON", size=48, bold=True, color=TEXT_DARK,
+                    wrap=False)]),
+    ], active=False)
+    # Pages after the top bar would cover it; the bar goes last so it stays on top.
+    return el("MenuCanvas", (0, 0, W, H), [fade()], [home, profile, settings, bar])
+
+
+def category_canvas():
+    tiles = []
+    tile_w, tile_h = 480, 400
+    for i, (name, bank, stem, pic) in enumerate(CATEGORIES):
+        col, row = i % 2, i // 2
+        box = (MARGIN + col * (tile_w + 24), 48 + row * (tile_h + 32), tile_w, tile_h)
+        tiles.append(el("Category" + stem, box, [
+            {"type": "Button", "onClick": []},
+            picture(BAND, radius=RADIUS, shadow=6),
+            {
+                "type": "Demo1XmlDownloader",
+                "Name": name,
+                "Mode": "Offline",
+                "OnlinePath": "",
+                "OfflinePath": bank,
+                "PerformanceText": "Perf" + stem,
+                "LevelPrefName": stem + "Level",
+                "AnswerPrefName": stem + "Correct",
+                "ScorePrefName": stem + "Score",
+                "ShuffleQuestions": True,
+            },
+        ], [
+            el("Icon", (100, 24, 280, 280), [picture(WHITE, pic, radius=RADIUS, raycast=False)]),
+            text_el("Name", (16, 312, tile_w - 32, 72), name, size=40, bold=True, max_lines=1, shrink=True),
+        ]))
+    bar = top_bar("CategoryTopBar", [
+        text_el("CategoryTitle", (248, 44, 584, 112), "Categories", size=56, bold=True, wrap=False),
+        small_button("CategoryBackButton", (MARGIN, 52, 184, 96), "\u2039 Back", "HideCategory"),
+    ])
+    error = el("ErrorPanel", (0, 0, W, H), None, [
+        backdrop(),
+        card("ErrorCard", (96, 640, W - 192, 560), [
+            text_el("ErrorTitle", (48, 48, W - 288, 96), "Questions unavailable", size=52, bold=True, wrap=False),
+            text_el("ErrorBody", (48, 160, W - 288, 160),
+                    "This category's questions could not be loaded. Please pick another one.", size=36,
+                    color=TEXT_2),
+            action_button("ErrorBackButton", (48, 368, W - 288, 136), "Back to categories", "CloseError"),
+        ]),
+    ], active=False)
+    loading = el("Loading", (476, 896, 128, 128), [{"type": "Animation", "playing": False, "color": AMBER}],
+                 active=False)
+    return el("CategoryCanvas", (0, 0, W, H), None, [
+        el("CategoryGroup", (0, 200, W, H - 200), None, tiles),
+        bar, loading, error,
+    ], active=False)
+
+
+def game_screen_children(live):
+    """The question layout, shared by the game screen and its screenshot copy."""
+    sc = "" if live else "Sc"
+    children = [
+        question_card("QuestionCard" + sc, "QuestionDisplay" + sc),
+        # The picture set before the picture: its frame must lie under the picture.
+        short_set("ShortBarAnswers" + sc, "Short" + sc, live),
+        question_picture("ImageDispay" + sc),
+        long_set("LongBarAnswers" + sc, "Long" + sc, live),
+    ]
+    return children
+
+
+def game_canvas():
+    bar = top_bar("GameTopBar", [
+        small_button("PauseButton", (MARGIN, 52, 112, 96), "II", "PauseGame", size=40),
+        text_el("CurrentCategoryText", (184, 44, 520, 112), "", size=40, bold=True, max_lines=1, shrink=True),
+        text_el("ScoreText", (704, 44, 328, 112), "Score: 0", size=40, bold=True, align="Right", wrap=False),
+    ])
+    stats = [
+        text_el("LivesIcon", (MARGIN, 232, 72, 88), "\u2665", size=56, color=LIVES, wrap=False),
+        el("LifeTrack", (136, 256, 360, 40), [picture(TRACK, radius=20, raycast=False)], [
+            el("LifeFill", (0, 0, 360, 40),
+               [picture(LIVES, radius=20, raycast=False, fill=1, fill_method="Horizontal")]),
+        ]),
+        text_el("LivesText", (512, 232, 120, 88), "5", size=44, bold=True, align="Left", wrap=False),
+        el("TimerPill", (W - MARGIN - 240, 228, 240, 96), [picture(MENU_BUTTON, radius=48, raycast=False)], [
+            el("TimerText", (0, 0, 240, 96), [label("15''", size=52, bold=True, wrap=False),
+                                              {"type": "CountdownTint"}]),
+        ]),
+    ]
+    image_error = el("ImageErrorPanel", FRAME_BOX, [picture(BAND, radius=RADIUS, shadow=6)], [
+        text_el("ImageErrorText", (48, 40, FRAME_BOX[2] - 96, 120), "This picture could not be loaded.", size=36,
+                color=TEXT_2),
+        action_button("RetryButton", (FRAME_BOX[2] // 2 - 200, 184, 400, 120), "Retry", "RetryImageDownload"),
+    ], active=False)
+    image_loading = el("ImageLoadingAnimation", (476, 948, 128, 128),
+                       [{"type": "Animation", "playing": False, "color": AMBER}], active=False)
+    after = [
+        action_button("ContinueButton", (MARGIN, 1736, 600, 136), "Continue", "Continue", active=False),
+        small_button("ReviewButton", (672, 1736, 360, 136), "Review", "ReviewQuestion", active=False, size=44),
+    ]
+    quit_panel = el("QuitPanel", (0, 0, W, H), None, [
+        backdrop(),
+        card("QuitCard", (96, 680, W - 192, 560), [
+            text_el("QuitTitle", (48, 48, W - 288, 96), "Leave this game?", size=56, bold=True, wrap=False),
+            text_el("QuitBody", (48, 152, W - 288, 96), "Your score in this game will be lost.", size=36,
+                    color=TEXT_2),
+            action_button("KeepPlayingButton", (48, 272, W - 288, 112), "Keep playing", "CloseQuitPanel"),
+            small_button("LeaveButton", (48, 408, W - 288, 112), "Leave", "ForfeitGame", size=44),
+        ]),
+    ], active=False)
+    review = el("ReviewPanel", (0, 0, W, H), None, [
+        backdrop(),
+        el("ScreenshotView", (180, 120, 720, 1280), [picture(WHITE, raycast=False, draw_without=False)]),
+        action_button("CloseReviewButton", (240, 1500, 600, 136), "Close", "HideReview"),
+    ], active=False)
+    video = el("VideoAdPanel", (0, 0, W, H), None, [backdrop()], active=False)
+    return el("GameCanvas", (0, 0, W, H), None,
+              [bar] + stats + game_screen_children(True) + [image_loading, image_error] + after +
+              [review, quit_panel, video], active=False)
+
+
+def screenshot_canvas():
+    # What a capture shows: the question with its marks, branded, without the controls.
+    bar = top_bar("ScTopBar", [text_el("ScBrand", (MARGIN, 44, W - 2 * MARGIN, 112), "Trivium", size=56, bold=True,
+                                       wrap=False)])
+    return el("ScreenshotCanvas", (0, 0, W, H), None,
+              [el("ScBackground", (0, 0, W, H), [picture(BG, raycast=False)]), bar] + game_screen_children(False),
+              active=False, offscreen=True)
+
+
+def pause_canvas():
+    return el("PauseCanvas", (0, 0, W, H), None, [
+        backdrop(),
+        card("PauseCard", (96, 560, W - 192, 760), [
+            text_el("PauseTitle", (48, 48, W - 288, 120), "Paused", size=72, bold=True, wrap=False),
+            action_button("ResumeButton", (48, 216, W - 288, 136), "Resume", "ResumeGame"),
+            small_button("PauseRestartButton", (48, 384, W - 288, 136), "Restart", "RestartGame", size=44),
+            small_button("ForfeitButton", (48, 552, W - 288, 136), "Give up", "ForfeitGame", size=44),
+        ]),
+    ], active=False)
+
+
+def game_over_canvas():
+    return el("GameOverCanvas", (0, 0, W, H), None, [
+        backdrop(),
+        card("GameOverCard", (96, 360, W - 192, 1200), [
+            text_el("GameOverTitle", (48, 48, W - 288, 80), "Game over", size=44, color=TEXT_2, wrap=False),
+            text_el("CurCategoryText", (48, 136, W - 288, 80), "", size=44, bold=True, max_lines=1, shrink=True),
+            text_el("FinalScore", (48, 240, W - 288, 200), "", size=128, bold=True, color=AMBER, wrap=False,
+                    shrink=True),
+            text_el("CurHighscore", (48, 456, W - 288, 240), "", size=44, max_lines=4),
+            action_button("RestartButton", (48, 840, W - 288, 136), "Play again", "RestartGame"),
+            small_button("MenuButton", (48, 1008, W - 288, 136), "Menu", "MainMenu", size=44),
+        ]),
+    ], active=False)
+
+
+def scene():
+    keys = {}
+    for i in range(4):
+        keys[str(i + 1)] = "@Answers(%d)" % i
+        keys["abcd"[i]] = "@Answers(%d)" % i
+    keys["enter"] = "@Continue"
+    return {
+        "scene": "list-category",
+        "clearColor": BG,
+        "keys": keys,
+        "elements": [
+            controller(),
+            el("AdmobManager", None, [{"type": "AdmobManager"}]),
+            el("CaptureCamera", None, [{"type": "Camera", "canvas": "ScreenshotCanvas"}, {"type": "CamScreenshot"}]),
+            el("Background", (0, 0, W, H), [picture(BG, raycast=False)]),
+            screenshot_canvas(),
+            menu_canvas(),
+            category_canvas(),
+            game_canvas(),
+            pause_canvas(),
+            game_over_canvas(),
+        ],
+    }
+
+
+def main():
+    path = os.path.join(ROOT, "assets", "scenes", "list-category.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(scene(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+if __name__ == "__main__":
+    main()

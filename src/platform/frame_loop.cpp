@@ -13,8 +13,9 @@ namespace trivium {
 void FrameLoop::Step(double dt, FrameInput input) {
   host_.clock.BeginFrame(dt);
   host_.downloads.Poll();
-  host_.ads.Poll();
   host_.input.SetFrame(std::move(input));
+  // After the input is in: a shown full-screen advert takes the Back key, as on a phone.
+  host_.ads.Poll();
   scene_.DispatchInput(host_.input.Current());
   scene_.RunStarts();
   scene_.Update();

@@ -66,6 +66,10 @@ Host& SimHost::GetHost() {
 }
 
 Scene& SimHost::LoadScene(const std::string& path, const ComponentRegistry& registry) {
+  // The loader awakes the new scene, so the old one ends first: the single-instance
+  // components of the new scene must not find the old scene's still registered.
+  loop_.reset();
+  scene_.reset();
   auto loaded = LoadSceneFile(path, GetHost(), registry);
   if (!loaded) {
     ADD_FAILURE() << "scene did not load: " << loaded.ErrorText();
@@ -75,6 +79,10 @@ Scene& SimHost::LoadScene(const std::string& path, const ComponentRegistry& regi
 }
 
 Scene& SimHost::LoadSceneText(const std::string& json, const ComponentRegistry& registry) {
+  // The loader awakes the new scene, so the old one ends first: the single-instance
+  // components of the new scene must not find the old scene's still registered.
+  loop_.reset();
+  scene_.reset();
   auto loaded = trivium::LoadSceneText(json, "scene text", GetHost(), registry);
   if (!loaded) {
     ADD_FAILURE() << "scene did not load: " << loaded.ErrorText();

@@ -1,0 +1,144 @@
+// The preference store: reads name their default, saves are durable and atomic, and a
+// damaged file is kept aside rather than lost or trusted.
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "temp_dir.h"
+
+namespace trivium {
+namespace {
+
+using testing::TempDir;
+
+TEST(Preferences, savedValuesAreThereForTheNextStoreOnTheSameFile) {
+  TempDir dir;
+  CaptureLog log;
+  const auto file = dir / "data/trivium/prefs.json";  // the directories do not exist yet
+  {
+    FilePreferenceStore store(file, log);
+    store.SetInt("Level", 7);
+    store.SetFloat("Highscore", 1234.5f);
+    store.SetFloat("Ratio", 0.1f);
+    store.SetString("Username", "Ada \xc3\xa9");
+    store.Save();
+    EXPECT_EQ(store.SaveCount(), 1);
+  }
+  FilePreferenceStore again(file, log);
+  EXPECT_EQ(again.GetInt("Level", 1), 7);
+  EXPECT_EQ(again.GetFloat("Highscore", 0), 1234.5f);
+  EXPECT_EQ(again.GetFloat("Ratio", 0), 0.1f);
+  EXPECT_EQ(again.GetString("Username", "Username"), "Ada \xc3\xa9");
+  EXPECT_TRUE(log.Lines().empty());
+  // Nothing is left beside the file but the file.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(file.parent_path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(Preferences, writesWithoutASaveAreLostOnRestart) {
+  TempDir dir;
+  CaptureLog log;
+  const auto file = dir / "prefs.json";
+  {
+    FilePreferenceStore store(file, log);
+    store.SetInt("Level", 2);
+    store.Save();
+    store.SetInt("Level", 3);
+    store.SetInt("CorrectAnswers", 9);
+    EXPECT_EQ(store.GetInt("Level", 1), 3) << "reads see the write at once";
+    EXPECT_EQ(store.Saved().at("Level"), PrefValue{std::int64_t{2}});
+  }
+  FilePreferenceStore again(file, log);
+  EXPECT_EQ(again.GetInt("Level", 1), 2);
+  EXPECT_FALSE(again.HasKey("CorrectAnswers"));
+}
+
+TEST(Preferences, aReadOfAMissingKeyOrOfAnotherTypeGivesItsDefault) {
+  MemoryPreferenceStore store;
+  store.SetInt("i", 5);
+  store.SetFloat("f", 2.5f);
+  store.SetString("s", "text");
+  EXPECT_EQ(store.GetInt("missing", 11), 11);
+  EXPECT_EQ(store.GetInt("f", 11), 11);
+  EXPECT_EQ(store.GetInt("s", 11), 11);
+  EXPECT_EQ(store.GetFloat("i", 0.5f), 0.5f);
+  EXPECT_EQ(store.GetFloat("s", 0.5f), 0.5f);
+  EXPECT_EQ(store.GetString("i", "d"), "d");
+  EXPECT_EQ(store.GetString("f", "d"), "d");
+  store.SetString("i", "now text");  // a key takes the type of its last write
+  EXPECT_EQ(store.GetInt("i", 11), 11);
+  EXPECT_EQ(store.GetString("i", "d"), "now text");
+}
+
+TEST(Preferences, theFileKeepsIntegersAndFloatsApartSoEachReadsBackAsItsType) {
+  TempDir dir;
+  CaptureLog log;
+  {
+    FilePreferenceStore store(dir / "prefs.json", log);
+    store.SetFloat("Highscore", 3.0f);
+    store.SetFloat("Zero", 0.0f);
+    store.SetInt("Level", 3);
+    store.Save();
+  }
+  const std::string text = dir.Read("prefs.json");
+  EXPECT_NE(text.find("\"Highscore\": 3.0"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Zero\": 0.0"), std::string::npos) << text;
+  const auto level = text.find("\"Level\": 3");
+  ASSERT_NE(level, std::string::npos) << text;
+  EXPECT_NE(text[level + 10], '.') << "an integer stays an integer: " << text;
+  FilePreferenceStore again(dir / "prefs.json", log);
+  EXPECT_EQ(again.GetFloat("Highscore", -1), 3.0f);
+  EXPECT_EQ(again.GetInt("Highscore", -1), -1);
+  EXPECT_EQ(again.GetInt("Level", -1), 3);
+  EXPECT_EQ(again.GetFloat("Level", -1), -1);
+}
+
+TEST(Preferences, aDamagedFileIsKeptAsideLoggedAndTheStoreStartsFromDefaults) {
+  const char* damaged[] = {"{\"Level\": 4,", "[1, 2]", "", "\xff\xfe garbage"};
+  for (const char* text : damaged) {
+    TempDir dir;
+    CaptureLog log;
+    dir.Write("prefs.json", text);
+    dir.Write("prefs.json.corrupt-1", "an older damaged file");
+    FilePreferenceStore store(dir / "prefs.json", log);
+    EXPECT_EQ(store.GetInt("Level", 1), 1) << text;
+    EXPECT_EQ(dir.Read("prefs.json.corrupt-2"), text) << "kept under the next free number";
+    EXPECT_EQ(dir.Read("prefs.json.corrupt-1"), "an older damaged file");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(log.Lines()[0].message.find("prefs.json.corrupt-2"), std::string::npos) << log.Lines()[0].message;
+
+    store.SetInt("Level", 2);
+    store.Save();
+    FilePreferenceStore again(dir / "prefs.json", log);
+    EXPECT_EQ(again.GetInt("Level", 1), 2);
+  }
+}
+
+TEST(Preferences, valuesOfOtherKindsInTheFileAreSkippedAndTheRestKept) {
+  TempDir dir;
+  CaptureLog log;
+  dir.Write("prefs.json", R"({"Level": 4, "Flag": true, "List": [1], "Name": "Ada"})");
+  FilePreferenceStore store(dir / "prefs.json", log);
+  EXPECT_EQ(store.GetInt("Level", 1), 4);
+  EXPECT_EQ(store.GetString("Name", ""), "Ada");
+  EXPECT_FALSE(store.HasKey("Flag"));
+  EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+TEST(Preferences, aSaveThatCannotBeWrittenIsLoggedAndKeepsTheLastSavedValues) {
+  TempDir dir;
+  CaptureLog log;
+  dir.Write("blocker", "a file where the directory should be");
+  FilePreferenceStore store(dir / "blocker/prefs.json", log);
+  store.SetInt("Level", 5);
+  store.Save();
+  EXPECT_EQ(store.SaveCount(), 1);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+  EXPECT_TRUE(store.Saved().empty());
+}
+
+}  // namespace
+}  // namespace trivium

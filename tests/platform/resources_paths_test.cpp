@@ -1,0 +1,181 @@
+// Resources stay inside their root however a path is spelt; the game's own directories
+// follow the XDG rules, ignoring variables that are unset, empty or relative.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/resources.h"
+#include "platform/sim/sim_host.h"
+#include "temp_dir.h"
+
+namespace trivium {
+namespace {
+
+using testing::TempDir;
+
+TEST(Resources, onlyRelativePathsWithoutParentStepsAreConfined) {
+  const std::pair<const char*, bool> cases[] = {
+      {"banks/science", true}, {"Images/flag_fr", true}, {"./banks/science", true}, {"a..b/c", true},
+      {"", false}, {"../secret", false}, {"banks/../../secret", false}, {"banks/..", false},
+      {"/etc/passwd", false}, {"//etc/passwd", false}, {"banks\\..\\secret", false},
+  };
+  for (const auto& [path, confined] : cases) EXPECT_EQ(IsConfinedResourcePath(path), confined) << path;
+  EXPECT_FALSE(IsConfinedResourcePath(std::string("banks/a\0/../../x", 16)));
+}
+
+struct Assets {
+  TempDir dir;
+  CaptureLog log;
+  sim::SimImageCodec codec;
+  std::filesystem::path root = dir / "assets";
+  DirectoryResources resources{root, codec, log};
+
+  Assets() {
+    dir.Write("assets/banks/science.xml", "<bank/>");
+    dir.Write("assets/banks/science.txt", "the xml wins");
+    dir.Write("assets/notes.txt", "notes");
+    dir.Write("secret.xml", "outside");
+    const auto png = sim::MakePng(3, 2);
+    dir.Write("assets/Images/flag_fr.png", std::string(png.begin(), png.end()));
+    dir.Write("assets/Images/broken.png", "not a picture");
+    dir.Write("assets/sounds/correct.wav", "RIFF....WAVE");
+  }
+};
+
+TEST(Resources, aPathWithoutExtensionFindsTheFileOfItsKind) {
+  Assets a;
+  EXPECT_EQ(a.resources.ReadText("banks/science"), "<bank/>") << "extensions are tried in order";
+  EXPECT_EQ(a.resources.ReadText("notes"), "notes");
+  EXPECT_EQ(a.resources.ReadText("Images/flag_fr"), std::nullopt) << "a picture is no text";
+  EXPECT_EQ(a.resources.ReadText("banks/history"), std::nullopt);
+
+  PicturePtr flag = a.resources.LoadPicture("Images/flag_fr");
+  ASSERT_TRUE(flag);
+  EXPECT_EQ(flag->name, "Images/flag_fr");
+  EXPECT_EQ(flag->bitmap->width, 3);
+  EXPECT_EQ(a.resources.LoadPicture("Images/flag_fr"), flag) << "decoded once and kept";
+  EXPECT_EQ(a.codec.decodeCount, 1);
+
+  EXPECT_EQ(a.resources.LoadPicture("Images/broken"), nullptr);
+  EXPECT_TRUE(a.log.Contains("resource picture \"Images/broken\" cannot be decoded: not a PNG picture"));
+
+  SoundClipPtr sound = a.resources.LoadSound("sounds/correct");
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->bytes.size(), 12u);
+  EXPECT_EQ(a.resources.Locate("sounds/correct"), a.root / "sounds/correct.wav");
+}
+
+TEST(Resources, aPathThatWouldLeaveTheRootIsRefusedAndNamedInTheLog) {
+  Assets a;
+  const std::string outside = (a.dir / "secret").string();
+  const std::string refused[] = {"../secret", "banks/../../secret", outside};
+  for (const std::string& path : refused) {
+    a.log.Clear();
+    EXPECT_EQ(a.resources.ReadText(path), std::nullopt) << path;
+    ASSERT_EQ(a.log.Lines().size(), 1u) << path;
+    EXPECT_EQ(a.log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_NE(a.log.Lines()[0].message.find("\"" + path + "\""), std::string::npos) << a.log.Lines()[0].message;
+  }
+}
+
+TEST(Resources, aLinkThatLeadsOutOfTheRootIsRefusedButOneInsideIsFollowed) {
+  Assets a;
+  std::filesystem::create_symlink(a.dir / "secret.xml", a.root / "banks/escape.xml");
+  std::filesystem::create_directory_symlink(a.dir.Path(), a.root / "up");
+  std::filesystem::create_symlink(a.root / "banks/science.xml", a.root / "banks/alias.xml");
+
+  EXPECT_EQ(a.resources.ReadText("banks/escape"), std::nullopt);
+  EXPECT_TRUE(a.log.Contains("resource path refused, it leads out of the resources through a link: \"banks/escape\""));
+  EXPECT_EQ(a.resources.ReadText("up/secret"), std::nullopt);
+  EXPECT_EQ(a.resources.ReadText("banks/alias"), "<bank/>");
+}
+
+// Sets or clears environment variables for one test and puts them back afterwards.
+class Environment {
+ public:
+  void Set(const char* name, std::optional<std::string> value) {
+    if (!saved_.count(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
+  }
+  ~Environment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(DataPaths, anUnsetEmptyOrRelativeXdgVariableMeansItsDefaultUnderHome) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> data;
+    std::optional<std::string> cache;
+    std::string prefs;     // expected, with HOME=/home/player
+    std::string cacheDir;
+  };
+  const Case cases[] = {
+      {"unset", std::nullopt, std::nullopt, "/home/player/.local/share/trivium/prefs.json", "/home/player/.cache/trivium"},
+      {"empty", "", "", "/home/player/.local/share/trivium/prefs.json", "/home/player/.cache/trivium"},
+      {"relative", "data", "./cache", "/home/player/.local/share/trivium/prefs.json", "/home/player/.cache/trivium"},
+      {"absolute", "/srv/data", "/var/cache/me", "/srv/data/trivium/prefs.json", "/var/cache/me/trivium"},
+  };
+  for (const Case& c : cases) {
+    Environment env;
+    env.Set("HOME", "/home/player");
+    env.Set("XDG_DATA_HOME", c.data);
+    env.Set("XDG_CACHE_HOME", c.cache);
+    const DataPaths paths = ResolveDataPaths(std::nullopt);
+    EXPECT_EQ(paths.prefsFile, c.prefs) << c.what;
+    EXPECT_EQ(paths.cacheDir, c.cacheDir) << c.what;
+  }
+}
+
+TEST(DataPaths, aDataDirectoryHoldsThePreferencesAndTheCache) {
+  Environment env;
+  env.Set("XDG_DATA_HOME", "/srv/data");
+  EXPECT_EQ(ResolveDataPaths(std::filesystem::path("/tmp/run1")).prefsFile, "/tmp/run1/prefs.json");
+  EXPECT_EQ(ResolveDataPaths(std::filesystem::path("/tmp/run1")).cacheDir, "/tmp/run1/cache");
+  const DataPaths relative = ResolveDataPaths(std::filesystem::path("run2"));
+  EXPECT_TRUE(relative.prefsFile.is_absolute()) << relative.prefsFile;
+  EXPECT_EQ(relative.cacheDir, std::filesystem::current_path() / "run2" / "cache");
+}
+
+TEST(Files, theCacheDirectoryExistsIsAbsoluteAndWritesReplaceWholeFiles) {
+  TempDir dir;
+  DiskFileSystem files(dir / "cache/");
+  const std::string cache = files.TemporaryCachePath();
+  EXPECT_EQ(cache, (dir / "cache").string()) << "no trailing separator";
+  EXPECT_TRUE(files.DirectoryExists(cache));
+
+  const std::string file = cache + "/Screenshots/Screenshot.png";
+  EXPECT_FALSE(files.WriteAllBytes(file, {1, 2, 3}).Ok()) << "its directory is not there yet";
+  ASSERT_TRUE(files.CreateDirectory(cache + "/Screenshots").Ok());
+  ASSERT_TRUE(files.WriteAllBytes(file, {1, 2, 3}).Ok());
+  ASSERT_TRUE(files.WriteAllBytes(file, {4, 5}).Ok());
+  EXPECT_EQ(files.ReadAllBytes(file).Value(), (std::vector<std::uint8_t>{4, 5}));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(cache + "/Screenshots")) ++entries;
+  EXPECT_EQ(entries, 1) << "no temp file left behind";
+
+  EXPECT_TRUE(files.Exists(file));
+  EXPECT_FALSE(files.Exists(cache + "/Screenshots")) << "a directory is no file";
+  ASSERT_TRUE(files.Delete(file).Ok());
+  EXPECT_FALSE(files.Exists(file));
+  EXPECT_TRUE(files.Delete(file).Ok()) << "deleting what is not there is no error";
+  auto missing = files.ReadAllBytes(file);
+  ASSERT_FALSE(missing.Ok());
+  EXPECT_NE(missing.ErrorText().find(file), std::string::npos);
+}
+
+}  // namespace
+}  // namespace trivium

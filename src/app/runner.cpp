@@ -163,8 +163,8 @@ RunnerStatus ScriptRunner::Execute(std::string_view rawLine, int line) {
   // `type` keeps its whole text, "#" included; other commands may end in a comment.
   if (command == "type") {
     std::string_view text = rawLine;
-    text = Trim(text);
-    text = text.substr(4);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    text = text.substr(4);  // after "type", one blank, then the text to its last byte
     if (!text.empty() && (text[0] == ' ' || text[0] == '\t')) text.remove_prefix(1);
     return Type(text, line);
   }

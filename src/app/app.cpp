@@ -1,0 +1,234 @@
+#include "app/app.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_registry.h"
+#include "app/json_lines_log.h"
+#include "app/options.h"
+#include "app/runner.h"
+#include "platform/ad_sdk.h"
+#include "platform/clock.h"
+#include "platform/curl/curl_downloader.h"
+#include "platform/desktop/desktop_share_bridge.h"
+#include "platform/desktop/simulated_ads.h"
+#include "platform/files.h"
+#include "platform/frame_loop.h"
+#include "platform/host.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/paths.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_file.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/tween.h"
+
+namespace trivium {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A stall (a dragged window, a debugger, a slow disk) must not become a leap in game
+// time that fires every wait at once.
+constexpr double kMaxFrameSeconds = 0.1;
+constexpr auto kFrameDuration = std::chrono::duration_cast<SteadyClock::duration>(
+    std::chrono::duration<double>(GameClock::kFrameSeconds));
+
+std::uint64_t FreshSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+// Sleeps until the next frame's slot; a frame that ran late moves the schedule instead of
+// being followed by a burst of catch-up frames.
+class FramePacer {
+ public:
+  FramePacer() : next_(SteadyClock::now()) {}
+  void Wait() {
+    next_ += kFrameDuration;
+    auto now = SteadyClock::now();
+    if (next_ < now - kFrameDuration) next_ = now;
+    std::this_thread::sleep_until(next_);
+  }
+
+ private:
+  SteadyClock::time_point next_;
+};
+
+// The runner's frames on the real backends: exactly 1/60 s of game time each. The window's
+// events are still pumped so that closing it ends the run, but a script's input is the
+// only input.
+class AppDriver final : public RunnerDriver {
+ public:
+  AppDriver(Host& host, Scene& scene, FrameLoop& loop, SdlWindow& window, bool realtime)
+      : host_(host), scene_(scene), loop_(loop), window_(window), realtime_(realtime) {}
+  Host& GetHost() override { return host_; }
+  Scene& GetScene() override { return scene_; }
+  void RunFrame(FrameInput input) override {
+    window_.PumpEvents();
+    loop_.Step(GameClock::kFrameSeconds, std::move(input));
+    if (realtime_) pacer_.Wait();
+  }
+
+ private:
+  Host& host_;
+  Scene& scene_;
+  FrameLoop& loop_;
+  SdlWindow& window_;
+  bool realtime_;
+  FramePacer pacer_;
+};
+
+void RunWindow(FrameLoop& loop, SdlWindow& window, Device& device) {
+  FramePacer pacer;
+  auto last = SteadyClock::now();
+  bool first = true;
+  while (!device.QuitRequested()) {
+    FrameInput input = window.PumpEvents();
+    if (device.QuitRequested()) break;
+    auto now = SteadyClock::now();
+    double dt = first ? GameClock::kFrameSeconds : std::chrono::duration<double>(now - last).count();
+    dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+    last = now;
+    first = false;
+    loop.Step(dt, std::move(input));
+    pacer.Wait();  // with vsync the present has waited already; this holds 60 fps without it
+  }
+}
+
+int OptionError(const std::string& message) {
+  std::fprintf(stderr, "trivium: %s\n", message.c_str());
+  return 2;
+}
+
+// Everything one run owns, in the order it is built; members are destroyed in reverse,
+// so the scene goes before the services it uses and SDL goes last.
+class App {
+ public:
+  explicit App(Options options) : options_(std::move(options)) {}
+  int Run();
+
+ private:
+  Log& CurrentLog() { return runnerMode_ ? static_cast<Log&>(*jsonLog_) : stderrLog_; }
+  int StartupError(const std::string& message);
+
+  Options options_;
+  bool runnerMode_ = false;
+  StderrLog stderrLog_;
+  std::unique_ptr<JsonLinesLog> jsonLog_;
+};
+
+int App::StartupError(const std::string& message) {
+  std::fprintf(stderr, "trivium: %s\n", message.c_str());
+  if (runnerMode_) {
+    std::cout << nlohmann::json{{"error", message}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::cout.flush();
+  }
+  return 1;
+}
+
+int App::Run() {
+  // A script reads before anything starts, so that a wrong path is a bad option.
+  std::ifstream scriptFile;
+  std::istream* script = nullptr;
+  if (options_.script) {
+    runnerMode_ = true;
+    if (*options_.script == "-") {
+      script = &std::cin;
+    } else {
+      scriptFile.open(*options_.script);
+      if (!scriptFile) return OptionError("cannot read the script " + *options_.script);
+      script = &scriptFile;
+    }
+    jsonLog_ = std::make_unique<JsonLinesLog>(std::cout);
+  }
+  std::filesystem::path assets = AssetsDir();
+  std::filesystem::path scenePath = ResolveScenePath(options_, assets);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(scenePath, ec)) return OptionError("no scene file at " + scenePath.string());
+  Log& log = CurrentLog();
+
+  DataPaths paths = ResolveDataPaths(options_.dataDir);
+  std::uint64_t seed = options_.seed.value_or(FreshSeed());
+
+  auto sdl = CreateSdlBackends(SdlOptions{.headless = options_.headless, .title = "Trivium"}, log);
+  if (!sdl) return StartupError("cannot start SDL: " + sdl.ErrorText());
+
+  GameClock clock;
+  Scheduler scheduler{clock};
+  Tweener tweens{clock};
+  Input input;
+  FilePreferenceStore prefs(paths.prefsFile, log);
+  DirectoryResources resources(assets, *sdl->images, log);
+  DiskFileSystem files(paths.cacheDir);
+  CurlDownloader downloads(DownloadLimits{}, log);
+  SeededRandom random(seed);
+  // Shares land beside the run's own data when it has a data directory, so tests never
+  // write into the player's pictures.
+  std::filesystem::path sharedDir =
+      options_.dataDir ? paths.prefsFile.parent_path() / "shared" : PlayerPicturesDir();
+  DesktopShareBridge bridge(sharedDir, log, [&log](const std::string& message) { log.Info(message); },
+                            /*openViewer=*/!options_.headless && !runnerMode_);
+  std::unique_ptr<AdSdk> ads = MakeSimulatedAdNetwork(clock, seed);
+
+  Host host{log,       clock, scheduler,        tweens,        input,         prefs,  resources, files,
+            downloads, *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge,    *ads};
+
+  ComponentRegistry registry = GameRegistry();
+  auto loaded = LoadSceneFile(scenePath.string(), host, registry);
+  if (!loaded) return StartupError(loaded.ErrorText());
+  std::unique_ptr<Scene> scene = std::move(loaded.Value());
+  FrameLoop loop(host, *scene);
+
+  int code = 0;
+  if (runnerMode_) {
+    AppDriver driver(host, *scene, loop, *sdl->window, options_.realtime);
+    ScriptRunner runner(driver, std::cout);
+    code = runner.Run(*script, /*flushEach=*/*options_.script == "-");
+  } else {
+    RunWindow(loop, *sdl->window, *sdl->device);
+  }
+
+  // Every clean end saves; a failed script leaves the store as the last explicit save did.
+  scene->DestroyAll();
+  scene.reset();
+  if (code == 0) prefs.Save();
+  scheduler.StopAll();
+  tweens.KillAll();
+  return code;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto options = ParseOptions(args);
+  if (!options) return OptionError(options.ErrorText());
+  if (options->help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return 0;
+  }
+  App app(std::move(options.Value()));
+  return app.Run();
+}
+
+}  // namespace trivium

@@ -145,7 +145,12 @@ class Scanner {
     while (true) {
       SkipSpace();
       if (p_ == end_) break;
-      if (*p_ != '<') return Fail(p_, sawRoot ? "text after the root element" : "text before the root element");
+      if (*p_ != '<') {
+        // A character that is not allowed at all says so rather than being called text.
+        const Byte* at = p_;
+        if ((*p_ < 0x20 || *p_ >= 0x80) && !Character()) return false;
+        return Fail(at, sawRoot ? "text after the root element" : "text before the root element");
+      }
       if (Starts("<?")) {
         if (!Instruction()) return false;
       } else if (Starts("<!--")) {
@@ -772,8 +777,8 @@ class Scanner {
       if (!nameOk) return Fail(At(value), "\"" + std::string(value) + "\" is not an encoding name");
       declaredEncoding_ = value;
       if (!EncodingAgrees(value)) {
-        return Fail(At(value), "the declaration names encoding " + std::string(value) + ", but the text is " +
-                                   TextEncodingName(encoding_) + " by its byte-order mark");
+        return Fail(At(value), "the declaration names encoding " + std::string(value) + ", but the byte-order mark says " +
+                                   (encoding_ == TextEncoding::Utf8WithBom ? "UTF-8" : TextEncodingName(encoding_)));
       }
       spaced = SkipSpace();
     }

@@ -1,0 +1,133 @@
+#include "questions/bank_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "questions/bank_fixtures.h"
+
+namespace trivium {
+namespace {
+
+using testing::ReadQuestionFixture;
+
+VelmoraContainer MustRead(const std::string& fixture) {
+  BankRead read = ReadQuestionBank(ReadQuestionFixture(fixture));
+  EXPECT_TRUE(read) << fixture << ": " << read.error.line << ":" << read.error.column << ": " << read.error.reason;
+  return read ? read.bank->container : VelmoraContainer{};
+}
+
+Answers Choice(std::optional<std::string> text, bool correct = false) { return Answers{std::move(text), correct}; }
+
+TEST(BankReader, MapsEachQuestionsElementToOneRecordInDocumentOrder) {
+  const VelmoraContainer bank = MustRead("good/usual_order.xml");
+  ASSERT_EQ(bank.Quizes.size(), 2u);
+  const Velmora& capital = bank.Quizes[0];
+  EXPECT_EQ(capital.Question, "What is the capital of France?");
+  EXPECT_EQ(capital.Image, "flag_fr");
+  // "true" and "1" read as right; "false", "0" and no attribute as wrong.
+  const std::vector<Answers> expected = {Choice("Paris", true), Choice("Lyon"), Choice("Nice"), Choice("Lille")};
+  EXPECT_EQ(capital.Answer, expected);
+  const std::vector<Answers> trueFalse = {Choice("True", true), Choice("False")};
+  EXPECT_EQ(bank.Quizes[1].Answer, trueFalse);
+  EXPECT_EQ(bank.Quizes[1].Image, "");
+}
+
+TEST(BankReader, ChildrenOfAQuestionMatchByNameInAnyOrder) {
+  EXPECT_EQ(MustRead("good/reordered_children.xml"), MustRead("good/usual_order.xml"));
+}
+
+TEST(BankReader, ARootWithoutQuestionsReadsAsAnEmptyBank) {
+  BankRead read = ReadQuestionBank(ReadQuestionFixture("good/no_questions.xml"));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read.bank->container.Quizes.empty());
+}
+
+TEST(BankReader, KeepsMissingFieldsApartFromEmptyTexts) {
+  const VelmoraContainer bank = MustRead("good/edge_texts.xml");
+  ASSERT_EQ(bank.Quizes.size(), 3u);
+  // A one-character picture name is read as it is; the game treats it as text-only.
+  EXPECT_EQ(bank.Quizes[0].Image, "x");
+  EXPECT_FALSE(HasPicture(bank.Quizes[0]));
+  EXPECT_EQ(bank.Quizes[0].Answer[1], Choice(std::nullopt)) << "an empty Choices element has no text";
+  // No Question and no Image element: both without a value.
+  EXPECT_EQ(bank.Quizes[1].Question, std::nullopt);
+  EXPECT_EQ(bank.Quizes[1].Image, std::nullopt);
+  EXPECT_EQ(bank.Quizes[1].Answer[1], Choice(std::nullopt)) << "<Choices/> has no text either";
+  // Empty Question and Image elements: empty texts.
+  EXPECT_EQ(bank.Quizes[2].Question, "");
+  EXPECT_EQ(bank.Quizes[2].Image, "");
+}
+
+TEST(BankReader, DecodesReferencesAndCdataAndKeepsWhitespaceOnlyTexts) {
+  const VelmoraContainer bank = MustRead("good/edge_texts.xml");
+  ASSERT_EQ(bank.Quizes.size(), 3u);
+  const std::vector<Answers> expected = {
+      Choice("Fish & chips <3 \xC3\xA9\xF0\x9F\x98\x80 \"q\" 'a'", true),  // "&#116;rue" is "true"
+      Choice("<b>&amp;</b>"),                                            // CDATA is taken literally
+      Choice("   "),
+  };
+  EXPECT_EQ(bank.Quizes[2].Answer, expected);
+}
+
+TEST(BankReader, ReadsEveryLineEndAsALineFeed) {
+  const VelmoraContainer bank = MustRead("good/line_ends.xml");
+  ASSERT_EQ(bank.Quizes.size(), 1u);
+  EXPECT_EQ(bank.Quizes[0].Question, "Two\nlines\nand a third");
+}
+
+TEST(BankReader, SkipsUnknownAndNamespacedElementsAndAttributes) {
+  // The fixture has a declaration, comments, a PI and a DOCTYPE before the root, unknown
+  // elements and attributes, prefixed elements, an element under a default namespace,
+  // a prefixed "correct", and a comment and a PI inside the question text.
+  const VelmoraContainer bank = MustRead("good/skipped_markup.xml");
+  ASSERT_EQ(bank.Quizes.size(), 1u);
+  EXPECT_EQ(bank.Quizes[0].Question, "Kept text");
+  const std::vector<Answers> expected = {Choice("Right", true), Choice("Wrong")};
+  EXPECT_EQ(bank.Quizes[0].Answer, expected);
+  EXPECT_EQ(bank.Quizes[0].Image, "pic");
+}
+
+TEST(BankReader, ReadsUtf8WithOrWithoutAMarkAndUtf16EitherWayAlike) {
+  const VelmoraContainer plain = MustRead("good/utf8_no_declaration.xml");
+  ASSERT_EQ(plain.Quizes.size(), 1u);
+  EXPECT_EQ(plain.Quizes[0].Question, "O\xC3\xB9 est Qu\xC3\xA9" "bec ? \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80");
+  for (const char* fixture : {"good/utf8_bom.xml", "good/utf16le.xml", "good/utf16be.xml"}) {
+    EXPECT_EQ(MustRead(fixture), plain) << fixture;
+  }
+}
+
+TEST(BankReader, GivesTheLineOfEachQuestionAndNotesRepeatedElements) {
+  const std::string text =
+      "<QuestionDatabase>\n"
+      "<Questions><Question>a</Question></Questions>\n"
+      "<!-- a\ncomment -->\n"
+      "<Questions>\r\n<Question>b</Question>\r\n<Question>c</Question></Questions>\n"
+      "</QuestionDatabase>\n";
+  BankRead read = ReadQuestionBank(std::string_view(text));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.bank->questionLines, (std::vector<std::size_t>{2, 5}));
+  EXPECT_EQ(read.bank->container.Quizes[1].Question, "c") << "a second Question element replaces the first";
+  ASSERT_EQ(read.bank->notes.size(), 1u);
+  EXPECT_EQ(read.bank->notes[0].line, 7u);
+  EXPECT_NE(read.bank->notes[0].message.find("second <Question>"), std::string::npos) << read.bank->notes[0].message;
+}
+
+TEST(BankReader, ReadsTheTextAroundMarkupInsideATextElement) {
+  const std::string text =
+      "<QuestionDatabase><Questions><Question>What is <b>bold</b>?</Question></Questions></QuestionDatabase>";
+  BankRead read = ReadQuestionBank(std::string_view(text));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.bank->container.Quizes[0].Question, "What is ?");
+  ASSERT_EQ(read.bank->notes.size(), 1u);
+}
+
+TEST(BankReader, ReadsInPlaceTheSameAsFromACopy) {
+  std::string text = ReadQuestionFixture("good/edge_texts.xml");
+  BankRead copied = ReadQuestionBank(std::string_view(text));
+  BankRead inPlace = ReadQuestionBank(std::move(text));
+  ASSERT_TRUE(copied);
+  ASSERT_TRUE(inPlace);
+  EXPECT_EQ(copied.bank->container, inPlace.bank->container);
+}
+
+}  // namespace
+}  // namespace trivium

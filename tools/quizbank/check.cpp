@@ -1,0 +1,201 @@
+// Everything an author should fix before a bank ships: what the game would refuse or drop,
+// what it would judge arbitrarily, and what would show up blank or without its picture.
+#include <algorithm>
+#include <cctype>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string_view>
+
+#include "commands.h"
+#include "diagnostics.h"
+#include "file_io.h"
+#include "platform/resources.h"
+#include "questions/bank_reader.h"
+#include "questions/playable_bank.h"
+
+namespace trivium::quizbank {
+namespace {
+
+// The extensions the game's resources try for a picture, in order.
+constexpr std::array<std::string_view, 6> kPictureExtensions = {".png", ".jpg", ".jpeg", ".gif", ".webp", ".bmp"};
+
+bool IsBlank(const std::optional<std::string>& text) {
+  return !text || std::all_of(text->begin(), text->end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+// Questions count as the same when they differ only in case and spacing.
+std::string DuplicateKey(const std::string& text) {
+  std::string key;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (space) {
+      if (!key.empty() && key.back() != ' ') key += ' ';
+      continue;
+    }
+    key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+// "scheme:" at the start, as in a link; built-in picture names have none.
+std::optional<std::string> SchemeOf(const std::string& reference) {
+  if (reference.empty() || !std::isalpha(static_cast<unsigned char>(reference[0]))) return std::nullopt;
+  for (std::size_t i = 1; i < reference.size(); ++i) {
+    const char c = reference[i];
+    if (c == ':') {
+      std::string scheme = reference.substr(0, i);
+      for (char& s : scheme) s = static_cast<char>(std::tolower(static_cast<unsigned char>(s)));
+      return scheme;
+    }
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool IsWebLink(const std::string& reference, const std::string& scheme) {
+  if (scheme != "http" && scheme != "https") return false;
+  const std::string_view rest = std::string_view(reference).substr(scheme.size() + 1);
+  if (rest.substr(0, 2) != "//" || rest.size() == 2 || rest[2] == '/') return false;
+  return std::none_of(reference.begin(), reference.end(), [](char c) { return c == ' ' || c == '\n' || c == '\t'; });
+}
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+struct Totals {
+  std::size_t questions = 0;
+  std::size_t pictureQuestions = 0;
+};
+
+class BankChecker {
+ public:
+  BankChecker(const CheckOptions& options, Diagnostics& diagnostics) : options_(options), diagnostics_(diagnostics) {}
+
+  void Check(const std::string& file, const QuestionBank& bank, Totals& totals) {
+    file_ = &file;
+    for (const BankNote& note : bank.notes) diagnostics_.Warning(file, note.line, 0, note.message);
+    std::map<std::string, std::size_t> firstLineOf;
+    const auto& quizes = bank.container.Quizes;
+    for (std::size_t i = 0; i < quizes.size(); ++i) {
+      const Velmora& question = quizes[i];
+      line_ = i < bank.questionLines.size() ? bank.questionLines[i] : 0;
+      label_ = QuestionLabel(question);
+      ++totals.questions;
+      if (HasPicture(question)) ++totals.pictureQuestions;
+      Choices(question);
+      Texts(question);
+      if (!IsBlank(question.Question)) {
+        const auto [at, fresh] = firstLineOf.emplace(DuplicateKey(*question.Question), line_);
+        if (!fresh) Warning("the question " + label_ + " repeats the one at line " + std::to_string(at->second));
+      }
+      Picture(question);
+    }
+  }
+
+ private:
+  void Choices(const Velmora& question) {
+    if (auto reason = UnplayableReason(question)) {
+      Error("the game drops the question " + label_ + ": " + *reason);
+      return;
+    }
+    const auto right = std::count_if(question.Answer.begin(), question.Answer.end(), [](const Answers& a) { return a.Correct; });
+    if (right > 1) {
+      Error("the question " + label_ + " has " + std::to_string(right) +
+            " choices marked right; only one may be, or the shuffle decides which counts");
+    }
+  }
+
+  void Texts(const Velmora& question) {
+    if (IsBlank(question.Question)) Error("a question has no text");
+    for (std::size_t k = 0; k < question.Answer.size(); ++k) {
+      if (IsBlank(question.Answer[k].Choices)) {
+        Error("choice " + std::to_string(k + 1) + " of the question " + label_ + " has no text; its button would be blank");
+      }
+    }
+  }
+
+  void Picture(const Velmora& question) {
+    if (!question.Image || question.Image->empty()) return;
+    const std::string& reference = *question.Image;
+    if (reference.size() == 1) {
+      Warning("the picture name " + Quote(reference) + " of the question " + label_ +
+              " has one character, so the game shows the question without a picture");
+      return;
+    }
+    if (auto scheme = SchemeOf(reference)) {
+      if (!IsWebLink(reference, *scheme)) {
+        Error("the picture link " + Quote(reference) + " of the question " + label_ + " is not an http or https link");
+      }
+      return;
+    }
+    if (!IsConfinedResourcePath("Images/" + reference)) {
+      Error("the picture name " + Quote(reference) + " of the question " + label_ + " leaves the Images folder");
+      return;
+    }
+    if (!options_.assetsDir) return;
+    const std::filesystem::path base = std::filesystem::path(*options_.assetsDir) / "Images" / reference;
+    for (std::string_view extension : kPictureExtensions) {
+      std::error_code error;
+      if (std::filesystem::is_regular_file(base.string() + std::string(extension), error)) return;
+    }
+    std::string message = "no picture " + Quote(reference) + " (for the question " + label_ + ") under " +
+                          (std::filesystem::path(*options_.assetsDir) / "Images").string() + "/";
+    if (reference.front() == ' ' || reference.back() == ' ' || reference.find('\n') != std::string::npos) {
+      message += "; the name has spaces or line breaks around it";
+    } else if (std::filesystem::path(reference).has_extension()) {
+      message += "; give the name without its extension";
+    } else {
+      message += " with any of .png .jpg .jpeg .gif .webp .bmp";
+    }
+    Error(message);
+  }
+
+  void Error(const std::string& message) { diagnostics_.Error(*file_, line_, 0, message); }
+  void Warning(const std::string& message) { diagnostics_.Warning(*file_, line_, 0, message); }
+
+  const CheckOptions& options_;
+  Diagnostics& diagnostics_;
+  const std::string* file_ = nullptr;
+  std::size_t line_ = 0;
+  std::string label_;
+};
+
+std::string Plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+int RunCheck(const CheckOptions& options) {
+  Diagnostics diagnostics;
+  BankChecker checker(options, diagnostics);
+  Totals totals;
+  bool unreadable = false;
+  for (const std::string& file : options.files) {
+    std::string why;
+    std::optional<std::string> bytes = ReadWholeFile(file, why);
+    if (!bytes) {
+      std::fprintf(stderr, "quizbank: cannot read %s: %s\n", file.c_str(), why.c_str());
+      unreadable = true;
+      continue;
+    }
+    BankRead read = ReadQuestionBank(std::move(*bytes));
+    if (!read) {
+      diagnostics.Error(file, read.error.line, read.error.column, read.error.reason);
+      continue;
+    }
+    checker.Check(file, *read.bank, totals);
+  }
+  std::printf("%s, %s, %s, %s\n", Plural(totals.questions, "question", "questions").c_str(),
+              Plural(totals.pictureQuestions, "picture question", "picture questions").c_str(),
+              Plural(static_cast<std::size_t>(diagnostics.Errors()), "error", "errors").c_str(),
+              Plural(static_cast<std::size_t>(diagnostics.Warnings()), "warning", "warnings").c_str());
+  if (unreadable) return kExitUnusable;
+  if (diagnostics.Errors() > 0) return kExitProblems;
+  if (options.warningsAreErrors && diagnostics.Warnings() > 0) return kExitProblems;
+  return kExitFine;
+}
+
+}  // namespace trivium::quizbank

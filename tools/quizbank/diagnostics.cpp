@@ -1,0 +1,27 @@
+#include "diagnostics.h"
+
+#include <cstdio>
+#include <string>
+
+namespace trivium::quizbank {
+
+void Diagnostics::Error(std::string_view file, std::size_t line, std::size_t column, std::string_view message) {
+  ++errors_;
+  Print(file, line, column, "error", message);
+}
+
+void Diagnostics::Warning(std::string_view file, std::size_t line, std::size_t column, std::string_view message) {
+  ++warnings_;
+  Print(file, line, column, "warning", message);
+}
+
+void Diagnostics::Print(std::string_view file, std::size_t line, std::size_t column, std::string_view kind,
+                        std::string_view message) {
+  std::string location(file);
+  if (line) location += ":" + std::to_string(line);
+  if (line && column) location += ":" + std::to_string(column);
+  std::fprintf(stderr, "%s: %.*s: %.*s\n", location.c_str(), static_cast<int>(kind.size()), kind.data(),
+               static_cast<int>(message.size()), message.data());
+}
+
+}  // namespace trivium::quizbank

@@ -118,7 +118,7 @@ class ListGame : public ::testing::Test {
 
   // Until the first question takes presses (its countdown has started).
   void WaitForOpenQuestion() {
-    sim.StepUntil([&] { return !controller->Answered && !controller->GameOver; }, 10);
+    sim.StepUntil([&] { return !controller->Answered && !controller->GameOver && controller->Timer.Running(); }, 10);
   }
 
   // Category, bank load and the first question open.
@@ -127,6 +127,10 @@ class ListGame : public ::testing::Test {
     WaitForOpenQuestion();
   }
 
+  // The last button finishes scaling in a quarter second after the countdown starts; a
+  // finger cannot press it before.
+  void WaitUntilPressable() { sim.Step(15); }
+
   int Right() const { return controller->CorrectAnswer; }
   int AnyWrong() const { return controller->CorrectAnswer == 0 ? 1 : 0; }
 
@@ -134,10 +138,12 @@ class ListGame : public ::testing::Test {
   void PressRight() { Press(Right()); }
   void PressWrong() { Press(AnyWrong()); }
 
-  // One second after a judgement the next question starts; this waits until it is open.
+  // One second after a judgement the next question starts; this waits until it is open
+  // and its buttons can be pressed.
   void AnswerAndWaitForNext(bool right) {
     right ? PressRight() : PressWrong();
     WaitForOpenQuestion();
+    WaitUntilPressable();
   }
 
   sim::SimHost sim;

@@ -3,7 +3,6 @@
 // interstitial at every second finished game that the player closes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "ads/admob_manager.h"
@@ -25,7 +24,6 @@ class ListGameAds : public testing_game::ListGame {
   void PlayToTheEnd(int questions) {
     for (int i = 1; i < questions; ++i) AnswerAndWaitForNext(true);
     PressRight();
-    std::fprintf(stderr, "after press: Answered=%d GameOver=%d lives=%d q=%d\n", controller->Answered, controller->GameOver, controller->AvailableLives, controller->CurrentQuestion);
     sim.StepUntil([&] { return controller->GameOver; }, 10);
   }
 
@@ -35,7 +33,7 @@ class ListGameAds : public testing_game::ListGame {
 };
 
 TEST_F(ListGameAds, ANewPlayerSeesTheBannerAndATestInterstitialEverySecondFinishedGame) {
-  SetBank("General", testing_game::TextQuestions(2));
+  SetBank("general", testing_game::TextQuestions(2));
   Load();
   sim.StepSeconds(1.1);
 

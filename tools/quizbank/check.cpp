@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "commands.h"
 #include "diagnostics.h"
@@ -87,7 +89,11 @@ class BankChecker {
       Choices(question);
       Texts(question);
       if (!IsBlank(question.Question)) {
-        const auto [at, fresh] = firstLineOf.emplace(DuplicateKey(*question.Question), line_);
+        // A picture quiz asks the same thing of every picture ("Which country's flag is
+        // this?"), so a question is only a repeat when its picture is the same too.
+        std::string key = DuplicateKey(*question.Question);
+        if (HasPicture(question)) key += '\n' + *question.Image;
+        const auto [at, fresh] = firstLineOf.emplace(std::move(key), line_);
         if (!fresh) Warning("the question " + label_ + " repeats the one at line " + std::to_string(at->second));
       }
       Picture(question);

@@ -73,8 +73,9 @@ inline std::vector<QuestionSpec> TextQuestions(int n) {
   return out;
 }
 
+// Public, so that tables of cases can drive the fixture from outside.
 class ListGame : public ::testing::Test {
- protected:
+ public:
   ListGame() { sim.resources.SetRoot(TRIVIUM_TEST_ASSETS); }
 
   // Every category of the shipped scene reads its bank from "banks/<stem>"; the test's own

@@ -132,6 +132,13 @@ class ListGame : public ::testing::Test {
   // finger cannot press it before.
   void WaitUntilPressable() { sim.Step(15); }
 
+  // Log lines that mention a text.
+  int LogMentions(const std::string& text) const {
+    int n = 0;
+    for (const auto& line : sim.log.Lines()) n += line.message.find(text) != std::string::npos;
+    return n;
+  }
+
   int Right() const { return controller->CorrectAnswer; }
   int AnyWrong() const { return controller->CorrectAnswer == 0 ? 1 : 0; }
 

@@ -35,6 +35,10 @@ class SdlWindow {
   };
   static Letterbox Fit(int windowWidth, int windowHeight);
 
+  // Shows one frame of the logical screen (RGBA bytes, kScreenWidth x kScreenHeight)
+  // letterboxed in the window. Does nothing when headless.
+  void ShowFrame(const void* rgba, int pitchBytes);
+
   // The SDL_Window, opaque here so that no SDL type leaks; null when headless.
   void* NativeWindow() const;
 

@@ -1,0 +1,13 @@
+#pragma once
+// Where the game's typeface lives on this machine: DejaVu Sans (Bold for titles and
+// numbers), asked of fontconfig first, then at Debian's fixed place.
+#include <string>
+
+namespace trivium {
+
+enum class FontFace { Regular, Bold };
+
+// The font file for a face, or empty when none could be found.
+std::string FindFontFile(FontFace face);
+
+}  // namespace trivium

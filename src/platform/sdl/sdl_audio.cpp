@@ -1,0 +1,133 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace trivium {
+
+struct SdlAudio::State {
+  Log* log = nullptr;
+  bool open = false;
+  bool paused = false;
+  int channels = 0;               // allocated mixer channels
+  std::vector<bool> inUse;        // by channel: a player owns it
+  std::vector<bool> startedPaused;  // by channel: its clip began while the sound was off
+  // Decoded once per clip. The clip is held so its address cannot be reused by another.
+  struct Cached {
+    SoundClipPtr clip;
+    Mix_Chunk* chunk = nullptr;
+  };
+  std::map<const SoundClip*, Cached> chunks;
+  std::map<const SoundClip*, bool> failed;  // clips that did not decode, logged once
+};
+
+SdlAudio::SdlAudio(Log& log) : state_(std::make_unique<State>()) {
+  state_->log = &log;
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log.Warning(std::string("sound: no audio (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  // Small buffers keep the answer chime on the frame of the answer.
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    log.Warning(std::string("sound: no audio device (") + Mix_GetError() + "); playing silently");
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  state_->open = true;
+}
+
+SdlAudio::~SdlAudio() {
+  if (!state_->open) return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, cached] : state_->chunks) Mix_FreeChunk(cached.chunk);
+  Mix_CloseAudio();
+  Mix_Quit();
+}
+
+bool SdlAudio::HasDevice() const { return state_->open; }
+
+int SdlAudio::CreatePlayer() {
+  State& s = *state_;
+  for (int i = 0; i < s.channels; ++i) {
+    if (!s.inUse[static_cast<std::size_t>(i)]) {
+      s.inUse[static_cast<std::size_t>(i)] = true;
+      return i;
+    }
+  }
+  const int player = s.channels++;
+  s.inUse.push_back(true);
+  s.startedPaused.push_back(false);
+  if (s.open) Mix_AllocateChannels(s.channels);
+  return player;
+}
+
+void SdlAudio::DestroyPlayer(int player) {
+  State& s = *state_;
+  if (player < 0 || player >= s.channels) return;
+  Stop(player);
+  s.inUse[static_cast<std::size_t>(player)] = false;
+}
+
+void SdlAudio::PlayOneShot(int player, const SoundClipPtr& clip, float volume) {
+  State& s = *state_;
+  if (!s.open || !clip || player < 0 || player >= s.channels) return;
+  auto it = s.chunks.find(clip.get());
+  if (it == s.chunks.end()) {
+    if (s.failed.count(clip.get())) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
+    if (!chunk) {
+      s.log->Warning("sound: cannot decode " + clip->name + " (" + Mix_GetError() + ")");
+      s.failed[clip.get()] = true;
+      return;
+    }
+    it = s.chunks.emplace(clip.get(), State::Cached{clip, chunk}).first;
+  }
+  // Started at volume 0 while the sound is off: the mixer could run between starting the
+  // channel and pausing it.
+  const int level = s.paused ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  Mix_Volume(player, level);
+  if (Mix_PlayChannel(player, it->second.chunk, 0) < 0) return;
+  s.startedPaused[static_cast<std::size_t>(player)] = s.paused;
+  if (s.paused) Mix_Pause(player);
+}
+
+void SdlAudio::Stop(int player) {
+  if (!state_->open || player < 0 || player >= state_->channels) return;
+  Mix_HaltChannel(player);
+}
+
+bool SdlAudio::IsPlaying(int player) const {
+  if (!state_->open || player < 0 || player >= state_->channels) return false;
+  return Mix_Playing(player) != 0;
+}
+
+void SdlAudio::SetPaused(bool paused) {
+  State& s = *state_;
+  if (s.paused == paused) return;
+  s.paused = paused;
+  if (!s.open) return;
+  if (paused) {
+    Mix_Pause(-1);
+    return;
+  }
+  // A click made while the sound was off is not played minutes later; clips that were
+  // interrupted by the pause carry on.
+  for (int i = 0; i < s.channels; ++i) {
+    if (s.startedPaused[static_cast<std::size_t>(i)]) Mix_HaltChannel(i);
+    s.startedPaused[static_cast<std::size_t>(i)] = false;
+  }
+  Mix_Resume(-1);
+}
+
+bool SdlAudio::Paused() const { return state_->paused; }
+
+}  // namespace trivium

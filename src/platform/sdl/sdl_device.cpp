@@ -1,0 +1,149 @@
+#include "platform/sdl/sdl_device.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace trivium {
+
+struct SdlDevice::State {
+  const SdlWindow* window = nullptr;
+  Log* log = nullptr;
+  bool quit = false;
+  // Rumble lasts only while the device stays open, so the one found is kept.
+  SDL_GameController* controller = nullptr;
+  SDL_Joystick* joystick = nullptr;
+  bool searched = false;
+  bool saidNoRumble = false;
+};
+
+namespace {
+
+// The phone's short buzz.
+constexpr Uint32 kRumbleMs = 400;
+
+bool HasDesktop() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+// Starts the desktop's opener detached, with the address as its one argument: no shell
+// ever sees it, so quotes or semicolons in a link are just part of the link.
+bool Spawn(const std::string& url) {
+  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    // The intermediate child exits at once, so the opener is never our zombie.
+    setsid();
+    const pid_t opener = fork();
+    if (opener == 0) {
+      const int devNull = open("/dev/null", O_RDWR);
+      if (devNull >= 0) {
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+      }
+      execvp(argv[0], const_cast<char* const*>(argv));
+      _exit(127);
+    }
+    _exit(opener < 0 ? 1 : 0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+SdlDevice::SdlDevice(const SdlWindow* window, Log& log) : state_(std::make_unique<State>()) {
+  state_->window = window;
+  state_->log = &log;
+}
+
+SdlDevice::~SdlDevice() {
+  if (state_->controller) SDL_GameControllerClose(state_->controller);
+  if (state_->joystick) SDL_JoystickClose(state_->joystick);
+}
+
+void SdlDevice::Vibrate() {
+  State& s = *state_;
+  if (!s.searched && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    s.searched = true;
+    for (int i = 0; i < SDL_NumJoysticks() && !s.controller && !s.joystick; ++i) {
+      if (SDL_IsGameController(i)) {
+        SDL_GameController* c = SDL_GameControllerOpen(i);
+        if (c && SDL_GameControllerHasRumble(c)) {
+          s.controller = c;
+        } else if (c) {
+          SDL_GameControllerClose(c);
+        }
+      } else {
+        SDL_Joystick* j = SDL_JoystickOpen(i);
+        if (j && SDL_JoystickHasRumble(j)) {
+          s.joystick = j;
+        } else if (j) {
+          SDL_JoystickClose(j);
+        }
+      }
+    }
+  }
+  int result = -1;
+  if (s.controller) result = SDL_GameControllerRumble(s.controller, 0xC000, 0xC000, kRumbleMs);
+  if (s.joystick) result = SDL_JoystickRumble(s.joystick, 0xC000, 0xC000, kRumbleMs);
+  if (result == 0) return;
+  // A controller that was unplugged is looked for again next time.
+  if (s.controller || s.joystick) s.searched = false;
+  if (!s.saidNoRumble) s.log->Info("vibrate: nothing here can rumble");
+  s.saidNoRumble = true;
+}
+
+void SdlDevice::Quit() { state_->quit = true; }
+
+bool SdlDevice::QuitRequested() const {
+  return state_->quit || (state_->window && state_->window->CloseRequested());
+}
+
+bool SdlDevice::IsOpenableLink(const std::string& url) {
+  std::string scheme;
+  const auto colon = url.find("://");
+  if (colon == std::string::npos) return false;
+  for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != "http" && scheme != "https") return false;
+  if (url.size() == colon + 3 || url[colon + 3] == '/') return false;  // no host
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7F) return false;  // spaces and control characters
+  }
+  return true;
+}
+
+void SdlDevice::OpenLink(const std::string& url) {
+  Log& log = *state_->log;
+  if (!IsOpenableLink(url)) {
+    log.Warning("open link: refused \"" + url + "\" (only http and https links are opened)");
+    return;
+  }
+  if (!HasDesktop()) {
+    log.Info("open link: no desktop to open " + url);
+    return;
+  }
+  if (!Spawn(url)) {
+    log.Warning("open link: could not start xdg-open for " + url);
+    return;
+  }
+  log.Info("open link: " + url);
+}
+
+}  // namespace trivium

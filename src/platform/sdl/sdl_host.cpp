@@ -1,0 +1,68 @@
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "platform/log.h"
+
+namespace trivium {
+
+class SdlSession {
+ public:
+  explicit SdlSession(Uint32 subsystems) : subsystems_(subsystems) {}
+  ~SdlSession() {
+    if (TTF_WasInit()) TTF_Quit();
+    IMG_Quit();
+    SDL_QuitSubSystem(subsystems_);
+    SDL_Quit();  // and the audio that SdlAudio started
+  }
+  SdlSession(const SdlSession&) = delete;
+  SdlSession& operator=(const SdlSession&) = delete;
+
+ private:
+  Uint32 subsystems_;
+};
+
+SdlBackends::SdlBackends() = default;
+SdlBackends::SdlBackends(SdlBackends&&) noexcept = default;
+SdlBackends& SdlBackends::operator=(SdlBackends&&) noexcept = default;
+SdlBackends::~SdlBackends() {
+  // Everything that holds SDL objects goes before SDL itself.
+  device.reset();
+  audio.reset();
+  images.reset();
+  renderer.reset();
+  window.reset();
+  session.reset();
+}
+
+Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log) {
+  if (options.headless) {
+    // Forced over any SDL_VIDEODRIVER in the environment: headless must never reach for a
+    // display. The dummy video driver draws nothing and needs no EGL.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  }
+  // The game handles the back key and closing itself.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return MakeError(std::string("cannot start SDL video: ") + SDL_GetError());
+  }
+  Uint32 subsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  // Controllers only for rumble: a machine without them is normal, and a headless run
+  // has nobody holding one.
+  if (!options.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems |= SDL_INIT_GAMECONTROLLER;
+
+  SdlBackends sdl;
+  sdl.session = std::make_unique<SdlSession>(subsystems);
+  sdl.window = std::make_unique<SdlWindow>(options.headless, options.title, log);
+  if (!sdl.window->Ok()) return MakeError(std::string("cannot open the game window: ") + SDL_GetError());
+  sdl.renderer = std::make_unique<SdlRenderer>(*sdl.window, log);
+  sdl.images = std::make_unique<SdlImageCodec>();
+  sdl.audio = std::make_unique<SdlAudio>(log);  // starts SDL audio itself, or stays silent
+  sdl.device = std::make_unique<SdlDevice>(sdl.window.get(), log);
+  return sdl;
+}
+
+}  // namespace trivium

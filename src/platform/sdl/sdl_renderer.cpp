@@ -1,0 +1,616 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/scene/scene.h"
+#include "platform/sdl/font_lookup.h"
+#include "platform/sdl/raster.h"
+#include "platform/sdl/sdl_window.h"
+
+// Text is laid out and rasterised once per (text, face, size, wrap width, box) and kept as
+// a coverage mask; its colour is applied when the mask is blended, so a label that fades
+// or changes colour is never rasterised again. Pictures are resampled once to the size
+// they are shown at. During a scale tween both are drawn from those copies by nearest
+// sampling instead of being remade every frame.
+
+namespace trivium {
+namespace {
+
+using raster::Clip;
+using raster::Rgb;
+
+constexpr float kPressedShade = 0.8f;  // a held button, one shade darker
+constexpr float kShadowShade = 0.6f;   // the raised edge under a button
+constexpr std::uint64_t kKeepUnusedFrames = 300;
+constexpr std::size_t kTextCacheBytes = 48u << 20;
+
+Rgb ToRgb(const Color& c, float shade = 1) {
+  const auto channel = [shade](float v) { return static_cast<int>(std::lround(std::clamp(v * shade, 0.0f, 1.0f) * 255)); };
+  return {channel(c.r), channel(c.g), channel(c.b)};
+}
+
+struct TextKey {
+  std::string text;
+  bool bold;
+  int size;
+  int wrapWidth;  // 0: no wrapping
+  int boxHeight;  // only for shrink-to-fit, else 0
+  int maxLines;
+  int align;
+  bool operator<(const TextKey& o) const {
+    return std::tie(text, bold, size, wrapWidth, boxHeight, maxLines, align) <
+           std::tie(o.text, o.bold, o.size, o.wrapWidth, o.boxHeight, o.maxLines, o.align);
+  }
+};
+
+struct TextEntry {
+  raster::Mask mask;
+  std::uint64_t lastUsed = 0;
+};
+
+struct PictureEntry {
+  std::weak_ptr<const Picture> owner;  // the address is only ours while this lives
+  const Bitmap* bitmap = nullptr;
+  raster::Image image;
+  std::uint64_t lastUsed = 0;
+};
+
+struct Frame {
+  raster::Target target;
+  float scaleX = 1;  // target pixels per logical pixel
+  float scaleY = 1;
+  double clock = 0;  // unscaled seconds, for the spinner and the caret
+};
+
+}  // namespace
+
+struct SdlRenderer::State {
+  SdlWindow* window = nullptr;
+  Log* log = nullptr;
+  bool ttfStarted = false;
+  SDL_Surface* screen = nullptr;  // the logical screen, RGBA bytes
+  bool rendered = false;
+  std::uint64_t frame = 0;
+
+  std::string fontFiles[2];
+  bool fontsLooked = false;
+  bool saidNoFont = false;
+  std::map<std::pair<bool, int>, TTF_Font*> fonts;
+
+  std::map<TextKey, TextEntry> texts;
+  std::size_t textBytes = 0;
+  int textRasterised = 0;
+  std::map<const Picture*, PictureEntry> pictures;
+
+  TTF_Font* Font(bool bold, int size);
+  const raster::Mask* Text(const TextKey& key, int boxWidth);
+  const raster::Image* PictureImage(const PicturePtr& picture, int w, int h);
+  void Evict();
+
+  void Draw(Frame& f, const Element& e, float alpha, bool skipOffscreen);
+  void DrawPicture(Frame& f, const Element& e, const PictureElement& p, float alpha);
+  void DrawLabel(Frame& f, const Element& e, const Label& label, float alpha);
+  void DrawSlider(Frame& f, const Element& e, const Slider& slider, float alpha);
+  void DrawSpinner(Frame& f, const Element& e, const LoopAnimation& anim, float alpha);
+  void DrawTextInput(Frame& f, const Element& e, const TextInput& input, float alpha);
+};
+
+namespace {
+
+float FadeOf(const Element& e) {
+  float alpha = 1;
+  for (const auto& c : e.Components()) {
+    if (auto* g = dynamic_cast<const FadeGroup*>(c.get())) alpha *= g->alpha;
+  }
+  return alpha;
+}
+
+// A rectangle in target pixels.
+struct Box {
+  float x0, y0, x1, y1;
+  float W() const { return x1 - x0; }
+  float H() const { return y1 - y0; }
+};
+
+Box ToTarget(const Frame& f, const ScreenRect& r) {
+  return {r.x * f.scaleX, r.y * f.scaleY, (r.x + r.w) * f.scaleX, (r.y + r.h) * f.scaleY};
+}
+
+Clip WholeClip(const Frame& f) { return raster::WholeOf(f.target); }
+
+// Splits UTF-8 text into code points' byte lengths, for breaking a word that is wider
+// than its line.
+std::size_t CodePointLength(const std::string& s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  return std::min(n, s.size() - i);
+}
+
+int TextWidth(TTF_Font* font, const std::string& s) {
+  int w = 0;
+  int h = 0;
+  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// Greedy word wrap of each "\n"-separated paragraph; wrapWidth 0 keeps paragraphs whole.
+std::vector<std::string> LayOut(TTF_Font* font, const std::string& text, int wrapWidth) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find('\n', start);
+    std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+    if (wrapWidth <= 0 || TextWidth(font, paragraph) <= wrapWidth) {
+      lines.push_back(paragraph);
+    } else {
+      std::string line;
+      std::size_t i = 0;
+      while (i < paragraph.size()) {
+        std::size_t j = paragraph.find(' ', i);
+        if (j == std::string::npos) j = paragraph.size();
+        std::string word = paragraph.substr(i, j - i);
+        i = j + 1;
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (TextWidth(font, candidate) <= wrapWidth) {
+          line = std::move(candidate);
+          continue;
+        }
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        // A word wider than the line is broken between characters.
+        while (TextWidth(font, word) > wrapWidth) {
+          std::size_t cut = 0;
+          while (cut < word.size()) {
+            const std::size_t next = cut + CodePointLength(word, cut);
+            if (cut > 0 && TextWidth(font, word.substr(0, next)) > wrapWidth) break;
+            cut = next;
+          }
+          lines.push_back(word.substr(0, cut));
+          word.erase(0, cut);
+        }
+        line = word;
+      }
+      lines.push_back(line);
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool Fits(TTF_Font* font, const std::vector<std::string>& lines, int boxW, int boxH, int maxLines) {
+  if (maxLines > 0 && static_cast<int>(lines.size()) > maxLines) return false;
+  const int height = (static_cast<int>(lines.size()) - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+  if (height > boxH) return false;
+  for (const auto& line : lines) {
+    if (TextWidth(font, line) > boxW) return false;
+  }
+  return true;
+}
+
+// Cuts the lines to maxLines, ending the last one kept with an ellipsis.
+void Truncate(TTF_Font* font, std::vector<std::string>& lines, int maxLines, int boxW) {
+  if (maxLines <= 0 || static_cast<int>(lines.size()) <= maxLines) return;
+  lines.resize(static_cast<std::size_t>(maxLines));
+  std::string& last = lines.back();
+  while (!last.empty() && (boxW > 0 && TextWidth(font, last + "\xE2\x80\xA6") > boxW)) {
+    std::size_t cut = last.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;
+    last.erase(cut);
+  }
+  while (!last.empty() && last.back() == ' ') last.pop_back();
+  last += "\xE2\x80\xA6";
+}
+
+}  // namespace
+
+TTF_Font* SdlRenderer::State::Font(bool bold, int size) {
+  size = std::clamp(size, 1, 1000);
+  const auto key = std::make_pair(bold, size);
+  if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+  if (!fontsLooked) {
+    fontsLooked = true;
+    fontFiles[0] = FindFontFile(FontFace::Regular);
+    fontFiles[1] = FindFontFile(FontFace::Bold);
+    if (fontFiles[1].empty()) fontFiles[1] = fontFiles[0];
+  }
+  const std::string& file = fontFiles[bold ? 1 : 0];
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+  if (!font && !saidNoFont) {
+    saidNoFont = true;
+    log->Error("renderer: no font for the labels (DejaVu Sans is missing): " +
+               (file.empty() ? std::string("none found") : std::string(TTF_GetError())));
+  }
+  if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  fonts[key] = font;
+  return font;
+}
+
+const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
+  if (auto it = texts.find(key); it != texts.end()) {
+    it->second.lastUsed = frame;
+    return &it->second.mask;
+  }
+  TTF_Font* font = Font(key.bold, key.size);
+  if (!font) return nullptr;
+  std::vector<std::string> lines = LayOut(font, key.text, key.wrapWidth);
+  if (key.boxHeight > 0) {
+    // Shrink to fit: the largest size, not above the asked one, at which the text fits.
+    int lo = std::max(6, key.size / 4);
+    int hi = key.size;
+    if (!Fits(font, lines, boxWidth, key.boxHeight, key.maxLines)) {
+      int best = lo;
+      while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        TTF_Font* f = Font(key.bold, mid);
+        if (f && Fits(f, LayOut(f, key.text, key.wrapWidth), boxWidth, key.boxHeight, key.maxLines)) {
+          best = mid;
+          lo = mid + 1;
+        } else {
+          hi = mid - 1;
+        }
+      }
+      font = Font(key.bold, best);
+      if (!font) return nullptr;
+      lines = LayOut(font, key.text, key.wrapWidth);
+    }
+  }
+  Truncate(font, lines, key.maxLines, key.wrapWidth);
+
+  ++textRasterised;
+  TextEntry entry;
+  entry.lastUsed = frame;
+  raster::Mask& mask = entry.mask;
+  const int skip = TTF_FontLineSkip(font);
+  const int lineHeight = TTF_FontHeight(font);
+  for (const auto& line : lines) mask.width = std::max(mask.width, TextWidth(font, line));
+  mask.height = (static_cast<int>(lines.size()) - 1) * skip + lineHeight;
+  if (mask.width <= 0 || mask.height <= 0) {
+    mask = {};
+  } else {
+    mask.coverage.assign(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height), 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+      if (!glyphs) continue;
+      SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
+                              ? glyphs
+                              : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (argb) {
+        const int w = std::min(argb->w, mask.width);
+        int x0 = 0;
+        if (key.align == static_cast<int>(TextAlign::Center)) x0 = (mask.width - w) / 2;
+        if (key.align == static_cast<int>(TextAlign::Right)) x0 = mask.width - w;
+        const int y0 = static_cast<int>(i) * skip;
+        SDL_LockSurface(argb);
+        for (int y = 0; y < argb->h && y0 + y < mask.height; ++y) {
+          const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                   static_cast<std::ptrdiff_t>(y) * argb->pitch);
+          std::uint8_t* dst = &mask.coverage[static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(mask.width) +
+                                             static_cast<std::size_t>(x0)];
+          for (int x = 0; x < w; ++x) dst[x] = std::max(dst[x], static_cast<std::uint8_t>(src[x] >> 24));
+        }
+        SDL_UnlockSurface(argb);
+        if (argb != glyphs) SDL_FreeSurface(argb);
+      }
+      SDL_FreeSurface(glyphs);
+    }
+  }
+  textBytes += mask.coverage.size() + key.text.size();
+  return &texts.emplace(key, std::move(entry)).first->second.mask;
+}
+
+const raster::Image* SdlRenderer::State::PictureImage(const PicturePtr& picture, int w, int h) {
+  const Bitmap* bitmap = picture->bitmap.get();
+  if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 ||
+      bitmap->rgba.size() != static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height) * 4) {
+    return nullptr;
+  }
+  PictureEntry& entry = pictures[picture.get()];
+  const bool stale = entry.owner.owner_before(picture) || picture.owner_before(entry.owner) ||
+                     entry.owner.expired() || entry.bitmap != bitmap;
+  if (stale || entry.image.width != w || entry.image.height != h) {
+    entry.owner = picture;
+    entry.bitmap = bitmap;
+    entry.image = raster::Resample(bitmap->rgba.data(), bitmap->width, bitmap->height, w, h);
+  }
+  entry.lastUsed = frame;
+  return &entry.image;
+}
+
+void SdlRenderer::State::Evict() {
+  if (frame % 60 != 0) return;
+  for (auto it = pictures.begin(); it != pictures.end();) {
+    if (it->second.owner.expired() || frame - it->second.lastUsed > kKeepUnusedFrames) {
+      it = pictures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = texts.begin(); it != texts.end();) {
+    if (frame - it->second.lastUsed > kKeepUnusedFrames || textBytes > kTextCacheBytes) {
+      textBytes -= std::min(textBytes, it->second.mask.coverage.size() + it->first.text.size());
+      it = texts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderer::State::Draw(Frame& f, const Element& e, float alpha, bool skipOffscreen) {
+  if (!e.ActiveSelf() || (skipOffscreen && e.Offscreen())) return;
+  alpha *= FadeOf(e);
+  if (alpha <= 0.002f) return;
+  for (const auto& c : e.Components()) {
+    if (auto* p = dynamic_cast<const PictureElement*>(c.get())) {
+      DrawPicture(f, e, *p, alpha);
+    } else if (auto* l = dynamic_cast<const Label*>(c.get())) {
+      DrawLabel(f, e, *l, alpha);
+    } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
+      DrawSlider(f, e, *s, alpha);
+    } else if (auto* a = dynamic_cast<const LoopAnimation*>(c.get())) {
+      DrawSpinner(f, e, *a, alpha);
+    } else if (auto* t = dynamic_cast<const TextInput*>(c.get())) {
+      DrawTextInput(f, e, *t, alpha);
+    }
+  }
+  for (const auto& child : e.Children()) Draw(f, *child, alpha, skipOffscreen);
+}
+
+void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const PictureElement& p, float alpha) {
+  if (!p.picture && !p.drawWithoutPicture) return;
+  const Box box = ToTarget(f, e.WorldRect());
+  if (box.W() <= 0 || box.H() <= 0) return;
+  const float a = p.color.a * alpha;
+  if (a <= 0.002f) return;
+  const Button* button = e.Get<Button>();
+  const float shade = button && button->pressed ? kPressedShade : 1.0f;
+  const Vec2 worldScale = e.WorldScale();
+  const float radius = p.cornerRadius * f.scaleY * std::abs(worldScale.y);
+
+  Clip clip = WholeClip(f);
+  if (p.fillMethod == static_cast<int>(FillMethod::Horizontal)) {
+    const float fill = std::clamp(p.fillAmount, 0.0f, 1.0f);
+    clip.x1 = std::min(clip.x1, static_cast<int>(std::lround(box.x0 + box.W() * fill)));
+  }
+  if (p.shadow > 0) {
+    const float drop = p.shadow * f.scaleY * std::abs(worldScale.y);
+    raster::FillRoundRect(f.target, clip, box.x0, box.y0 + drop, box.x1, box.y1 + drop, radius,
+                          ToRgb(p.color, shade * kShadowShade), a);
+  }
+  const raster::Image* image = nullptr;
+  Box shown = box;
+  if (p.picture && p.picture->bitmap) {
+    const Bitmap& bitmap = *p.picture->bitmap;
+    if (p.preserveAspect && bitmap.width > 0 && bitmap.height > 0) {
+      // Letterboxed: the whole picture, centred, never stretched.
+      const float fit = std::min(box.W() / static_cast<float>(bitmap.width), box.H() / static_cast<float>(bitmap.height));
+      const float w = static_cast<float>(bitmap.width) * fit;
+      const float h = static_cast<float>(bitmap.height) * fit;
+      shown = {box.x0 + (box.W() - w) / 2, box.y0 + (box.H() - h) / 2, 0, 0};
+      shown.x1 = shown.x0 + w;
+      shown.y1 = shown.y0 + h;
+    }
+    // Resampled for the unscaled size; a scale tween samples that copy.
+    const float sx = std::abs(worldScale.x) > 1e-4f ? std::abs(worldScale.x) : 1.0f;
+    const float sy = std::abs(worldScale.y) > 1e-4f ? std::abs(worldScale.y) : 1.0f;
+    const int baseW = std::max(1, static_cast<int>(std::lround(shown.W() / sx)));
+    const int baseH = std::max(1, static_cast<int>(std::lround(shown.H() / sy)));
+    image = PictureImage(p.picture, std::min(baseW, 4 * kScreenHeight), std::min(baseH, 4 * kScreenHeight));
+  }
+  if (!image) {
+    raster::FillRoundRect(f.target, clip, box.x0, box.y0, box.x1, box.y1, radius, ToRgb(p.color, shade), a);
+    return;
+  }
+  const int x = static_cast<int>(std::lround(shown.x0));
+  const int y = static_cast<int>(std::lround(shown.y0));
+  const int w = static_cast<int>(std::lround(shown.x1)) - x;
+  const int h = static_cast<int>(std::lround(shown.y1)) - y;
+  raster::DrawImage(f.target, clip, *image, x, y, w, h, radius, std::clamp(p.color.r * shade, 0.0f, 1.0f),
+                    std::clamp(p.color.g * shade, 0.0f, 1.0f), std::clamp(p.color.b * shade, 0.0f, 1.0f), a);
+}
+
+void SdlRenderer::State::DrawLabel(Frame& f, const Element& e, const Label& label, float alpha) {
+  const float a = label.color.a * alpha;
+  if (label.text.empty() || a <= 0.002f) return;
+  const Box box = ToTarget(f, e.WorldRect());
+  const Vec2 ws = e.WorldScale();
+  if (std::abs(ws.x) < 1e-3f || std::abs(ws.y) < 1e-3f) return;
+  // Laid out at the unscaled size, then drawn scaled.
+  const float baseW = box.W() / std::abs(ws.x);
+  const float baseH = box.H() / std::abs(ws.y);
+  TextKey key{label.text,
+              label.bold,
+              static_cast<int>(std::lround(label.fontSize * f.scaleY)),
+              label.wrap ? std::max(1, static_cast<int>(std::floor(baseW))) : 0,
+              label.shrinkToFit ? std::max(1, static_cast<int>(std::floor(baseH))) : 0,
+              label.maxLines,
+              label.align};
+  if (key.size < 2) return;
+  const raster::Mask* mask = Text(key, std::max(1, static_cast<int>(std::floor(baseW))));
+  if (!mask || mask->width == 0) return;
+  const int w = static_cast<int>(std::lround(static_cast<float>(mask->width) * std::abs(ws.x)));
+  const int h = static_cast<int>(std::lround(static_cast<float>(mask->height) * std::abs(ws.y)));
+  float x = box.x0 + (box.W() - static_cast<float>(w)) / 2;
+  if (label.align == static_cast<int>(TextAlign::Left)) x = box.x0;
+  if (label.align == static_cast<int>(TextAlign::Right)) x = box.x1 - static_cast<float>(w);
+  const float y = box.y0 + (box.H() - static_cast<float>(h)) / 2;
+  raster::DrawMask(f.target, WholeClip(f), *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w,
+                   h, ToRgb(label.color), a);
+}
+
+void SdlRenderer::State::DrawSlider(Frame& f, const Element& e, const Slider& slider, float alpha) {
+  const Box box = ToTarget(f, e.WorldRect());
+  if (box.W() <= 0 || box.H() <= 0) return;
+  const float radius = box.H() / 2;
+  raster::FillRoundRect(f.target, WholeClip(f), box.x0, box.y0, box.x1, box.y1, radius, ToRgb(slider.trackColor),
+                        slider.trackColor.a * alpha);
+  const float span = slider.maxValue - slider.minValue;
+  const float fraction = span > 0 ? std::clamp((slider.value - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
+  if (fraction <= 0) return;
+  // The fill keeps its rounded end inside the track: its own pill, at least one height long.
+  const float x1 = box.x0 + std::max(box.H(), box.W() * fraction);
+  Clip clip = WholeClip(f);
+  clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(box.x0 + box.W() * fraction)));
+  raster::FillRoundRect(f.target, clip, box.x0, box.y0, std::min(x1, box.x1), box.y1, radius,
+                        ToRgb(slider.fillColor), slider.fillColor.a * alpha);
+}
+
+void SdlRenderer::State::DrawSpinner(Frame& f, const Element& e, const LoopAnimation& anim, float alpha) {
+  if (!anim.playing) return;
+  const Box box = ToTarget(f, e.WorldRect());
+  const float size = std::min(box.W(), box.H());
+  if (size <= 2) return;
+  constexpr int kDots = 12;
+  constexpr double kTurnsPerSecond = 1.0;
+  const float cx = (box.x0 + box.x1) / 2;
+  const float cy = (box.y0 + box.y1) / 2;
+  const float dot = size * 0.09f;
+  const float ring = size / 2 - dot;
+  const int head = static_cast<int>(std::fmod(f.clock * kTurnsPerSecond * kDots, kDots));
+  for (int i = 0; i < kDots; ++i) {
+    const double angle = 2 * M_PI * i / kDots - M_PI / 2;
+    const float x = cx + ring * static_cast<float>(std::cos(angle));
+    const float y = cy + ring * static_cast<float>(std::sin(angle));
+    const int behind = (head - i + kDots) % kDots;  // the head is brightest, its tail fades
+    const float fade = 1.0f - 0.85f * static_cast<float>(behind) / kDots;
+    raster::FillRoundRect(f.target, WholeClip(f), x - dot, y - dot, x + dot, y + dot, dot, ToRgb(anim.color),
+                          anim.color.a * alpha * fade);
+  }
+}
+
+void SdlRenderer::State::DrawTextInput(Frame& f, const Element& e, const TextInput& input, float alpha) {
+  const Box box = ToTarget(f, e.WorldRect());
+  if (box.W() <= 0 || box.H() <= 0) return;
+  // Dark text on a light field, light text on a dark one.
+  Color ink{0.973f, 0.980f, 0.988f, 1};
+  if (const auto* field = e.Get<PictureElement>()) {
+    const Color& c = field->color;
+    if (0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.5f) ink = {0.122f, 0.161f, 0.216f, 1};
+  }
+  const bool empty = input.text.empty();
+  const std::string& shown = empty ? input.placeholder : input.text;
+  const float padding = 24 * f.scaleX;
+  const Clip clip = WholeClip(f).Intersect({static_cast<int>(box.x0), static_cast<int>(box.y0),
+                                            static_cast<int>(std::ceil(box.x1)), static_cast<int>(std::ceil(box.y1))});
+  const int size = std::max(2, static_cast<int>(std::lround(std::min(36 * f.scaleY, box.H() * 0.5f))));
+  float textEnd = box.x0 + padding;
+  const float lineHeight = static_cast<float>(size) * 1.2f;
+  if (!shown.empty()) {
+    const raster::Mask* mask = Text({shown, false, size, 0, 0, 1, static_cast<int>(TextAlign::Left)}, 0);
+    if (mask && mask->width > 0) {
+      // A long entry shows its end, where the caret is.
+      float x = box.x0 + padding;
+      const float room = box.W() - 2 * padding;
+      if (!empty && static_cast<float>(mask->width) > room) x = box.x1 - padding - static_cast<float>(mask->width);
+      const float y = box.y0 + (box.H() - static_cast<float>(mask->height)) / 2;
+      raster::DrawMask(f.target, clip, *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                       mask->width, mask->height, ToRgb(ink), alpha * (empty ? 0.5f : 1.0f));
+      if (!empty) textEnd = x + static_cast<float>(mask->width);
+    }
+  }
+  const bool caretOn = std::fmod(f.clock, 1.0) < 0.5;
+  if (input.focused && caretOn) {
+    const float x = textEnd + 2 * f.scaleX;
+    const float cy = (box.y0 + box.y1) / 2;
+    raster::FillRoundRect(f.target, clip, x, cy - lineHeight / 2, x + 3 * f.scaleX, cy + lineHeight / 2, 0, ToRgb(ink),
+                          alpha);
+  }
+}
+
+SdlRenderer::SdlRenderer(SdlWindow& window, Log& log) : state_(std::make_unique<State>()) {
+  state_->window = &window;
+  state_->log = &log;
+  state_->ttfStarted = TTF_Init() == 0;
+  if (!state_->ttfStarted) log.Error(std::string("renderer: cannot start SDL_ttf: ") + TTF_GetError());
+  state_->screen = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!state_->screen) log.Error(std::string("renderer: no memory for the screen: ") + SDL_GetError());
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [key, font] : state_->fonts) {
+    if (font) TTF_CloseFont(font);
+  }
+  if (state_->ttfStarted) TTF_Quit();
+  if (state_->screen) SDL_FreeSurface(state_->screen);
+}
+
+void SdlRenderer::RenderScreen(Scene& scene) {
+  State& s = *state_;
+  if (!s.screen) return;
+  ++s.frame;
+  Frame f;
+  f.target = {static_cast<std::uint32_t*>(s.screen->pixels), s.screen->w, s.screen->h, s.screen->pitch / 4};
+  f.clock = scene.GetHost().clock.UnscaledTime();
+  raster::Clear(f.target, ToRgb(scene.clearColor));
+  s.Draw(f, scene.Root(), 1.0f, /*skipOffscreen=*/true);
+  s.rendered = true;
+  s.Evict();
+}
+
+Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height) {
+  if (width <= 0 || height <= 0 || width > 4 * kScreenWidth || height > 4 * kScreenHeight) {
+    return MakeError("cannot render a canvas into a " + std::to_string(width) + " x " + std::to_string(height) +
+                     " bitmap");
+  }
+  State& s = *state_;
+  ++s.frame;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  Frame f;
+  f.target = {pixels.data(), width, height, width};
+  f.scaleX = static_cast<float>(width) / kScreenWidth;
+  f.scaleY = static_cast<float>(height) / kScreenHeight;
+  Scene& scene = canvas.GetScene();
+  f.clock = scene.GetHost().clock.UnscaledTime();
+  raster::Clear(f.target, ToRgb(scene.clearColor));
+  float alpha = 1;
+  for (const Element* e = canvas.Parent(); e; e = e->Parent()) alpha *= FadeOf(*e);
+  s.Draw(f, canvas, alpha, /*skipOffscreen=*/false);
+  Bitmap bitmap;
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.rgba.resize(pixels.size() * 4);
+  std::memcpy(bitmap.rgba.data(), pixels.data(), bitmap.rgba.size());  // the words are RGBA bytes
+  return bitmap;
+}
+
+Result<Bitmap> SdlRenderer::ReadScreen() {
+  const State& s = *state_;
+  if (!s.screen) return MakeError("the renderer has no screen");
+  if (!s.rendered) return MakeError("nothing has been rendered yet");
+  Bitmap bitmap;
+  bitmap.width = s.screen->w;
+  bitmap.height = s.screen->h;
+  const std::size_t row = static_cast<std::size_t>(bitmap.width) * 4;
+  bitmap.rgba.resize(row * static_cast<std::size_t>(bitmap.height));
+  for (int y = 0; y < bitmap.height; ++y) {
+    std::memcpy(&bitmap.rgba[row * static_cast<std::size_t>(y)],
+                static_cast<const std::uint8_t*>(s.screen->pixels) + static_cast<std::ptrdiff_t>(y) * s.screen->pitch,
+                row);
+  }
+  return bitmap;
+}
+
+void SdlRenderer::Present() {
+  const State& s = *state_;
+  if (s.screen && s.rendered) s.window->ShowFrame(s.screen->pixels, s.screen->pitch);
+}
+
+SdlRenderer::CacheStats SdlRenderer::Stats() const {
+  return {static_cast<int>(state_->texts.size()), state_->textRasterised, static_cast<int>(state_->pictures.size())};
+}
+
+}  // namespace trivium

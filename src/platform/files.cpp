@@ -34,10 +34,13 @@ bool DiskFileSystem::Exists(const std::string& path) const {
 }
 
 Result<std::vector<std::uint8_t>> DiskFileSystem::ReadAllBytes(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return MakeError(ErrnoText("cannot open " + path));
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return MakeError("cannot read " + path);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return MakeError("cannot read " + path);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return MakeError("cannot read " + path);
   return bytes;
 }
 

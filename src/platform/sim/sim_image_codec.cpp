@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/sim/sim_host.h"
 
@@ -24,9 +25,29 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+  const std::uint32_t* table = kCrcTable.data();  // plain indexing: debug builds checksum screenshots too
   crc ^= 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) crc = kCrcTable[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
+}
+
+// Sums taken modulo only every 5552 bytes, the most that cannot overflow 32 bits.
+std::uint32_t Adler32(const std::vector<std::uint8_t>& data) {
+  std::uint32_t a = 1, b = 0;
+  const std::uint8_t* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    const std::size_t n = std::min<std::size_t>(left, 5552);
+    for (std::size_t i = 0; i < n; ++i) {
+      a += p[i];
+      b += a;
+    }
+    a %= 65521;
+    b %= 65521;
+    p += n;
+    left -= n;
+  }
+  return (b << 16) | a;
 }
 
 std::uint32_t ReadBE32(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -82,12 +103,10 @@ Result<std::vector<std::uint8_t>> SimImageCodec::EncodePng(const Bitmap& bitmap)
   }
 
   // Each row is prefixed with filter type 0 (none).
-  std::vector<std::uint8_t> raw;
-  raw.reserve((rowBytes + 1) * static_cast<std::size_t>(bitmap.height));
-  for (int y = 0; y < bitmap.height; ++y) {
-    raw.push_back(0);
-    auto row = bitmap.rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(y));
-    raw.insert(raw.end(), row, row + static_cast<std::ptrdiff_t>(rowBytes));
+  std::vector<std::uint8_t> raw((rowBytes + 1) * static_cast<std::size_t>(bitmap.height));
+  for (std::size_t y = 0; y < static_cast<std::size_t>(bitmap.height); ++y) {
+    raw[y * (rowBytes + 1)] = 0;
+    std::memcpy(&raw[y * (rowBytes + 1) + 1], &bitmap.rgba[y * rowBytes], rowBytes);
   }
 
   // zlib stream: header, stored deflate blocks of at most 65535 bytes, Adler-32.
@@ -101,15 +120,12 @@ Result<std::vector<std::uint8_t>> SimImageCodec::EncodePng(const Bitmap& bitmap)
     z.push_back(static_cast<std::uint8_t>(n >> 8));
     z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
     z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+    const std::size_t end = z.size();
+    z.resize(end + n);
+    std::memcpy(&z[end], &raw[at], n);
     at += n;
   } while (at < raw.size());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBE32(z, (b << 16) | a);
+  PutBE32(z, Adler32(raw));
 
   std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
   std::vector<std::uint8_t> header;

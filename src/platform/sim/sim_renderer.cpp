@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/sim/sim_host.h"
 
@@ -48,7 +49,7 @@ Bitmap Rasterize(const Fills& fills, Color clear, int width, int height) {
   bitmap.height = height;
   bitmap.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   const std::uint8_t background[4] = {Channel(clear.r), Channel(clear.g), Channel(clear.b), 255};
-  for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) std::copy(background, background + 4, &bitmap.rgba[i]);
+  for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) std::memcpy(&bitmap.rgba[i], background, 4);
 
   const float sx = static_cast<float>(width) / static_cast<float>(kScreenWidth);
   const float sy = static_cast<float>(height) / static_cast<float>(kScreenHeight);
@@ -58,14 +59,16 @@ Bitmap Rasterize(const Fills& fills, Color clear, int width, int height) {
     const int x1 = std::min(width, static_cast<int>(std::ceil((fill.rect.x + fill.rect.w) * sx - 0.5f)));
     const int y0 = std::max(0, static_cast<int>(std::ceil(fill.rect.y * sy - 0.5f)));
     const int y1 = std::min(height, static_cast<int>(std::ceil((fill.rect.y + fill.rect.h) * sy - 0.5f)));
-    const float a = std::clamp(fill.color.a, 0.0f, 1.0f);
-    const float src[3] = {fill.color.r * 255, fill.color.g * 255, fill.color.b * 255};
+    if (x0 >= x1 || y0 >= y1) continue;
+    // Integer blending in 1/256ths: rounding as (v * 256 + 128) / 256.
+    const int a = static_cast<int>(std::lround(std::clamp(fill.color.a, 0.0f, 1.0f) * 256));
+    const int src[3] = {Channel(fill.color.r) * a, Channel(fill.color.g) * a, Channel(fill.color.b) * a};
     for (int y = y0; y < y1; ++y) {
       std::uint8_t* px = &bitmap.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x0) * 4];
       for (int x = x0; x < x1; ++x, px += 4) {
-        for (int k = 0; k < 3; ++k) {
-          px[k] = static_cast<std::uint8_t>(std::lround(std::clamp(src[k] * a + px[k] * (1 - a), 0.0f, 255.0f)));
-        }
+        px[0] = static_cast<std::uint8_t>((src[0] + px[0] * (256 - a) + 128) >> 8);
+        px[1] = static_cast<std::uint8_t>((src[1] + px[1] * (256 - a) + 128) >> 8);
+        px[2] = static_cast<std::uint8_t>((src[2] + px[2] * (256 - a) + 128) >> 8);
       }
     }
   }

@@ -290,6 +290,9 @@ void Scene::DestroyAll() {
   for (Element* e : elements) {
     for (const auto& c : e->components_) components.push_back(c.get());
   }
+  // The scene is ending: a field being edited hands nothing on to a scene going away.
+  if (focused_) focused_->focused = false;
+  focused_ = nullptr;
   for (Component* c : components) Disable(*c);
   begun_ = false;  // nothing added from here on awakes
   for (Component* c : components) {

@@ -1,0 +1,313 @@
+// The software renderer, headless on SDL's dummy video driver: what lands where on the
+// screen, what a capture sees, and that text is not rasterised again every frame.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/log.h"
+#include "platform/scene/registry.h"
+#include "platform/sdl/sdl_image_codec.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/sim/sim_host.h"
+
+namespace trivium {
+namespace {
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+Rgba At(const Bitmap& b, int x, int y) {
+  const std::uint8_t* p = &b.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+bool Near(Rgba c, int r, int g, int b, int tolerance = 3) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+::testing::AssertionResult IsColour(Rgba c, int r, int g, int b, int tolerance = 3) {
+  if (Near(c, r, g, b, tolerance)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel is (" << c.r << ", " << c.g << ", " << c.b << ", " << c.a
+                                       << "), expected (" << r << ", " << g << ", " << b << ")";
+}
+
+// Pixels in a rectangle that differ from the given colour.
+int CountDifferent(const Bitmap& b, int x0, int y0, int x1, int y1, int r, int g, int bl) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += Near(At(b, x, y), r, g, bl, 8) ? 0 : 1;
+  }
+  return n;
+}
+
+class SdlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+
+  Scene& Load(const std::string& elements, const std::string& clear = "#000000") {
+    return sim.LoadSceneText(R"({"scene": "test", "clearColor": ")" + clear + R"(", "elements": [)" + elements + "]}",
+                             registry);
+  }
+
+  Bitmap Screen(Scene& scene) {
+    renderer.RenderScreen(scene);
+    auto screen = renderer.ReadScreen();
+    EXPECT_TRUE(screen.Ok()) << screen.ErrorText();
+    return screen.Ok() ? std::move(screen).Value() : Bitmap{};
+  }
+
+  sim::SimHost sim;
+  ComponentRegistry registry = ComponentRegistry::WithEngineKinds();
+  CaptureLog log;
+  SdlWindow window{/*headless=*/true, "test", log};
+  SdlRenderer renderer{window, log};
+};
+
+TEST_F(SdlRendererTest, ARedPictureElementFillsItsRectangleAndNothingElse) {
+  Scene& scene = Load(R"({"name": "Red", "box": [100, 200, 300, 400],
+                          "components": [{"type": "Picture", "color": "#FF0000"}]})");
+  const Bitmap screen = Screen(scene);
+  ASSERT_EQ(screen.width, 1080);
+  ASSERT_EQ(screen.height, 1920);
+  EXPECT_TRUE(IsColour(At(screen, 101, 201), 255, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 398, 598), 255, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 250, 400), 255, 0, 0));
+  EXPECT_EQ(At(screen, 250, 400).a, 255);
+  EXPECT_TRUE(IsColour(At(screen, 98, 400), 0, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 402, 400), 0, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 250, 198), 0, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 250, 602), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, FadeGroupAlphaMultipliesIntoTheSubtreeAndZeroHidesIt) {
+  Scene& scene = Load(R"({"name": "Group", "components": [{"type": "FadeGroup", "alpha": 0.5}],
+                          "children": [{"name": "Red", "box": [0, 0, 200, 200],
+                                        "components": [{"type": "Picture", "color": "#FF0000"}]}]})");
+  EXPECT_TRUE(IsColour(At(Screen(scene), 100, 100), 128, 0, 0));
+  scene.Find("Group")->Get<FadeGroup>()->alpha = 0;
+  EXPECT_TRUE(IsColour(At(Screen(scene), 100, 100), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, InactiveElementsAndOffscreenCanvasesAreNotOnTheScreen) {
+  Scene& scene = Load(R"({"name": "Capture", "offscreen": true, "children": [
+                           {"name": "Card", "box": [0, 0, 1080, 1920], "components": [{"type": "Picture", "color": "#00FF00"}]}]},
+                         {"name": "Hidden", "active": false, "box": [0, 0, 500, 500],
+                          "components": [{"type": "Picture", "color": "#FF0000"}]})");
+  const Bitmap screen = Screen(scene);
+  EXPECT_TRUE(IsColour(At(screen, 100, 100), 0, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 800, 1500), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, RenderCanvasDrawsOnlyThatCanvasAtTheAskedSizeEvenWhenOffscreen) {
+  Scene& scene = Load(R"({"name": "Capture", "offscreen": true, "children": [
+                           {"name": "Card", "box": [0, 0, 540, 960], "components": [{"type": "Picture", "color": "#00FF00"}]}]},
+                         {"name": "Other", "box": [540, 960, 540, 960],
+                          "components": [{"type": "Picture", "color": "#FF0000"}]})",
+                      "#1E1B4B");
+  for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}, std::pair{333, 777}}) {
+    auto bitmap = renderer.RenderCanvas(*scene.Find("Capture"), w, h);
+    ASSERT_TRUE(bitmap.Ok()) << bitmap.ErrorText();
+    ASSERT_EQ(bitmap->width, w);
+    ASSERT_EQ(bitmap->height, h);
+    ASSERT_EQ(bitmap->rgba.size(), static_cast<std::size_t>(w) * h * 4);
+    EXPECT_TRUE(IsColour(At(*bitmap, w / 4, h / 4), 0, 255, 0)) << w << "x" << h;
+    // The other canvas is not in the capture: the scene's clear colour is.
+    EXPECT_TRUE(IsColour(At(*bitmap, w * 3 / 4, h * 3 / 4), 0x1E, 0x1B, 0x4B)) << w << "x" << h;
+  }
+  EXPECT_FALSE(renderer.RenderCanvas(*scene.Find("Capture"), 0, 100).Ok());
+}
+
+TEST_F(SdlRendererTest, HorizontalFillDrawsOnlyTheLeftPart) {
+  Scene& scene = Load(R"({"name": "Gauge", "box": [0, 0, 1000, 100],
+                          "components": [{"type": "Picture", "color": "#FFFFFF", "fillMethod": "Horizontal", "fillAmount": 0.3}]})");
+  const Bitmap screen = Screen(scene);
+  EXPECT_TRUE(IsColour(At(screen, 10, 50), 255, 255, 255));
+  EXPECT_TRUE(IsColour(At(screen, 290, 50), 255, 255, 255));
+  EXPECT_TRUE(IsColour(At(screen, 310, 50), 0, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 900, 50), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, RoundedCornersLeaveTheCornerPixelsAndShadowIsADarkerEdgeBelow) {
+  Scene& scene = Load(R"({"name": "Button", "box": [100, 100, 400, 140],
+                          "components": [{"type": "Picture", "color": "#F59E0B", "cornerRadius": 28, "shadow": 6},
+                                         {"type": "Button"}]})");
+  Bitmap screen = Screen(scene);
+  EXPECT_TRUE(IsColour(At(screen, 101, 101), 0, 0, 0, 8));     // outside the arc
+  EXPECT_TRUE(IsColour(At(screen, 300, 101), 0xF5, 0x9E, 0x0B));  // the straight top edge
+  EXPECT_TRUE(IsColour(At(screen, 300, 170), 0xF5, 0x9E, 0x0B));
+  const Rgba edge = At(screen, 300, 243);  // below the face, within the 6 px shadow
+  EXPECT_LT(edge.r, 0xF5 - 40);
+  EXPECT_GT(edge.r, 40);
+  EXPECT_TRUE(IsColour(At(screen, 300, 250), 0, 0, 0));
+
+  scene.Find("Button")->Get<Button>()->pressed = true;
+  screen = Screen(scene);
+  const Rgba pressed = At(screen, 300, 170);
+  EXPECT_LT(pressed.r, 0xF5 - 20);
+  EXPECT_GT(pressed.r, 0x80);
+}
+
+TEST_F(SdlRendererTest, ScaleShrinksAboutThePivotAndZeroScaleDrawsNothing) {
+  // A box's pivot is its top-left corner.
+  Scene& scene = Load(R"({"name": "Tile", "box": [100, 100, 400, 400],
+                          "components": [{"type": "Picture", "color": "#FFFFFF"}]})");
+  Element& tile = *scene.Find("Tile");
+  tile.scale = {0.5f, 0.5f, 1};
+  Bitmap screen = Screen(scene);
+  EXPECT_TRUE(IsColour(At(screen, 150, 150), 255, 255, 255));
+  EXPECT_TRUE(IsColour(At(screen, 298, 298), 255, 255, 255));
+  EXPECT_TRUE(IsColour(At(screen, 302, 200), 0, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 450, 450), 0, 0, 0));
+  tile.scale = {0, 0, 1};
+  EXPECT_EQ(CountDifferent(Screen(scene), 0, 0, 600, 600, 0, 0, 0), 0);
+}
+
+TEST_F(SdlRendererTest, PictureIsLetterboxedAndTintedByItsColour) {
+  Scene& scene = Load(R"({"name": "Frame", "box": [0, 0, 800, 400],
+                          "components": [{"type": "Picture", "color": "#FF8080", "preserveAspect": true}]})");
+  // A square picture, white on its left half and transparent on its right.
+  auto bitmap = std::make_shared<Bitmap>();
+  bitmap->width = bitmap->height = 8;
+  bitmap->rgba.assign(8 * 8 * 4, 0);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 4; ++x) std::fill_n(&bitmap->rgba[(y * 8 + x) * 4], 4, 255);
+  }
+  auto picture = std::make_shared<Picture>();
+  picture->name = "bitmap";
+  picture->bitmap = bitmap;
+  scene.Find("Frame")->Get<PictureElement>()->picture = picture;
+  const Bitmap screen = Screen(scene);
+  // Shown 400 x 400 in the middle of the 800-wide frame: 200..600.
+  EXPECT_TRUE(IsColour(At(screen, 100, 200), 0, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 250, 200), 255, 128, 128, 4));
+  EXPECT_TRUE(IsColour(At(screen, 500, 200), 0, 0, 0));
+  EXPECT_TRUE(IsColour(At(screen, 700, 200), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, LabelTextIsDrawnInItsColourAndCachedAcrossFrames) {
+  Scene& scene = Load(R"({"name": "Title", "box": [0, 0, 1080, 200],
+                          "components": [{"type": "Label", "text": "Trivium ✓ ✗", "fontSize": 72, "bold": true,
+                                          "color": "#FFFF00"}]})");
+  Bitmap screen = Screen(scene);
+  int yellow = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 1080; ++x) yellow += Near(At(screen, x, y), 255, 255, 0, 10) ? 1 : 0;
+  }
+  EXPECT_GT(yellow, 2000) << "the title's glyphs should cover a few thousand pixels";
+  EXPECT_EQ(CountDifferent(screen, 0, 300, 1080, 1920, 0, 0, 0), 0);
+  const int rasterised = renderer.Stats().textRasterised;
+  for (int i = 0; i < 5; ++i) Screen(scene);
+  scene.Find("Title")->Get<Label>()->color = {0, 1, 1, 0.5f};  // a colour change reuses the glyphs
+  screen = Screen(scene);
+  EXPECT_EQ(renderer.Stats().textRasterised, rasterised);
+  scene.Find("Title")->Get<Label>()->text = "Changed";
+  Screen(scene);
+  EXPECT_EQ(renderer.Stats().textRasterised, rasterised + 1);
+}
+
+TEST_F(SdlRendererTest, TheCheckAndCrossMarksHaveRealGlyphs) {
+  // A missing glyph is drawn as the same hollow box for both: the two must differ.
+  Scene& scene = Load(R"({"name": "Mark", "box": [0, 0, 300, 300],
+                          "components": [{"type": "Label", "text": "✓", "fontSize": 200, "color": "#FFFFFF"}]})");
+  const Bitmap check = Screen(scene);
+  scene.Find("Mark")->Get<Label>()->text = "✗";
+  const Bitmap cross = Screen(scene);
+  int differing = 0;
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 300; ++x) differing += Near(At(check, x, y), At(cross, x, y).r, At(cross, x, y).g, At(cross, x, y).b, 40) ? 0 : 1;
+  }
+  EXPECT_GT(differing, 500);
+}
+
+TEST_F(SdlRendererTest, LongTextWrapsWithinTheRectAndShrinkToFitKeepsItInside) {
+  const std::string text =
+      "Which river flows through more countries than any other river in the whole wide world today?";
+  Scene& scene = Load(R"({"name": "Question", "box": [100, 100, 600, 300],
+                          "components": [{"type": "Label", "text": ")" + text +
+                      R"(", "fontSize": 56, "maxLines": 4, "shrinkToFit": true, "color": "#FFFFFF"}]})");
+  const Bitmap screen = Screen(scene);
+  EXPECT_GT(CountDifferent(screen, 100, 100, 700, 400, 0, 0, 0), 3000);
+  // Nothing spills outside the label's rectangle.
+  EXPECT_EQ(CountDifferent(screen, 0, 0, 1080, 98, 0, 0, 0), 0);
+  EXPECT_EQ(CountDifferent(screen, 0, 402, 1080, 1920, 0, 0, 0), 0);
+  EXPECT_EQ(CountDifferent(screen, 0, 0, 98, 1920, 0, 0, 0), 0);
+  EXPECT_EQ(CountDifferent(screen, 702, 0, 1080, 1920, 0, 0, 0), 0);
+}
+
+TEST_F(SdlRendererTest, SpinnerTurnsWithTheUnscaledClockOnlyWhilePlaying) {
+  Scene& scene = Load(R"({"name": "Loading", "box": [440, 860, 200, 200],
+                          "components": [{"type": "Animation", "playing": true, "color": "#FFFFFF"}]})");
+  const Bitmap first = Screen(scene);
+  EXPECT_GT(CountDifferent(first, 440, 860, 640, 1060, 0, 0, 0), 200);
+  sim.clock.SetTimeScale(0);  // the pause freezes the game, not the spinner
+  sim.Step(15);
+  const Bitmap later = Screen(scene);
+  int moved = 0;
+  for (int y = 860; y < 1060; ++y) {
+    for (int x = 440; x < 640; ++x) moved += Near(At(first, x, y), At(later, x, y).r, At(later, x, y).g, At(later, x, y).b, 30) ? 0 : 1;
+  }
+  EXPECT_GT(moved, 100);
+  scene.Find("Loading")->Get<LoopAnimation>()->Stop();
+  EXPECT_EQ(CountDifferent(Screen(scene), 440, 860, 640, 1060, 0, 0, 0), 0);
+}
+
+TEST_F(SdlRendererTest, ReadScreenFailsBeforeTheFirstFrame) { EXPECT_FALSE(renderer.ReadScreen().Ok()); }
+
+// Renders a screen in the game's look to sdl_look.png in the build folder, to be looked at.
+TEST_F(SdlRendererTest, SampleScreenInTheGamesLookRendersEveryKind) {
+  Scene& scene = Load(R"json(
+    {"name": "TopBar", "box": [0, 0, 1080, 240], "components": [{"type": "Picture", "color": "#312E81"}],
+     "children": [
+       {"name": "Score", "box": [48, 48, 300, 144], "components": [{"type": "Label", "text": "Score 1250", "fontSize": 44, "bold": true, "align": "Left"}]},
+       {"name": "Timer", "box": [732, 48, 300, 144], "components": [{"type": "Label", "text": "0:05", "fontSize": 72, "bold": true, "align": "Right", "color": "#F59E0B"}]},
+       {"name": "Lives", "box": [360, 100, 360, 40], "components": [{"type": "Slider", "value": 0.66, "fillColor": "#F43F5E"}]}
+     ]},
+    {"name": "PictureFrame", "box": [240, 288, 600, 400], "components": [{"type": "Picture", "color": "#4338CA", "cornerRadius": 28}],
+     "children": [{"name": "Flag", "box": [24, 24, 552, 352], "components": [{"type": "Picture", "cornerRadius": 16}]}]},
+    {"name": "Question", "box": [48, 720, 984, 300], "components": [{"type": "Label", "text": "Which country's flag is this? It has a long question so that it wraps over several lines and shrinks to fit.", "fontSize": 56, "maxLines": 4, "shrinkToFit": true}]},
+    {"name": "A0", "box": [48, 1060, 984, 140], "components": [{"type": "Picture", "color": "#16A34A", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}],
+     "children": [{"name": "T", "components": [{"type": "Label", "text": "✓ Jamaica", "fontSize": 44, "color": "#F8FAFC", "bold": true}]}]},
+    {"name": "A1", "box": [48, 1224, 984, 140], "components": [{"type": "Picture", "color": "#DC2626", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}],
+     "children": [{"name": "T", "components": [{"type": "Label", "text": "✗ Argentina", "fontSize": 44, "color": "#F8FAFC", "bold": true}]}]},
+    {"name": "A2", "box": [48, 1388, 984, 140], "components": [{"type": "Picture", "color": "#FFFFFF", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}],
+     "children": [{"name": "T", "components": [{"type": "Label", "text": "Portugal (pressed)", "fontSize": 44, "color": "#1F2937"}]}]},
+    {"name": "A3", "box": [48, 1552, 984, 140], "components": [{"type": "Picture", "color": "#FFFFFF", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}],
+     "children": [{"name": "T", "components": [{"type": "Label", "text": "Mozambique", "fontSize": 44, "color": "#1F2937"}]}]},
+    {"name": "Name", "box": [48, 1730, 600, 120], "components": [{"type": "Picture", "color": "#FFFFFF", "cornerRadius": 28}, {"type": "TextInput", "placeholder": "Your name"}]},
+    {"name": "Spinner", "box": [880, 1730, 120, 120], "components": [{"type": "Animation", "playing": true}]},
+    {"name": "Backdrop", "box": [0, 0, 1080, 1920], "components": [{"type": "FadeGroup", "alpha": 0.35}, {"type": "Picture", "color": "#000000"}],
+     "children": [{"name": "Caption", "box": [48, 200, 984, 80], "components": [{"type": "Label", "text": "Faded caption\non two lines", "fontSize": 28}]}]}
+  )json",
+                      "#1E1B4B");
+  SdlImageCodec codec;
+  std::ifstream file(TRIVIUM_TEST_ASSETS "/Images/flags/jamaica.png", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto flag = codec.Decode(bytes);
+  ASSERT_TRUE(flag.Ok()) << flag.ErrorText();
+  auto picture = std::make_shared<Picture>();
+  picture->name = "Images/flags/jamaica";
+  picture->bitmap = std::make_shared<Bitmap>(std::move(flag).Value());
+  scene.Find("Flag")->Get<PictureElement>()->picture = picture;
+  scene.Find("A2")->Get<Button>()->pressed = true;
+  scene.Find("Name")->Get<TextInput>()->focused = true;
+
+  const Bitmap screen = Screen(scene);
+  // The flag's middle is drawn (Jamaica's is green, gold and black, never indigo).
+  const Rgba middle = At(screen, 540, 488);
+  EXPECT_FALSE(Near(middle, 0x43, 0x38, 0xCA, 30));
+  auto png = codec.EncodePng(screen);
+  ASSERT_TRUE(png.Ok());
+  std::ofstream(std::filesystem::path(TRIVIUM_BINARY_DIR) / "sdl_look.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+}
+
+}  // namespace
+}  // namespace trivium

@@ -1,2 +1,4 @@
 // The game's entry point; the application itself lives in src/app/.
-int main() { return 0; }
+#include "app/app.h"
+
+int main(int argc, char** argv) { return trivium::RunApp(argc, argv); }

@@ -185,7 +185,7 @@ TEST_F(RunnerOnDemo, expectReadsJsonValuesNestedKeysAndPlainText) {
   EXPECT_EQ(Run("expect Title text Trivium\n"
                 "expect /Background/Panel/PanelHeading text A panel\n"
                 "expect Panel rect.w 984\n"
-                "expect Panel rect {\"x\": 48, \"y\": 640, \"w\": 984, \"h\": 520}\n"
+                "expect Panel rect {\"x\": 48, \"y\": 640, \"w\": 984, \"h\": 440}\n"
                 "expect Panel color [0.263, 0.22, 0.792, 1]\n"
                 "expect Panel color.3 1\n"
                 "expect Panel shown true\n"

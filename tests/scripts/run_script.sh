@@ -3,7 +3,9 @@
 # The script runs headless in a fresh data directory, which is also the working
 # directory, so relative screenshot paths land there. The test fails when the runner
 # exits non-zero or when a screenshot it reports is not a 1080 x 1920 PNG.
-# A script with a line "# runner: window" runs in a real window under Xvfb instead.
+# Lines of the script may set up the run:
+#   # runner: scene NAME   starts assets/scenes/NAME.json instead of the default variant
+#   # runner: window       runs in a real window under Xvfb instead of headless
 set -euo pipefail
 
 trivium="$(realpath "$1")"
@@ -16,7 +18,13 @@ else
 fi
 cd "$work"
 
+assets="$(cd "$(dirname "$script")/../../assets" && pwd)"
+
 cmd=("$trivium" --data-dir "$work/data" --script "$script")
+scene="$(sed -n 's/^# runner: scene \([A-Za-z0-9_-]*\)[[:space:]]*$/\1/p' "$script" | head -n 1)"
+if [[ -n "$scene" ]]; then
+  cmd+=(--scene "$assets/scenes/$scene.json")
+fi
 if grep -q '^# runner: window' "$script"; then
   if ! command -v xvfb-run >/dev/null; then
     echo "run_script: xvfb-run is missing (scripts/setup.sh installs it)" >&2

@@ -16,6 +16,7 @@ namespace trivium {
 struct SdlAudio::State {
   Log* log = nullptr;
   bool open = false;
+  bool startedSubsystem = false;  // SDL audio was started here, so it is stopped here
   bool paused = false;
   int channels = 0;               // allocated mixer channels
   std::vector<bool> inUse;        // by channel: a player owns it
@@ -31,13 +32,18 @@ struct SdlAudio::State {
 
 SdlAudio::SdlAudio(Log& log) : state_(std::make_unique<State>()) {
   state_->log = &log;
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log.Warning(std::string("sound: no audio (") + SDL_GetError() + "); playing silently");
-    return;
+  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      log.Warning(std::string("sound: no audio (") + SDL_GetError() + "); playing silently");
+      return;
+    }
+    state_->startedSubsystem = true;
   }
   // Small buffers keep the answer chime on the frame of the answer.
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     log.Warning(std::string("sound: no audio device (") + Mix_GetError() + "); playing silently");
+    if (state_->startedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state_->startedSubsystem = false;
     return;
   }
   Mix_Init(MIX_INIT_OGG);
@@ -45,11 +51,13 @@ SdlAudio::SdlAudio(Log& log) : state_(std::make_unique<State>()) {
 }
 
 SdlAudio::~SdlAudio() {
-  if (!state_->open) return;
-  Mix_HaltChannel(-1);
-  for (auto& [clip, cached] : state_->chunks) Mix_FreeChunk(cached.chunk);
-  Mix_CloseAudio();
-  Mix_Quit();
+  if (state_->open) {
+    Mix_HaltChannel(-1);
+    for (auto& [clip, cached] : state_->chunks) Mix_FreeChunk(cached.chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (state_->startedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::HasDevice() const { return state_->open; }

@@ -1,0 +1,162 @@
+// Sound on SDL2_mixer with the dummy audio driver, which plays in real time into
+// nothing: players finish, the global pause holds them, and a machine without any audio
+// keeps the game running in silence.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "platform/log.h"
+#include "platform/sdl/sdl_audio.h"
+
+namespace trivium {
+namespace {
+
+// A mono 16-bit WAV of a quiet tone.
+SoundClipPtr Tone(double seconds, std::string name = "tone") {
+  const int rate = 22050;
+  const auto samples = static_cast<std::uint32_t>(seconds * rate);
+  std::vector<std::uint8_t> b;
+  const auto text = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+  const auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  const auto u16 = [&](std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  text("RIFF");
+  u32(36 + samples * 2);
+  text("WAVE");
+  text("fmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  text("data");
+  u32(samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i / 25) % 2 ? 2000 : -2000));
+  auto clip = std::make_shared<SoundClip>();
+  clip->name = std::move(name);
+  clip->bytes = std::move(b);
+  return clip;
+}
+
+// The mixer runs on its own thread: wait for it, with a limit far above the clip lengths.
+bool Eventually(const std::function<bool()>& cond, double limitSeconds = 5) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return cond();
+}
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  CaptureLog log;
+};
+
+TEST_F(SdlAudioTest, AOneShotPlaysUntilItEndsAndStopCutsItShort) {
+  SdlAudio audio(log);
+  ASSERT_TRUE(audio.HasDevice());
+  const int a = audio.CreatePlayer();
+  const int b = audio.CreatePlayer();
+  EXPECT_NE(a, b);
+  const auto shortClip = Tone(0.2);
+  const auto longClip = Tone(30);
+  audio.PlayOneShot(a, shortClip);
+  audio.PlayOneShot(b, longClip);
+  EXPECT_TRUE(audio.IsPlaying(a));
+  EXPECT_TRUE(audio.IsPlaying(b));
+  EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(a); }));
+  EXPECT_TRUE(audio.IsPlaying(b));
+  audio.Stop(b);
+  EXPECT_FALSE(audio.IsPlaying(b));
+}
+
+TEST_F(SdlAudioTest, PauseHoldsEveryPlayerAndResumeLetsThemFinish) {
+  SdlAudio audio(log);
+  const int player = audio.CreatePlayer();
+  audio.PlayOneShot(player, Tone(0.2));
+  audio.SetPaused(true);
+  EXPECT_TRUE(audio.Paused());
+  // Far longer than the clip: a paused channel does not advance.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_TRUE(audio.IsPlaying(player));
+  audio.SetPaused(false);
+  EXPECT_FALSE(audio.Paused());
+  EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(player); }));
+}
+
+TEST_F(SdlAudioTest, AClipStartedWhilePausedStaysSilentAndIsDroppedOnResume) {
+  SdlAudio audio(log);
+  const int before = audio.CreatePlayer();
+  const int during = audio.CreatePlayer();
+  audio.PlayOneShot(before, Tone(30, "music"));
+  audio.SetPaused(true);
+  audio.PlayOneShot(during, Tone(0.2, "click"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_TRUE(audio.IsPlaying(during)) << "held silent, not played through";
+  audio.SetPaused(false);
+  // The click of a muted moment is not heard later; what was interrupted carries on.
+  EXPECT_FALSE(audio.IsPlaying(during));
+  EXPECT_TRUE(audio.IsPlaying(before));
+  // Players started after the pause sound normally again.
+  audio.PlayOneShot(during, Tone(0.2));
+  EXPECT_TRUE(audio.IsPlaying(during));
+  EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(during); }));
+}
+
+TEST_F(SdlAudioTest, ADestroyedPlayerIsStoppedAndItsChannelReused) {
+  SdlAudio audio(log);
+  const int first = audio.CreatePlayer();
+  audio.PlayOneShot(first, Tone(30));
+  audio.DestroyPlayer(first);
+  EXPECT_FALSE(audio.IsPlaying(first));
+  EXPECT_EQ(audio.CreatePlayer(), first);
+}
+
+TEST_F(SdlAudioTest, ABrokenClipIsLoggedOnceAndPlaysNothing) {
+  SdlAudio audio(log);
+  const int player = audio.CreatePlayer();
+  auto broken = std::make_shared<SoundClip>();
+  broken->name = "Sounds/broken";
+  broken->bytes = {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd'};
+  for (int i = 0; i < 3; ++i) audio.PlayOneShot(player, broken);
+  EXPECT_FALSE(audio.IsPlaying(player));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].message.find("Sounds/broken"), std::string::npos) << log.Lines()[0].message;
+  audio.PlayOneShot(player, nullptr);
+  audio.PlayOneShot(99, Tone(0.1));  // no such player
+  EXPECT_FALSE(audio.IsPlaying(player));
+  EXPECT_FALSE(audio.IsPlaying(99));
+}
+
+TEST_F(SdlAudioTest, WithoutAnyAudioTheGameCarriesOnSilently) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SdlAudio audio(log);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_FALSE(audio.HasDevice());
+  EXPECT_EQ(log.Lines().size(), 1u);
+  const int player = audio.CreatePlayer();
+  audio.PlayOneShot(player, Tone(1));
+  EXPECT_FALSE(audio.IsPlaying(player));
+  audio.SetPaused(true);
+  EXPECT_TRUE(audio.Paused());
+  audio.Stop(player);
+  audio.DestroyPlayer(player);
+  EXPECT_EQ(log.Lines().size(), 1u) << "said once, not at every sound";
+}
+
+}  // namespace
+}  // namespace trivium

@@ -45,6 +45,12 @@ CATEGORIES = [
 
 LETTERS = "ABCD"
 
+# The settings page's links: button name, caption, address.
+MENU_LINKS = [
+    ("PrivacyLink", "Privacy policy", "https://example.org/trivium/privacy"),
+    ("HelpLink", "Help and feedback", "https://example.org/trivium/help"),
+]
+
 
 def el(name, box=None, components=None, children=None, active=None, offscreen=None):
     e = {"name": name}
@@ -251,20 +257,28 @@ def menu_canvas():
                                    align="Right", wrap=False),
                        ]))
     profile = el("ProfilePage", (0, 200, W, H - 200), [fade(), picture(BG)], [
-        el("ProfileAvatar", (390, 64, 300, 300), [picture(WHITE, None, radius=150, raycast=False)]),
-        el("Username", (140, 400, 800, 120), [
-            {"type": "TextInput", "text": "Username", "placeholder": "Your name", "maxLength": 20},
+        # Pressing the avatar shows the next one.
+        el("ProfileAvatar", (390, 48, 300, 300), [button("ChangeAvatar"), picture(WHITE, None, radius=150)]),
+        text_el("AvatarHint", (MARGIN, 356, W - 2 * MARGIN, 48), "Tap the picture to change it", size=28,
+                color=TEXT_2, wrap=False),
+        # The field keeps to the name length the game stores (20 code points).
+        el("Username", (140, 424, 800, 120), [
+            {"type": "TextInput", "text": "Username", "placeholder": "Your name", "maxLength": 20,
+             "onEndEdit": ["SaveUsername"]},
             picture(WHITE, radius=RADIUS),
         ]),
         text_el("ProgressHeading", (MARGIN, 600, W - 2 * MARGIN, 96), "Your levels", size=44, bold=True),
     ] + rows, active=False)
     settings = el("SettingsPage", (0, 200, W, H - 200), [fade(), picture(BG)], [
-        el("SoundButton", (140, 160, 800, 160), [picture(RIGHT, radius=RADIUS, shadow=6)],
+        el("SoundButton", (140, 160, 800, 160), [button("ToggleSound"), picture(RIGHT, radius=RADIUS, shadow=6)],
            [text_el("SoundLabel", (0, 0, 800, 160), "Sound ON", size=48, bold=True, color=TEXT_DARK, wrap=False)]),
-        el("VibrateButton", (140, 376, 800, 160), [picture(RIGHT, radius=RADIUS, shadow=6)],
+        el("VibrateButton", (140, 376, 800, 160),
+           [button("ToggleVibration"), picture(RIGHT, radius=RADIUS, shadow=6)],
            [text_el("VibrateLabel", (0, 0, 800, 160), "Vibration ON", size=48, bold=True, color=TEXT_DARK,
                     wrap=False)]),
-    ], active=False)
+        text_el("LinksHeading", (MARGIN, 640, W - 2 * MARGIN, 96), "More", size=44, bold=True),
+    ] + [small_button(name, (140, 760 + i * 152, 800, 120), caption, "URL(%s)" % link, size=40)
+         for i, (name, caption, link) in enumerate(MENU_LINKS)], active=False)
     # Pages after the top bar would cover it; the bar goes last so it stays on top.
     return el("MenuCanvas", (0, 0, W, H), [fade()], [home, profile, settings, bar])
 
@@ -310,9 +324,12 @@ def category_canvas():
     ], active=False)
     loading = el("Loading", (476, 896, 128, 128), [{"type": "Animation", "playing": False, "color": AMBER}],
                  active=False)
+    # The header is pinned to the top edge at full width, whatever the screen's height; the
+    # bar hangs below its zero-height anchor.
+    header = el("CategoryHeader", None, [{"type": "CategoryCanvasSetter"}], [bar])
     return el("CategoryCanvas", (0, 0, W, H), None, [
         el("CategoryGroup", (0, 200, W, H - 200), None, tiles),
-        bar, loading, error,
+        header, loading, error,
     ], active=False)
 
 

@@ -210,6 +210,7 @@ void QuizController::Operations(OperationTable& ops) {
   ops.Add("ShowSettings", [this] { ShowSettings(); });
   ops.Add("CloseError", [this] { CloseError(); });
   ops.Add("RetryImageDownload", [this] { RetryImageDownload(); });
+  MenuOperations(ops);
 }
 
 void QuizController::Start() {

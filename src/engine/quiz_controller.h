@@ -16,6 +16,7 @@
 #include "platform/routine.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ui.h"
+#include "platform/tween.h"
 #include "platform/types.h"
 
 namespace trivium {
@@ -189,6 +190,11 @@ class QuizController : public Component {
   void ShowMainMenu();
   void ShowProfile();
   void ShowSettings();
+  void SaveUsername();
+  void ChangeAvatar();
+  void ToggleSound();
+  void ToggleVibration();
+  void URL(const std::string& link);
 
   // ---- Downloaded banks and their pictures ----------------------------------------
   virtual Routine DownlaodXML(std::string OnlineXML);
@@ -266,11 +272,21 @@ class QuizController : public Component {
   virtual void StartCacheImages();
 
   void ReflectShared(FieldVisitor& v, IntRange timeOutRange, FloatRange timerRange);
+  // The menu's operations (profile, settings, links), kept beside the pages they act on.
+  void MenuOperations(OperationTable& ops);
 
  private:
   RoutineHandle presentation_;   // the NextQuestion of the question on screen
   RoutineHandle captureCall_;    // CaptureScreenshot, 0.5 s after a judgement
   RoutineHandle afterAnswerCall_;  // the after-answer step, 0.5 s after the capture
+  // The running page fade: the page going out and the page coming in. A new page change
+  // kills both first, so the menu ends as the last request left it.
+  TweenHandle pageFadeOut_;
+  TweenHandle pageFadeIn_;
+  void BeginPageChange();
+  void FadePage(FadeGroup* group, float to, TweenHandle& handle, void (QuizController::*onDone)());
+  void PageShownIn();
+  void HomeShownIn();
 };
 
 }  // namespace trivium

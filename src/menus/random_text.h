@@ -14,6 +14,7 @@ class RandomText final : public Component {
   static constexpr std::string_view kTypeName = "RandomText";
   std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
+  void Awake() override;
   void OnEnable() override;
 
   std::vector<std::string> RandomStrings;

@@ -23,6 +23,12 @@ void UIAnimator::OnDisable() {
   if (thisTransform) thisTransform->scale = Vec3{1, 1, 1};
 }
 
+void UIAnimator::OnDestroy() {
+  // The tween's callback calls back into this component.
+  co.Stop();
+  pulse_.Kill();
+}
+
 Routine UIAnimator::ScaleAnimation() {
   pulse_ = GetHost().tweens.Scale(*thisTransform, MinimumScale, DurationInSecs, [this] { OnShrunk(); });
   co_await WaitNextFrame{};

@@ -16,6 +16,7 @@ class UIAnimator final : public Component {
   void Reflect(FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
   Vec3 MinimumScale{0.8f, 0.8f, 0.8f};
   Vec3 MaximumScale{1, 1, 1};

@@ -32,11 +32,13 @@ const BackCase kBackCases[] = {
        EXPECT_FALSE(t.sim.device.quit);
        EXPECT_EQ(t.Text("TopBarText"), "Home");
        EXPECT_TRUE(t.controller->isMenu);
+       t.sim.StepSeconds(0.5);  // the page goes away when the fade back to the home page ends
        EXPECT_FALSE(t.Shown("ProfilePage"));
      }},
     {"SettingsPageGoesBackToTheHomePage", [](Controls& t) { t.sim.Click("SettingsButton"); },
      [](Controls& t) {
        EXPECT_FALSE(t.sim.device.quit);
+       t.sim.StepSeconds(0.5);  // the page goes away when the fade back to the home page ends
        EXPECT_FALSE(t.Shown("SettingsPage"));
        EXPECT_TRUE(t.Shown("SettingsButton"));
      }},

@@ -325,6 +325,9 @@ void QuizController::ShowAvatar(int avatarIndex) {
 void QuizController::Update() {
   if (!GameOver && score < scoreCount) {
     score = score + (scoreCount - score) * 0.2f;
+    // A float closing a fifth of the gap stalls a hair below the earned score; the last
+    // step lands on it, so the high score stored at the end is the score that was earned.
+    if (scoreCount - score < 0.001f) score = scoreCount;
     UpdateScore();
   }
 

@@ -130,6 +130,24 @@ TEST_F(SimulatedNetwork, AShownInterstitialCoversTheScreenMarkedAsATestAndItsClo
   EXPECT_EQ(MenuPresses(), 1);
 }
 
+TEST_F(SimulatedNetwork, AShownInterstitialCoversTheBannerToo) {
+  AdmobManager& m = LoadedInterstitial();
+  m.RequestBanner(kSampleBanner);
+  sim.StepSeconds(1.1);
+  m.ShowInterstitial();
+  sim.Step();
+  ASSERT_TRUE(Shown("/AdOverlay/Banner"));
+  ASSERT_TRUE(Shown("/AdOverlay/Interstitial"));
+  // Later siblings draw over earlier ones and are hit first.
+  const Element* overlay = network->Overlay();
+  std::size_t banner = 0, interstitial = 0;
+  for (std::size_t i = 0; i < overlay->ChildCount(); ++i) {
+    if (overlay->Child(i)->Name() == "Banner") banner = i;
+    if (overlay->Child(i)->Name() == "Interstitial") interstitial = i;
+  }
+  EXPECT_GT(interstitial, banner);
+}
+
 TEST_F(SimulatedNetwork, VisitFiresLeavingTheApplicationAndOpensNothing) {
   AdmobManager& m = LoadedInterstitial();
   m.ShowInterstitial();

@@ -156,7 +156,7 @@ TEST_F(Scoring, OutOfLivesShowsTheScoreAndStoresANewBestWithoutASave) {
   EXPECT_EQ(Text("FinalScore"), "150");
   EXPECT_EQ(Text("CurHighscore"), "Highscore: 150");
   EXPECT_EQ(Text("CurCategoryText"), "General Knowledge");
-  EXPECT_NEAR(sim.prefs.GetFloat("GeneralScore", 0), 150, 0.01);
+  EXPECT_EQ(sim.prefs.GetFloat("GeneralScore", 0), 150);
   EXPECT_EQ(sim.prefs.SaveCount(), saves);
   EXPECT_FALSE(sim.prefs.HasKey("ScienceScore"));
 }
@@ -184,7 +184,7 @@ TEST_F(Scoring, AllQuestionsAnsweredAboveTheBestShowsTheNewBest) {
   PressRight();
   sim.StepUntil([&] { return controller->GameOver; }, 5);
   EXPECT_EQ(Text("CurHighscore"), "\nScore: 150\nHighscore: 150");
-  EXPECT_NEAR(sim.prefs.GetFloat("GeneralScore", 0), 150, 0.01);
+  EXPECT_EQ(sim.prefs.GetFloat("GeneralScore", 0), 150);
 }
 
 TEST_F(Scoring, TheInterstitialComesAtEverySecondEndOfAGameAndAForfeitCounts) {

@@ -6,6 +6,7 @@
 # Lines of the script may set up the run:
 #   # runner: scene NAME   starts assets/scenes/NAME.json instead of the default variant
 #   # runner: window       runs in a real window under Xvfb instead of headless
+#   # runner: seed N       seeds the random choices, so a script can know the shuffles
 set -euo pipefail
 
 trivium="$(realpath "$1")"
@@ -24,6 +25,10 @@ cmd=("$trivium" --data-dir "$work/data" --script "$script")
 scene="$(sed -n 's/^# runner: scene \([A-Za-z0-9_-]*\)[[:space:]]*$/\1/p' "$script" | head -n 1)"
 if [[ -n "$scene" ]]; then
   cmd+=(--scene "$assets/scenes/$scene.json")
+fi
+seed="$(sed -n 's/^# runner: seed \([0-9]*\)[[:space:]]*$/\1/p' "$script" | head -n 1)"
+if [[ -n "$seed" ]]; then
+  cmd+=(--seed "$seed")
 fi
 if grep -q '^# runner: window' "$script"; then
   if ! command -v xvfb-run >/dev/null; then

@@ -30,7 +30,7 @@ constexpr Color kAmber = Hex(0xF59E0B);
 constexpr Color kTextDark = Hex(0x1F2937);
 constexpr Color kTextOnDark = Hex(0xF8FAFC);
 constexpr Color kTextSecondary = Hex(0xC7D2FE);
-constexpr Color kBackdrop{0, 0, 0, 0.88f};
+constexpr Color kBackdrop{0.02f, 0.02f, 0.06f, 0.96f};
 
 // Reads the settings component through its field list, so this backend needs no game
 // header: the component is found by its kind name.
@@ -296,6 +296,24 @@ void SimulatedAdNetwork::State::BuildOverlay() {
   overlayAlive = &root.Add<FadeGroup>();
   overlay = &root;
 
+  // The banner: a smart banner along the bottom edge, under a shown interstitial.
+  Element& banner = root.AddChild("Banner");
+  BottomStrip(banner, kBannerHeight);
+  bannerStrip = &Surface(banner, kTextOnDark);
+
+  Element& tag = banner.AddChild("AdTag");
+  Box(tag, 32, 39, 96, 72);
+  Surface(tag, kAmber, 16);
+  ChildText(tag, "Label", "Ad", 36, kTextDark, true);
+
+  Element& title = banner.AddChild("Title");
+  Box(title, 160, 22, kScreenWidth - 192, 60);
+  Text(title, "Test banner", 44, kTextDark, true, TextAlign::Left);
+
+  Element& sub = banner.AddChild("Reason");
+  Box(sub, 160, 84, kScreenWidth - 192, 44);
+  bannerReason = &Text(sub, "", 28, kMenuButton, false, TextAlign::Left);
+
   // The interstitial: full screen, over everything.
   Element& panel = root.AddChild("Interstitial");
   Stretch(panel);
@@ -303,18 +321,18 @@ void SimulatedAdNetwork::State::BuildOverlay() {
   Surface(panel, kBackdrop);  // also stops presses reaching the game underneath
 
   Element& badge = panel.AddChild("TestBadge");
-  Box(badge, 48, 48, 336, 80);
+  Box(badge, 48, 48, 336, 88);
   Surface(badge, kAmber, 28);
   ChildText(badge, "Label", "TEST ADVERT", 32, kTextDark, true);
 
   Element& close = panel.AddChild("CloseButton");
-  Box(close, kScreenWidth - 48 - 232, 44, 232, 88);
+  Box(close, kScreenWidth - 48 - 232, 48, 232, 88);
   Surface(close, kMenuButton, 28, 6);
   close.Add<Button>().AddListener([this] { CloseShown(); });
   ChildText(close, "Label", "Close", 36, kTextOnDark, true);
 
   Element& card = panel.AddChild("Card");
-  Box(card, 48, 184, kScreenWidth - 96, 1560);
+  Box(card, 48, 184, kScreenWidth - 96, 1688);
   Surface(card, kBand, 28, 6);
 
   Element& art = card.AddChild("Art");
@@ -339,28 +357,10 @@ void SimulatedAdNetwork::State::BuildOverlay() {
   bodyText.wrap = true;
 
   Element& visit = card.AddChild("VisitButton");
-  Box(visit, 48, 1560 - 48 - 140, kScreenWidth - 96 - 96, 140);
+  Box(visit, 48, 1688 - 48 - 140, kScreenWidth - 96 - 96, 140);
   Surface(visit, kAmber, 28, 6);
   visit.Add<Button>().AddListener([this] { VisitShown(); });
   ChildText(visit, "Label", "Visit", 44, kTextDark, true);
-
-  // The banner: a smart banner along the bottom edge.
-  Element& banner = root.AddChild("Banner");
-  BottomStrip(banner, kBannerHeight);
-  bannerStrip = &Surface(banner, kTextOnDark);
-
-  Element& tag = banner.AddChild("AdTag");
-  Box(tag, 32, 39, 96, 72);
-  Surface(tag, kAmber, 16);
-  ChildText(tag, "Label", "Ad", 36, kTextDark, true);
-
-  Element& title = banner.AddChild("Title");
-  Box(title, 160, 22, kScreenWidth - 192, 60);
-  Text(title, "Test banner", 44, kTextDark, true, TextAlign::Left);
-
-  Element& sub = banner.AddChild("Reason");
-  Box(sub, 160, 84, kScreenWidth - 192, 44);
-  bannerReason = &Text(sub, "", 28, kMenuButton, false, TextAlign::Left);
 
   panel.SetActive(false);
   banner.SetActive(false);

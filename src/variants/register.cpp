@@ -3,6 +3,8 @@
 #include "engine/register.h"
 #include "variants/demo1_controller.h"
 #include "variants/demo1_xml_downloader.h"
+#include "variants/demo2_controller.h"
+#include "variants/demo2_xml_downloader.h"
 
 namespace trivium {
 
@@ -11,6 +13,8 @@ void RegisterVariantComponents(ComponentRegistry& registry) {
   RegisterEngineComponents(registry);
   registry.Register<Demo1Controller>();
   registry.Register<Demo1XmlDownloader>();
+  registry.Register<Demo2Controller>();
+  registry.Register<Demo2XmlDownloader>();
 }
 
 }  // namespace trivium

@@ -1,0 +1,23 @@
+#pragma once
+// A plain description of one category of the random-category game, in the same terms as
+// its record. The game itself reads the records.
+#include <string>
+
+#include "engine/download_mode.h"
+#include "platform/types.h"
+
+namespace trivium {
+
+struct Demo2CategoryFormatClass {
+  std::string CategoryName = "New";
+  PicturePtr CategoryImage;
+  DownloadMode Mode = DownloadMode::Online;
+  std::string OnlinePath;
+  std::string OfflinePath;
+  std::string QuestionPref;
+  std::string AnswerPref;
+  std::string PerformancePref;
+  bool ShuffleQuestions = true;
+};
+
+}  // namespace trivium

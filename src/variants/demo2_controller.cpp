@@ -1,0 +1,268 @@
+#include "variants/demo2_controller.h"
+
+#include "engine/number_format.h"
+#include "engine/views.h"
+#include "platform/device.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/scene/element.h"
+#include "platform/scene/scene.h"
+#include "platform/tween.h"
+#include "variants/demo2_xml_downloader.h"
+
+namespace trivium {
+
+using namespace views;
+
+namespace {
+
+// The number format "0 '%'": a whole number, a space, a percent sign.
+std::string FormatPercent(float value) { return FormatWhole(value) + " %"; }
+
+void ShowPicture(Element* view, const PicturePtr& picture) {
+  if (auto* p = Get<PictureElement>(view)) p->picture = picture;
+}
+
+}  // namespace
+
+Demo2Controller::Demo2Controller() {
+  TimeOut = 45;
+  // Overwritten before any use: the count when a correct answer is scored or the profile
+  // opens, the time when a game is prepared, the order when a game starts.
+  CorrectlyAnswered = 3;
+  TimeLeft = 15;
+  RandomOrder = true;
+}
+
+void Demo2Controller::Reflect(FieldVisitor& v) {
+  ReflectShared(v, {20, 100}, {0, 100});
+  const auto R = ViewNeed::Required;
+  constexpr auto S = FieldRole::State;
+  v.View("LevelText", LevelText, R, Has<Label>(), "label");
+  v.View("ProgressBar", ProgressBar, R, Has<Slider>(), "slider");
+  v.View("CorrectAnswersLeft", CorrectAnswersLeft, R, Has<Label>(), "label");
+  v.View("CategoryName", CategoryName, R, Has<Label>(), "label");
+  v.View("CategoryDisplay", CategoryDisplay, R, Has<PictureElement>(), "picture element");
+  v.View("PickButton", PickButton, R);
+  v.View("RetryButton", RetryButton, R);
+  v.View("PlayButton", PlayButton, R);
+  v.View("RetryAdPanel", RetryAdPanel, R);
+
+  std::vector<std::string> categories;
+  for (auto* record : GameCategories) categories.push_back(record->GetElement().Path());
+  v.StringList("GameCategories", categories, S);
+  v.Int("a", a, S);
+  v.Int("b", b, S);
+  v.Int("c", c, S);
+  v.Int("r", r, S);
+}
+
+void Demo2Controller::Operations(OperationTable& ops) {
+  QuizController::Operations(ops);
+  ops.Add("RandomCategory", [this] { RandomCategory(); });
+  ops.Add("ShowRetryAdPanel", [this] { ShowRetryAdPanel(); });
+  ops.Add("PlayGame", [this] { PlayGame(); });
+}
+
+void Demo2Controller::Start() {
+  Host& host = GetHost();
+  host.device.SetTargetFrameRate(60);
+  host.tweens.defaultEase = Tweener{host.clock}.defaultEase;  // the facility's own defaults
+  QuizController::Start();
+}
+
+void Demo2Controller::CollectCategories() { GameCategories = GetScene().FindShown<Demo2XmlDownloader>(); }
+
+Demo2XmlDownloader* Demo2Controller::Record(int at) const {
+  if (at < 0 || at >= CategoryCount()) return nullptr;
+  return GameCategories[static_cast<std::size_t>(at)];
+}
+
+// ---- Category screen -------------------------------------------------------------
+
+void Demo2Controller::StartGame() {
+  if (Loading) {
+    if (auto* anim = Get<LoopAnimation>(Loading)) anim->Stop();
+    Hide(Loading);
+  }
+  Hide(ErrorPanel);
+  Hide(MenuCanvas);
+  Show(CategoryCanvas);
+
+  if (Demo2XmlDownloader* first = Record(0)) {
+    ShowPicture(CategoryDisplay, first->CategoryImage);
+    SetText(CategoryName, first->Name);
+  } else {
+    GetHost().log.Error("the category screen has no category to show: the scene holds no Demo2XmlDownloader");
+  }
+
+  isMenu = false;
+  Playing = false;
+  CategoryShow = true;
+  GameOver = true;
+  Paused = false;
+
+  Show(CategoryGroup);
+  Hide(RetryAdPanel);
+
+  if (CategoryCount() < 2) {
+    r = 0;
+    Hide(PickButton);
+    // Without any category there is nothing to play.
+    if (CategoryCount() == 1) Show(PlayButton);
+    else Hide(PlayButton);
+  } else {
+    Show(PickButton);
+    Hide(PlayButton);
+  }
+  Hide(RetryButton);
+}
+
+void Demo2Controller::RandomCategory() {
+  // The pick must differ from the previous one, which takes two categories; with fewer
+  // the screen offers no roulette, and a stray call leaves it as it is.
+  if (CategoryCount() < 2) {
+    GetHost().log.Warning("the category roulette needs at least two categories");
+    return;
+  }
+  a = 0;
+  b = 0;
+  GetHost().scheduler.Start(this, CategoryLoop());
+  Hide(PickButton);
+  Hide(PlayButton);
+  Hide(RetryButton);
+}
+
+void Demo2Controller::ShowRetryAdPanel() { RandomCategory(); }
+
+Routine Demo2Controller::CategoryLoop() {
+  Playing = true;
+  CategoryShow = false;
+
+  if (Demo2XmlDownloader* shown = Record(a)) {
+    ShowPicture(CategoryDisplay, shown->CategoryImage);
+    SetText(CategoryName, shown->Name);
+  }
+  const int n = CategoryCount();
+  a += 1;
+  if (a > n - 1) {
+    a = 0;
+    b += 1;
+  }
+
+  co_await WaitSeconds{0.1};
+
+  if (b <= 3) {
+    // Each display is a fresh run; nothing keeps or stops it, and none can start beside it
+    // because every button of the screen is hidden while it spins.
+    GetHost().scheduler.Start(this, CategoryLoop());
+    co_return;
+  }
+
+  Random& random = GetHost().random;
+  do {
+    r = random.Range(0, n);
+  } while (r == c);
+  c = r;
+
+  if (Demo2XmlDownloader* picked = Record(r)) {
+    SetText(CategoryName, picked->Name);
+    ShowPicture(CategoryDisplay, picked->CategoryImage);
+  }
+  Show(PlayButton);
+  Show(RetryButton);
+  CategoryShow = true;
+}
+
+void Demo2Controller::HideCategory() {
+  if (!CategoryShow) return;
+  Show(MenuCanvas);
+  Hide(CategoryCanvas);
+  isMenu = true;
+  Playing = false;
+  CategoryShow = false;
+}
+
+void Demo2Controller::PlayGame() {
+  Demo2XmlDownloader* record = Record(r);
+  if (!record) {
+    GetHost().log.Error("no category to play at index " + std::to_string(r));
+    return;
+  }
+  RandomOrder = record->ShuffleQuestions;
+  switch (record->Mode) {
+    case DownloadMode::Online: BeginLoading(BankSource::Online, record->OnlinePath, ""); break;
+    case DownloadMode::Offline: BeginLoading(BankSource::Builtin, "", record->OfflinePath); break;
+    case DownloadMode::Hybrid: BeginLoading(BankSource::Hybrid, record->OnlinePath, record->OfflinePath); break;
+  }
+}
+
+void Demo2Controller::CloseError() {
+  // Back to the category screen as it was: the pick stands and can be played again.
+  Hide(ErrorPanel);
+  Show(CategoryGroup);
+  CategoryShow = true;
+}
+
+// ---- Game flow differences -------------------------------------------------------
+
+void Demo2Controller::OnGameScreenShown() {
+  if (Demo2XmlDownloader* record = Record(r)) SetText(CurrentCategoryText, record->Name);
+}
+
+bool Demo2Controller::AdvanceToNextQuestion() {
+  // The judged question is always the first; the picture retry may have removed it already.
+  if (!Questions.empty()) Questions.erase(Questions.begin());
+  if (Questions.empty()) return false;
+  StartNextQuestion();
+  return true;
+}
+
+bool Demo2Controller::SkipFaultyQuestion() {
+  if (!Questions.empty()) Questions.erase(Questions.begin());
+  if (!Questions.empty()) return true;
+  checkLives();
+  return false;
+}
+
+void Demo2Controller::BeforeScoring() {
+  PreferenceStore& prefs = GetHost().prefs;
+  CorrectlyAnswered = prefs.GetInt("CorrectAnswers", 0);
+  CurrentLevel = prefs.GetInt("Level", 1);
+}
+
+void Demo2Controller::CategoryPerformance(int value) {
+  Demo2XmlDownloader* record = Record(r);
+  if (!record) return;
+  PreferenceStore& prefs = GetHost().prefs;
+  const float asked = prefs.GetFloat(record->QuestionPref, 0) + 1;
+  const float right = prefs.GetFloat(record->AnswerPref, 0) + static_cast<float>(value);
+  prefs.SetFloat(record->QuestionPref, asked);
+  prefs.SetFloat(record->AnswerPref, right);
+  prefs.SetFloat(record->PerformancePref, right / asked * 100);
+  prefs.Save();
+}
+
+void Demo2Controller::UpdateProfile() {
+  PreferenceStore& prefs = GetHost().prefs;
+  CurrentLevel = prefs.GetInt("Level", 1);
+  CorrectlyAnswered = prefs.GetInt("CorrectAnswers", 0);
+  SetText(LevelText, "Level " + std::to_string(CurrentLevel));
+
+  const int left = CurrentLevel * 5 - CorrectlyAnswered;
+  SetText(CorrectAnswersLeft,
+          std::to_string(left) + (left < 2 ? " correct answer to the next level" : " correct answers to the next level"));
+
+  if (auto* bar = Get<Slider>(ProgressBar)) {
+    bar->maxValue = static_cast<float>(CurrentLevel * 5);
+    bar->value = static_cast<float>(CorrectlyAnswered);
+  }
+
+  for (auto* record : GameCategories) {
+    SetText(record->PerformanceText, FormatPercent(prefs.GetFloat(record->PerformancePref, 0)));
+  }
+}
+
+}  // namespace trivium

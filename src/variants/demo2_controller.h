@@ -1,0 +1,78 @@
+#pragma once
+// The controller of the random-category game: the category screen spins through the
+// categories and lands on a random one, different from the last pick; the player plays
+// it or spins again. Level, correct-answer count and high score are one for all
+// categories, each category keeps how well it was answered, and after every answer the
+// player chooses to go on or to review the marked question (and share it).
+#include <string>
+#include <vector>
+
+#include "engine/quiz_controller.h"
+
+namespace trivium {
+
+class Demo2XmlDownloader;
+
+class Demo2Controller final : public QuizController {
+ public:
+  static constexpr std::string_view kTypeName = "Demo2Controller";
+  std::string_view TypeName() const override { return kTypeName; }
+  Demo2Controller();
+  void Reflect(FieldVisitor& v) override;
+  void Operations(OperationTable& ops) override;
+  void Start() override;
+
+  // ---- Category screen and roulette -----------------------------------------------
+  void StartGame() override;
+  void RandomCategory();
+  void ShowRetryAdPanel();
+  void HideCategory() override;
+  void PlayGame();
+  void CloseError() override;
+
+  // Per-category statistics of the picked category: value 1 right, 0 wrong or timed out.
+  void CategoryPerformance(int value);
+
+  float FadeDuration() const override { return 0.4f; }
+
+  // ---- Views of this variant ------------------------------------------------------
+  Element* LevelText = nullptr;
+  Element* ProgressBar = nullptr;
+  Element* CorrectAnswersLeft = nullptr;
+  Element* CategoryName = nullptr;
+  Element* CategoryDisplay = nullptr;
+  Element* PickButton = nullptr;
+  Element* RetryButton = nullptr;
+  Element* PlayButton = nullptr;
+  Element* RetryAdPanel = nullptr;
+
+  // ---- Category roulette ----------------------------------------------------------
+  std::vector<Demo2XmlDownloader*> GameCategories;
+  int a = 0;  // the record the roulette shows next
+  int b = 0;  // complete passes through GameCategories
+  int c = 0;  // the previous pick; never reset, so two picks in a row always differ
+  int r = 0;  // the picked category, played by PlayGame and scored by CategoryPerformance
+
+ protected:
+  int QuestionOnScreen() const override { return 0; }
+  bool AdvanceToNextQuestion() override;
+  void AfterAnswer() override { ShowContinue(); }
+  std::string LevelKey() const override { return "Level"; }
+  std::string CorrectAnswersKey() const override { return "CorrectAnswers"; }
+  std::string HighscoreKey() const override { return "Highscore"; }
+  void BeforeScoring() override;
+  void RecordJudgement(int value) override { CategoryPerformance(value); }
+  bool TimeOutLocksBothSets() const override { return false; }
+  bool ResetsScreenshotMarksOnPrepare() const override { return true; }
+  void OnGameScreenShown() override;
+  bool SkipFaultyQuestion() override;
+  void UpdateProfile() override;
+  void CollectCategories() override;
+
+ private:
+  Routine CategoryLoop();
+  Demo2XmlDownloader* Record(int at) const;
+  int CategoryCount() const { return static_cast<int>(GameCategories.size()); }
+};
+
+}  // namespace trivium

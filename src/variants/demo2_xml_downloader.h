@@ -1,0 +1,31 @@
+#pragma once
+// A category record of the random-category game: the settings of one category, placed on
+// an element of the scene. It has no behaviour; the controller finds the records at
+// start-up and the roulette picks among them.
+#include <string>
+
+#include "engine/download_mode.h"
+#include "platform/scene/component.h"
+#include "platform/types.h"
+
+namespace trivium {
+
+class Demo2XmlDownloader final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "Demo2XmlDownloader";
+  std::string_view TypeName() const override { return kTypeName; }
+  void Reflect(FieldVisitor& v) override;
+
+  std::string Name;
+  PicturePtr CategoryImage;
+  DownloadMode Mode = DownloadMode::Online;
+  std::string OnlinePath;
+  std::string OfflinePath;
+  Element* PerformanceText = nullptr;  // every record has one: the profile page fills it
+  std::string QuestionPref;
+  std::string AnswerPref;
+  std::string PerformancePref;
+  bool ShuffleQuestions = true;
+};
+
+}  // namespace trivium

@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Writes the shipped scene of the random-category game, assets/scenes/random-category.json.
+
+It shares the category-list game's look: the game screen, its screenshot copy, the menu and
+the panels come from tools/make_scenes.py and are adjusted here where the random game
+differs (the category roulette, the profile's level and per-category performance, the
+review panel's share button, no restart). Run it again after changing either layout:
+
+    python3 tools/make_random_scene.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import make_scenes as base  # noqa: E402
+from make_scenes import (AMBER, BAND, CATEGORIES, H, MARGIN, MENU_BUTTON, RADIUS, RIGHT, TEXT_2, TRACK, W,  # noqa: E402
+                         WRONG, action_button, backdrop, card, el, picture, small_button, text_el, top_bar)
+
+ROOT = base.ROOT
+
+
+def find(tree, name):
+    """The element of that name in a tree of element dicts (depth first)."""
+    if tree.get("name") == name:
+        return tree
+    for child in tree.get("children", []):
+        found = find(child, name)
+        if found:
+            return found
+    return None
+
+
+def remove(tree, name):
+    tree["children"] = [c for c in tree.get("children", []) if c.get("name") != name]
+    for child in tree["children"]:
+        remove(child, name)
+
+
+def set_binding(element, *bindings):
+    for comp in element["components"]:
+        if comp["type"] == "Button":
+            comp["onClick"] = list(bindings)
+
+
+def centred(element):
+    """The same rectangle with its pivot in the middle, so that a pulse grows from the centre."""
+    x, y, w, h = element.pop("box")
+    element["rect"] = {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
+                       "pos": [x + w / 2, -(y + h / 2)], "size": [w, h]}
+    return element
+
+
+# ---- Components that are not views --------------------------------------------------
+
+def controller():
+    return el("GameController", None, [
+        {
+            "type": "Demo2Controller",
+            "InterstitialAdUnitId": "INSERT_INTERSTITIAL_AD_UNIT_ID_HERE",
+            "AdFrequency": 2,
+            "TestMode": "UseGoogleSampleAdUnit",
+            "AdmobTestID": "",
+            "TimerAmount": 15,
+            "TimeOut": 45,
+            "LivesCount": 5,
+            "Avatars": ["avatars/avatar_%d" % i for i in range(1, 11)],
+            "CorrectSound": "sounds/correct",
+            "FailSound": "sounds/fail",
+            "TickingSound": "sounds/ticking",
+            "CorrectColor": RIGHT,
+            "FailColor": WRONG,
+            "EnablePausing": True,
+        },
+        {"type": "SoundPlayer", "volume": 1},
+    ])
+
+
+def category_records():
+    # The records sit on a shown element of their own: the controller collects them at
+    # start-up among the shown elements, in this order.
+    records = []
+    for name, bank, stem, pic in CATEGORIES:
+        records.append(el("Category" + stem, None, [{
+            "type": "Demo2XmlDownloader",
+            "Name": name,
+            "CategoryImage": pic,
+            "Mode": "Offline",
+            "OnlinePath": "",
+            "OfflinePath": bank,
+            "PerformanceText": "Perf" + stem,
+            "QuestionPref": stem + "Asked",
+            "AnswerPref": stem + "Right",
+            "PerformancePref": stem + "Performance",
+            "ShuffleQuestions": True,
+        }]))
+    return el("GameCategories", None, None, records)
+
+
+# ---- Screens ----------------------------------------------------------------------
+
+def menu_canvas():
+    menu = base.menu_canvas()
+    # The category screen has its own play button; the home page's opens that screen.
+    find(menu, "PlayButton")["name"] = "HomePlayButton"
+    find(menu, "Tagline")["components"][1]["RandomStrings"] = [
+        "Spin the wheel, play what it lands on.",
+        "Fifteen seconds a question. Ten points a second.",
+        "One level for every category. How far can you go?",
+        "Trivium",
+    ]
+    find(menu, "Hint")["components"][0]["text"] = (
+        "Keys: Tab spins, Enter plays or continues, 1\u20134 or A\u2013D answer, Esc pauses or goes back")
+
+    profile = find(menu, "ProfilePage")
+    keep = [c for c in profile["children"] if c["name"] in ("ProfileAvatar", "Username")]
+    progress = [
+        text_el("LevelText", (MARGIN, 552, W - 2 * MARGIN, 88), "Level 1", size=56, bold=True, wrap=False),
+        el("ProgressBar", (140, 656, 800, 32), [
+            {"type": "Slider", "minValue": 0, "maxValue": 5, "value": 0, "fillColor": AMBER, "trackColor": TRACK},
+        ]),
+        text_el("CorrectAnswersLeft", (MARGIN, 704, W - 2 * MARGIN, 64), "5 correct answers to the next level",
+                size=36, color=TEXT_2, wrap=False),
+        text_el("ProgressHeading", (MARGIN, 808, W - 2 * MARGIN, 80), "Your categories", size=44, bold=True),
+    ]
+    rows = []
+    for i, (name, _bank, stem, _pic) in enumerate(CATEGORIES):
+        rows.append(el("ProgressRow" + stem, (MARGIN, 904 + i * 112, W - 2 * MARGIN, 96),
+                       [picture(BAND, radius=RADIUS, raycast=False)], [
+                           text_el("Name", (32, 0, 600, 96), name, size=36, align="Left", wrap=False),
+                           text_el("Perf" + stem, (620, 0, 332, 96), "0 %", size=36, bold=True, color=AMBER,
+                                   align="Right", wrap=False),
+                       ]))
+    profile["children"] = keep + progress + rows
+    return menu
+
+
+def category_canvas():
+    first = CATEGORIES[0]
+    card_box = (96, 120, W - 192, 880)
+    shown = card("CategoryCard", card_box, [
+        el("CategoryFrame", (144, 48, 600, 600), [picture(MENU_BUTTON, radius=RADIUS, raycast=False)], [
+            el("CategoryDisplay", (20, 20, 560, 560),
+               [picture("#FFFFFF", first[3], radius=RADIUS, raycast=False, preserve=True)]),
+        ]),
+        text_el("CategoryName", (32, 688, card_box[2] - 64, 120), first[0], size=64, bold=True, max_lines=1,
+                shrink=True),
+    ])
+    pulse = {"type": "UIAnimator", "MinimumScale": [0.94, 0.94, 1], "MaximumScale": [1, 1, 1], "DurationInSecs": 0.8}
+    pick = centred(action_button("PickButton", (240, 1096, 600, 176), "SPIN", "RandomCategory", size=64))
+    pick["components"].append(pulse)
+    play = centred(action_button("PlayButton", (240, 1096, 600, 176), "PLAY", "PlayGame", size=64, active=False))
+    play["components"].append(dict(pulse))
+    # Spinning again is the same roulette; its key is the pick button's.
+    retry = small_button("RetryButton", (240, 1304, 600, 136), "Spin again", "RandomCategory", active=False, size=44)
+    group = el("CategoryGroup", (0, 200, W, H - 200), None, [
+        text_el("Prompt", (MARGIN, 32, W - 2 * MARGIN, 64), "Spin the wheel, then play the category it picks",
+                size=36, color=TEXT_2, wrap=False, shrink=True),
+        shown, pick, play, retry,
+        text_el("CategoryHint", (MARGIN, 1520, W - 2 * MARGIN, 64), "Tab spins \u00b7 Enter plays", size=28,
+                color=TEXT_2, wrap=False),
+    ])
+    bar = top_bar("CategoryTopBar", [
+        text_el("CategoryTitle", (248, 44, 584, 112), "Category", size=56, bold=True, wrap=False),
+        small_button("CategoryBackButton", (MARGIN, 52, 184, 96), "\u2039 Back", "HideCategory"),
+    ])
+    error = el("ErrorPanel", (0, 0, W, H), None, [
+        backdrop(),
+        card("ErrorCard", (96, 640, W - 192, 560), [
+            text_el("ErrorTitle", (48, 48, W - 288, 96), "Questions unavailable", size=52, bold=True, wrap=False),
+            text_el("ErrorBody", (48, 160, W - 288, 160),
+                    "This category's questions could not be loaded. Try again, or spin for another one.",
+                    size=36, color=TEXT_2),
+            action_button("ErrorBackButton", (48, 368, W - 288, 136), "Back to the category", "CloseError"),
+        ]),
+    ], active=False)
+    # Left empty: the game shows no advert when the player spins again.
+    retry_ad = el("RetryAdPanel", (0, 0, W, H), None, None, active=False)
+    loading = el("Loading", (476, 1320, 128, 128), [{"type": "Animation", "playing": False, "color": AMBER}],
+                 active=False)
+    return el("CategoryCanvas", (0, 0, W, H), None, [group, bar, loading, retry_ad, error], active=False)
+
+
+def game_canvas():
+    game = base.game_canvas()
+    # The controller's RetryButton is the category screen's; this one retries a picture.
+    find(game, "RetryButton")["name"] = "ImageRetryButton"
+
+    # The countdown's pill goes with its label, so no empty pill stays while the timer is
+    # hidden after an answer.
+    pill = find(game, "TimerPill")
+    timer = find(pill, "TimerText")
+    timer["box"] = pill["box"]
+    timer["components"] = pill["components"] + timer["components"]
+    game["children"][game["children"].index(pill)] = timer
+
+    review = find(game, "ReviewPanel")
+    remove(review, "CloseReviewButton")
+    shot = find(review, "ScreenshotView")
+    review["children"].remove(shot)
+    shot["box"] = [16, 16, 648, 1152]
+    frame = el("ScreenshotFrame", (200, 136, 680, 1184), [picture(BAND, radius=RADIUS, shadow=6, raycast=False)],
+               [shot])
+    share = action_button("ShareButton", (120, 1368, 408, 136), "Share", "ShareQuestion")
+    share["components"].append({
+        "type": "Demo2NativeShare",
+        "ShareText": "Can you answer this one? I'm playing Trivium, the quiz where every second left scores.",
+        "subject": "Share with",
+    })
+    close = small_button("CloseReviewButton", (552, 1368, 408, 136), "Close", "HideReview", size=44)
+    review["children"] += [
+        frame, share, close,
+    ]
+    return game
+
+
+def pause_canvas():
+    pause = base.pause_canvas()
+    remove(pause, "PauseRestartButton")
+    find(pause, "PauseCard")["box"] = [96, 640, W - 192, 592]
+    find(pause, "ForfeitButton")["box"] = [48, 384, W - 288, 136]
+    return pause
+
+
+def game_over_canvas():
+    over = base.game_over_canvas()
+    remove(over, "CurCategoryText")
+    remove(over, "RestartButton")
+    remove(over, "MenuButton")
+    find(over, "GameOverCard")["children"].append(
+        action_button("MenuButton", (48, 1008, W - 288, 136), "Back to the menu", "MainMenu"))
+    return over
+
+
+def scene():
+    keys = {}
+    for i in range(4):
+        keys[str(i + 1)] = "@Answers(%d)" % i
+        keys["abcd"[i]] = "@Answers(%d)" % i
+    keys["enter"] = "@Continue"
+    keys["tab"] = "@RandomCategory"
+    return {
+        "scene": "random-category",
+        "clearColor": base.BG,
+        "keys": keys,
+        "elements": [
+            controller(),
+            category_records(),
+            el("AdmobManager", None, [{"type": "AdmobManager"}]),
+            el("CaptureCamera", None, [{"type": "Camera", "canvas": "ScreenshotCanvas"}, {"type": "CamScreenshot"}]),
+            el("Background", (0, 0, W, H), [picture(base.BG, raycast=False)]),
+            base.screenshot_canvas(),
+            menu_canvas(),
+            category_canvas(),
+            game_canvas(),
+            pause_canvas(),
+            game_over_canvas(),
+        ],
+    }
+
+
+def main():
+    path = os.path.join(ROOT, "assets", "scenes", "random-category.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(scene(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+if __name__ == "__main__":
+    main()

@@ -11,6 +11,14 @@ class Device {
   virtual void Quit() = 0;
   virtual bool QuitRequested() const = 0;
   virtual void OpenLink(const std::string& url) = 0;
+
+  // The frame rate the game asks the host to hold (0: the host's own pace). The desktop
+  // and simulation hosts step 60 frames a second already; a phone host would apply it.
+  void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+  int TargetFrameRate() const { return targetFrameRate_; }
+
+ private:
+  int targetFrameRate_ = 0;
 };
 
 }  // namespace trivium

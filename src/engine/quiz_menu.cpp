@@ -67,6 +67,7 @@ void QuizController::HomeShownIn() {
 void QuizController::ShowProfile() {
   UpdateProfile();
   BeginPageChange();
+  Hide(SettingsPage);  // only up here when a fade home was cut short
   if (CGProfile) CGProfile->alpha = 0;
   Show(ProfilePage);
   FadePage(CGHomepage, 0, pageFadeOut_, nullptr);
@@ -80,6 +81,7 @@ void QuizController::ShowProfile() {
 
 void QuizController::ShowSettings() {
   BeginPageChange();
+  Hide(ProfilePage);  // only up here when a fade home was cut short
   if (CGSettings) CGSettings->alpha = 0;
   Show(SettingsPage);
   FadePage(CGHomepage, 0, pageFadeOut_, nullptr);

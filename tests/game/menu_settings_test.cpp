@@ -1,0 +1,164 @@
+// The settings page of the category-list scene: the sound and vibration switches, what
+// they store (without a save), what they do to the game's audio and to a wrong answer,
+// and the links.
+#include "list_game_fixture.h"
+
+namespace trivium::testing_game {
+namespace {
+
+constexpr int kFadeFrames = 30;
+
+class Settings : public ListGame {
+ protected:
+  void OpenSettings() {
+    sim.Click("SettingsButton");
+    sim.Step(kFadeFrames);
+  }
+  void CloseSettings() {
+    sim.Click("BackButton");
+    sim.Step(kFadeFrames);
+  }
+  Color ColorOf(const std::string& button) { return E(button).Get<PictureElement>()->color; }
+  // The player of the controller's own sound player, found by playing a clip on it.
+  int PlayOnSoundFX() {
+    controller->SoundFX->PlayOneShot(controller->CorrectSound);
+    return sim.audio.Played().back().player;
+  }
+};
+
+struct ToggleStep {
+  int stored;
+  const char* label;
+  Color color;
+  bool paused;
+};
+
+TEST_F(Settings, SoundGoesOffAndOnAgainWithLabelColourStoreAndTheGlobalPause) {
+  Load();
+  OpenSettings();
+  const int player = PlayOnSoundFX();
+  const int saves = sim.prefs.SaveCount();
+  const ToggleStep steps[] = {{0, "Sound OFF", Color::Red(), true}, {1, "Sound ON", Color::Green(), false}};
+  int stops = sim.audio.StopCount(player);
+  for (const ToggleStep& s : steps) {
+    SCOPED_TRACE(s.label);
+    ASSERT_TRUE(controller->SoundFX->IsPlaying());
+    sim.Click("SoundButton");
+    EXPECT_EQ(sim.prefs.GetInt("Sound", -1), s.stored);
+    EXPECT_EQ(Text("SoundLabel"), s.label);
+    EXPECT_EQ(ColorOf("SoundButton"), s.color);
+    EXPECT_EQ(sim.audio.Paused(), s.paused);
+    EXPECT_EQ(sim.audio.StopCount(player), ++stops) << "the toggle did not stop the sound effect";
+    EXPECT_FALSE(controller->SoundFX->IsPlaying());
+    PlayOnSoundFX();
+  }
+  EXPECT_EQ(sim.prefs.SaveCount(), saves) << "the sound setting is written without a save";
+  EXPECT_FALSE(sim.prefs.Saved().contains("Sound"));
+}
+
+TEST_F(Settings, AStoredSevenStartsOnIsRewrittenAsOneAndTheFirstToggleTurnsSoundOff) {
+  sim.prefs.SetInt("Sound", 7);
+  Load();
+  EXPECT_EQ(sim.prefs.GetInt("Sound", -1), 1);
+  EXPECT_EQ(Text("SoundLabel"), "Sound ON");
+  OpenSettings();
+  sim.Click("SoundButton");
+  EXPECT_EQ(sim.prefs.GetInt("Sound", -1), 0);
+  EXPECT_EQ(Text("SoundLabel"), "Sound OFF");
+  EXPECT_TRUE(sim.audio.Paused());
+}
+
+TEST_F(Settings, TheStoredValueDecidesNotTheLabel) {
+  Load();
+  OpenSettings();
+  sim.prefs.SetInt("Sound", 0);  // the label still says on
+  sim.Click("SoundButton");
+  EXPECT_EQ(sim.prefs.GetInt("Sound", -1), 1);
+  EXPECT_EQ(Text("SoundLabel"), "Sound ON");
+  EXPECT_FALSE(sim.audio.Paused());
+}
+
+TEST_F(Settings, SoundOffAtStartUpKeepsTheGamesClipsPausedUntilTurnedOn) {
+  sim.prefs.SetInt("Sound", 0);
+  SetBank("general", TextQuestions(3));
+  Load();
+  EXPECT_TRUE(sim.audio.Paused());
+  StartGame();
+  WaitUntilPressable();
+  PressRight();  // the chime plays on a paused mixer: nobody hears it
+  EXPECT_TRUE(sim.audio.Paused());
+  controller->MainMenu();
+  OpenSettings();
+  sim.Click("SoundButton");
+  EXPECT_FALSE(sim.audio.Paused());
+}
+
+TEST_F(Settings, VibrationGoesOffAndOnAgainWithLabelColourAndStoreWithoutASave) {
+  Load();
+  OpenSettings();
+  const int saves = sim.prefs.SaveCount();
+  struct Step {
+    int stored;
+    const char* label;
+    Color color;
+    bool canVibrate;
+  };
+  const Step steps[] = {{0, "Vibration OFF", Color::Red(), false}, {1, "Vibration ON", Color::Green(), true}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.label);
+    sim.Click("VibrateButton");
+    EXPECT_EQ(sim.prefs.GetInt("Vibration", -1), s.stored);
+    EXPECT_EQ(Text("VibrateLabel"), s.label);
+    EXPECT_EQ(ColorOf("VibrateButton"), s.color);
+    EXPECT_EQ(controller->CanVibrate, s.canVibrate);
+  }
+  EXPECT_EQ(sim.prefs.SaveCount(), saves);
+  EXPECT_FALSE(sim.prefs.Saved().contains("Vibration"));
+}
+
+TEST_F(Settings, AWrongAnswerBuzzesOnlyWhileVibrationIsOn) {
+  SetBank("general", TextQuestions(6));
+  Load();
+  OpenSettings();
+  sim.Click("VibrateButton");  // off
+  CloseSettings();
+  StartGame();
+  WaitUntilPressable();
+  AnswerAndWaitForNext(false);
+  EXPECT_EQ(sim.device.vibrations, 0);
+
+  controller->MainMenu();
+  OpenSettings();
+  sim.Click("VibrateButton");  // on again
+  CloseSettings();
+  StartGame();
+  WaitUntilPressable();
+  AnswerAndWaitForNext(false);
+  EXPECT_EQ(sim.device.vibrations, 1);
+}
+
+TEST_F(Settings, TheLinksOpenTheirAddressAndNothingElse) {
+  Load();
+  OpenSettings();
+  const auto before = sim.prefs.All();
+  sim.Click("PrivacyLink");
+  sim.Click("HelpLink");
+  ASSERT_EQ(sim.device.links.size(), 2u);
+  EXPECT_EQ(sim.device.links[0], "https://example.org/trivium/privacy");
+  EXPECT_EQ(sim.device.links[1], "https://example.org/trivium/help");
+  EXPECT_EQ(Text("TopBarText"), "Settings");
+  EXPECT_EQ(sim.prefs.All(), before);
+}
+
+TEST_F(Settings, TheTogglesTakeNoPressWhileThePageFadesIn) {
+  Load();
+  sim.Click("SettingsButton");
+  sim.Step(kFadeFrames - 1);
+  sim.Click("SoundButton");  // the 30th frame after the press: the fade ends after its input
+  EXPECT_FALSE(sim.prefs.HasKey("Sound"));
+  sim.Click("SoundButton");
+  EXPECT_EQ(sim.prefs.GetInt("Sound", -1), 0);
+}
+
+}  // namespace
+}  // namespace trivium::testing_game

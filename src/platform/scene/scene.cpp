@@ -9,6 +9,11 @@
 #include "platform/scene/binding_text.h"
 #include "platform/tween.h"
 
+// Every hook a component gets may change the scene under the loop that called it (show a
+// panel, destroy an element, add a component), so loops here go by index, each component
+// keeps its own enabled flag, and destroyed elements stay in memory, out of every lookup,
+// until the frame ends.
+
 namespace trivium {
 namespace {
 

@@ -114,7 +114,7 @@ def menu_canvas():
         "Keys: Tab spins, Enter plays or continues, 1\u20134 or A\u2013D answer, Esc pauses or goes back")
 
     profile = find(menu, "ProfilePage")
-    keep = [c for c in profile["children"] if c["name"] in ("ProfileAvatar", "Username")]
+    keep = [c for c in profile["children"] if c["name"] in ("ProfileAvatar", "AvatarHint", "Username")]
     progress = [
         text_el("LevelText", (MARGIN, 552, W - 2 * MARGIN, 88), "Level 1", size=56, bold=True, wrap=False),
         el("ProgressBar", (140, 656, 800, 32), [
@@ -179,7 +179,9 @@ def category_canvas():
     retry_ad = el("RetryAdPanel", (0, 0, W, H), None, None, active=False)
     loading = el("Loading", (476, 1320, 128, 128), [{"type": "Animation", "playing": False, "color": AMBER}],
                  active=False)
-    return el("CategoryCanvas", (0, 0, W, H), None, [group, bar, loading, retry_ad, error], active=False)
+    # Pinned to the top edge at full width, as on the list game's category screen.
+    header = el("CategoryHeader", None, [{"type": "CategoryCanvasSetter"}], [bar])
+    return el("CategoryCanvas", (0, 0, W, H), None, [group, header, loading, retry_ad, error], active=False)
 
 
 def game_canvas():

@@ -22,6 +22,12 @@ void AnswerMark::Start() {
   mark_ = button.FindChild("Mark");
 }
 
+void AnswerMark::RefreshAll(Scene& scene) {
+  scene.Walk([](Element& e) {
+    if (auto* mark = e.Get<AnswerMark>(); mark && mark->Started()) mark->Update();
+  });
+}
+
 void AnswerMark::Update() {
   QuizController* controller = controller_.Get();
   if (!controller || !background_) return;

@@ -11,6 +11,7 @@ namespace trivium {
 class Label;
 class PictureElement;
 class QuizController;
+class Scene;
 
 class AnswerMark final : public Component {
  public:
@@ -19,6 +20,9 @@ class AnswerMark final : public Component {
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;
+  // Brings every mark of the scene in line with its button's colour now, not at the next
+  // Update: a capture in the same frame as a colour change must not show the old mark.
+  static void RefreshAll(Scene& scene);
 
   std::string CorrectMark = "\u2713";
   std::string WrongMark = "\u2717";

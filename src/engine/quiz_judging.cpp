@@ -3,6 +3,7 @@
 // the after-answer step, the review panel, and checkLives.
 #include <array>
 
+#include "engine/answer_mark.h"
 #include "engine/number_format.h"
 #include "engine/quiz_controller.h"
 #include "engine/views.h"
@@ -240,10 +241,13 @@ void QuizController::ResetAnswerColors(bool withScreenshotCopies) {
   for (auto* labels : {&AnswerA, &AnswerB, &AnswerC, &AnswerD}) {
     for (Label* label : *labels) SetButtonColor(label, Color::White());
   }
-  if (!withScreenshotCopies) return;
-  for (auto* labels : {&AnswervA, &AnswervB, &AnswervC, &AnswervD}) {
-    for (Label* label : *labels) SetButtonColor(label, Color::White());
+  if (withScreenshotCopies) {
+    for (auto* labels : {&AnswervA, &AnswervB, &AnswervC, &AnswervD}) {
+      for (Label* label : *labels) SetButtonColor(label, Color::White());
+    }
   }
+  // The random game captures the unmarked question in this very frame.
+  AnswerMark::RefreshAll(GetScene());
 }
 
 void QuizController::ScaleAllAnswerButtons(Vec3 scale) {

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -278,7 +277,6 @@ Result<std::vector<std::uint8_t>> SdlImageCodec::EncodePng(const Bitmap& bitmap)
   if (!png) return MakeError("cannot start the PNG encoder");
   png_infop info = png_create_info_struct(png);
   PngWriteState state{&out};
-  std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height));
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return MakeError("the PNG could not be encoded: " + (error.empty() ? std::string("out of memory") : error));
@@ -286,21 +284,31 @@ Result<std::vector<std::uint8_t>> SdlImageCodec::EncodePng(const Bitmap& bitmap)
   png_set_write_fn(png, &state, PngWrite, PngFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 8,
                PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Game screens are flat colour, gradients and text. The Up filter turns flat areas and
-  // vertical gradients into runs of zeros, and a fast level with run-length matching
-  // finds those runs at a fraction of the default level's time; trying every filter on
-  // every row (libpng's default) costs more than it saves here (bench/png_encode.cpp).
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_level(png, 1);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_compression_mem_level(png, 9);
+  // Game screens are mostly flat colour with text, sometimes a photo in a frame. Rows of
+  // flat colour compress best unfiltered (deflate finds the runs and the repeated rows);
+  // busy rows (a photo, a gradient) need the Up filter. libpng's own choice tries every
+  // filter on every row and costs more than it saves, so each row is sorted by how often
+  // its colour changes, which is one cheap pass. Level 4 is the first of zlib's lazy
+  // matching levels: files smaller than libpng's default in about a third of its time
+  // (bench/png_encode.cpp).
+  png_set_compression_level(png, 4);
   png_set_compression_buffer_size(png, 1 << 17);
+  // Up must be allowed from the start, or libpng keeps no previous row to filter against.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
   png_write_info(png, info);
+  int filter = PNG_FILTER_NONE | PNG_FILTER_UP;
+  const std::size_t rowBytes = static_cast<std::size_t>(bitmap.width) * 4;
   for (int y = 0; y < bitmap.height; ++y) {
-    rows[static_cast<std::size_t>(y)] =
-        const_cast<png_bytep>(&bitmap.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width) * 4]);
+    const std::uint8_t* row = &bitmap.rgba[static_cast<std::size_t>(y) * rowBytes];
+    if (y > 0) {
+      int changes = 0;
+      for (std::size_t x = 4; x < rowBytes; x += 4) changes += std::memcmp(row + x, row + x - 4, 4) != 0 ? 1 : 0;
+      const int wanted = changes * 4 > bitmap.width ? PNG_FILTER_UP : PNG_FILTER_NONE;
+      if (wanted != filter) png_set_filter(png, PNG_FILTER_TYPE_BASE, wanted);
+      filter = wanted;
+    }
+    png_write_row(png, const_cast<png_bytep>(row));
   }
-  png_write_image(png, rows.data());
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return out;

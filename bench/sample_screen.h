@@ -1,0 +1,106 @@
+#pragma once
+// A game screen for the drawing benchmarks: sixty elements in the game's look (top bar,
+// lives gauge, a flag in a rounded frame, a wrapped question, four raised answer buttons,
+// a grid of category tiles with pictures, captions), loaded on the simulation host and
+// drawn by the real software renderer.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/scene/registry.h"
+#include "platform/sdl/sdl_image_codec.h"
+#include "platform/sim/sim_host.h"
+
+namespace trivium::bench {
+
+inline std::string SampleScreenJson() {
+  std::string e;
+  const auto add = [&](const std::string& element) { e += (e.empty() ? "" : ",\n") + element; };
+  const auto label = [](const std::string& name, const std::string& box, const std::string& text, int size,
+                        const std::string& colour, bool bold = false, const std::string& extra = "") {
+    return R"({"name": ")" + name + R"(", "box": )" + box + R"(, "components": [{"type": "Label", "text": ")" + text +
+           R"(", "fontSize": )" + std::to_string(size) + R"(, "color": ")" + colour + R"(", "bold": )" +
+           (bold ? "true" : "false") + extra + "}]}";
+  };
+  add(R"({"name": "TopBar", "box": [0, 0, 1080, 240], "components": [{"type": "Picture", "color": "#312E81"}]})");
+  add(label("Score", "[48, 48, 300, 144]", "Score 1250", 44, "#F8FAFC", true, R"(, "align": "Left")"));
+  add(label("Level", "[390, 48, 300, 72]", "Level 7", 36, "#C7D2FE", true));
+  add(R"({"name": "Lives", "box": [390, 140, 300, 32], "components": [{"type": "Slider", "value": 0.66, "fillColor": "#F43F5E"}]})");
+  add(label("Timer", "[732, 48, 300, 144]", "0:12", 72, "#F8FAFC", true, R"(, "align": "Right")"));
+  add(R"({"name": "Frame", "box": [240, 288, 600, 400], "components": [{"type": "Picture", "color": "#4338CA", "cornerRadius": 28}]})");
+  add(R"({"name": "Flag", "box": [264, 312, 552, 352], "components": [{"type": "Picture", "cornerRadius": 16}]})");
+  add(label("Question", "[48, 720, 984, 280]",
+            "Which country flies this flag, adopted on the day it became independent?", 56, "#F8FAFC", false,
+            R"(, "maxLines": 4, "shrinkToFit": true)"));
+  const char* answers[] = {"Jamaica", "Guyana", "Trinidad and Tobago", "Barbados"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string y = std::to_string(1040 + i * 164);
+    add(R"({"name": "Answer)" + std::to_string(i) + R"(", "box": [48, )" + y +
+        R"(, 984, 140], "components": [{"type": "Picture", "color": "#FFFFFF", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}]})");
+    add(label("AnswerText" + std::to_string(i), "[72, " + y + ", 936, 140]", answers[i], 44, "#1F2937"));
+  }
+  // The category grid behind the question (the menu that the game fades out), and badges.
+  const char* names[] = {"General", "Science", "Geography", "History", "Sport", "Flags"};
+  for (int i = 0; i < 6; ++i) {
+    const int x = 48 + (i % 3) * 336;
+    const int y = 1700 + (i / 3) * 100;
+    const std::string box = "[" + std::to_string(x) + ", " + std::to_string(y) + ", 312, 88]";
+    add(R"({"name": "Tile)" + std::to_string(i) + R"(", "box": )" + box +
+        R"(, "components": [{"type": "Picture", "color": "#4338CA", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}]})");
+    add(R"({"name": "TileIcon)" + std::to_string(i) + R"(", "box": [)" + std::to_string(x + 12) + ", " +
+        std::to_string(y + 12) + R"(, 64, 64], "components": [{"type": "Picture"}]})");
+    add(label("TileText" + std::to_string(i), "[" + std::to_string(x + 84) + ", " + std::to_string(y) + ", 220, 88]",
+              names[i], 28, "#F8FAFC", true));
+  }
+  for (int i = 0; i < 12; ++i) {
+    const int x = 48 + (i % 6) * 164;
+    const int y = 200 + (i / 6) * 30;
+    add(R"({"name": "Dot)" + std::to_string(i) + R"(", "box": [)" + std::to_string(x) + ", " + std::to_string(y) +
+        R"(, 24, 24], "components": [{"type": "Picture", "color": "#C7D2FE", "cornerRadius": 12}]})");
+  }
+  for (int i = 0; i < 12; ++i) {
+    add(label("Caption" + std::to_string(i),
+              "[" + std::to_string(48 + (i % 2) * 500) + ", " + std::to_string(990 + (i / 2) * 8) + ", 480, 40]",
+              "Caption " + std::to_string(i), 28, "#C7D2FE"));
+  }
+  add(R"({"name": "Pause", "box": [48, 250, 96, 96], "components": [{"type": "Picture", "color": "#4338CA", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}]})");
+  add(label("PauseText", "[48, 250, 96, 96]", "II", 44, "#F8FAFC", true));
+  add(R"({"name": "Spinner", "box": [940, 250, 96, 96], "components": [{"type": "Animation", "playing": true}]})");
+  return R"({"scene": "bench", "clearColor": "#1E1B4B", "elements": [)" + e + "]}";
+}
+
+inline PicturePtr LoadPicture(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  SdlImageCodec codec;
+  auto bitmap = codec.Decode(bytes);
+  if (!bitmap) return nullptr;
+  auto picture = std::make_shared<Picture>();
+  picture->name = path;
+  picture->bitmap = std::make_shared<Bitmap>(std::move(bitmap).Value());
+  return picture;
+}
+
+// Loads the screen on `sim` and puts real pictures on its picture elements. Returns the
+// element count, or 0 when a picture could not be read.
+inline int BuildSampleScreen(sim::SimHost& sim, Scene*& scene) {
+  static const ComponentRegistry registry = ComponentRegistry::WithEngineKinds();
+  scene = &sim.LoadSceneText(SampleScreenJson(), registry);
+  const std::string images = std::string(TRIVIUM_BENCH_ASSETS) + "/Images/";
+  auto flag = LoadPicture(images + "flags/jamaica.png");
+  if (!flag) return 0;
+  scene->Find("Flag")->Get<PictureElement>()->picture = flag;
+  const char* icons[] = {"general", "science", "geography", "history", "sport", "flags"};
+  for (int i = 0; i < 6; ++i) {
+    auto icon = LoadPicture(images + "categories/" + icons[i] + ".png");
+    if (!icon) return 0;
+    scene->Find("TileIcon" + std::to_string(i))->Get<PictureElement>()->picture = icon;
+  }
+  int count = 0;
+  scene->Walk([&](Element&) { ++count; });
+  return count - 1;  // the root is no element of the screen
+}
+
+}  // namespace trivium::bench

@@ -67,6 +67,14 @@ def el(name, box=None, components=None, children=None, active=None, offscreen=No
     return e
 
 
+def pivot_centre(element):
+    """The same rectangle with its pivot in the middle, so that a pulse scales about the centre."""
+    x, y, w, h = element.pop("box")
+    element["rect"] = {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
+                       "pos": [x + w / 2, -(y + h / 2)], "size": [w, h]}
+    return element
+
+
 def label(text="", size=36, color=TEXT, bold=False, align="Center", wrap=True, max_lines=0, shrink=False):
     c = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "align": align, "wrap": wrap}
     if max_lines:
@@ -241,10 +249,10 @@ def menu_canvas():
                 "Trivium",
             ]},
         ]),
-        el("PlayButton", (240, 1000, 600, 176), [
+        pivot_centre(el("PlayButton", (240, 1000, 600, 176), [
             button("StartGame"), picture(AMBER, radius=RADIUS, shadow=6),
             {"type": "UIAnimator", "MinimumScale": [0.94, 0.94, 1], "MaximumScale": [1, 1, 1], "DurationInSecs": 0.8},
-        ], [text_el("Caption", (0, 0, 600, 176), "PLAY", size=64, bold=True, color=TEXT_DARK, wrap=False)]),
+        ], [text_el("Caption", (0, 0, 600, 176), "PLAY", size=64, bold=True, color=TEXT_DARK, wrap=False)])),
         text_el("Hint", (MARGIN, 1280, W - 2 * MARGIN, 160),
                 "Keys: 1\u20134 or A\u2013D answer, Esc pauses or goes back", size=28, color=TEXT_2),
     ])
@@ -258,14 +266,15 @@ def menu_canvas():
                        ]))
     profile = el("ProfilePage", (0, 200, W, H - 200), [fade(), picture(BG)], [
         # Pressing the avatar shows the next one.
-        el("ProfileAvatar", (390, 48, 300, 300), [button("ChangeAvatar"), picture(WHITE, None, radius=150)]),
-        text_el("AvatarHint", (MARGIN, 356, W - 2 * MARGIN, 48), "Tap the picture to change it", size=28,
-                color=TEXT_2, wrap=False),
-        # The field keeps to the name length the game stores (20 code points).
-        el("Username", (140, 424, 800, 120), [
+        el("ProfileAvatar", (400, 40, 280, 280), [button("ChangeAvatar"), picture(WHITE, None, radius=140)]),
+        text_el("AvatarHint", (MARGIN, 332, W - 2 * MARGIN, 44), "Tap the picture or the name to change them",
+                size=28, color=TEXT_2, wrap=False),
+        # The field keeps to the name length the game stores (20 code points). Its
+        # background comes first: components draw in order.
+        el("Username", (140, 400, 800, 120), [
+            picture(WHITE, radius=RADIUS),
             {"type": "TextInput", "text": "Username", "placeholder": "Your name", "maxLength": 20,
              "onEndEdit": ["SaveUsername"]},
-            picture(WHITE, radius=RADIUS),
         ]),
         text_el("ProgressHeading", (MARGIN, 600, W - 2 * MARGIN, 96), "Your levels", size=44, bold=True),
     ] + rows, active=False)

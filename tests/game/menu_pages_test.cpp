@@ -166,5 +166,25 @@ TEST_F(MenuPages, BackKeyOnAPageGoesHomeAndOnTheHomePageQuits) {
   EXPECT_TRUE(sim.device.quit);
 }
 
+TEST_F(MenuPages, ThePlayButtonPulsesAboutItsCentre) {
+  const ScreenRect rest = E("PlayButton").WorldRect();
+  sim.Step(kFadeFrames);  // part way into the shrink
+  const ScreenRect pulsed = E("PlayButton").WorldRect();
+  ASSERT_LT(pulsed.w, rest.w);
+  EXPECT_NEAR(pulsed.x + pulsed.w / 2, rest.x + rest.w / 2, 0.01);
+  EXPECT_NEAR(pulsed.y + pulsed.h / 2, rest.y + rest.h / 2, 0.01);
+}
+
+TEST_F(MenuPages, TheCategoryScreensHeaderSitsAtTheTopAtFullWidth) {
+  sim.Click("PlayButton");
+  const ScreenRect header = E("CategoryHeader").WorldRect();
+  EXPECT_FLOAT_EQ(header.y, 0);
+  EXPECT_FLOAT_EQ(header.x, 0);
+  EXPECT_FLOAT_EQ(header.w, 1080);
+  EXPECT_FLOAT_EQ(E("CategoryTopBar").WorldRect().h, 200);
+  sim.Click("CategoryBackButton");
+  EXPECT_TRUE(controller->isMenu);
+}
+
 }  // namespace
 }  // namespace trivium::testing_game

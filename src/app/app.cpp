@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include "app/json_lines_log.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/share_toast.h"
 #include "platform/ad_sdk.h"
 #include "platform/clock.h"
 #include "platform/curl/curl_downloader.h"
@@ -111,6 +113,13 @@ void RunWindow(FrameLoop& loop, SdlWindow& window, Device& device) {
   }
 }
 
+bool HasDisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(variable); value && *value) return true;
+  }
+  return false;
+}
+
 int OptionError(const std::string& message) {
   std::fprintf(stderr, "trivium: %s\n", message.c_str());
   return 2;
@@ -166,6 +175,10 @@ int App::Run() {
   DataPaths paths = ResolveDataPaths(options_.dataDir);
   std::uint64_t seed = options_.seed.value_or(FreshSeed());
 
+  if (!options_.headless && !HasDisplay()) {
+    log.Warning("no display is set (DISPLAY, WAYLAND_DISPLAY): the window cannot be seen; run under xvfb-run, "
+                "or use --headless --script FILE");
+  }
   auto sdl = CreateSdlBackends(SdlOptions{.headless = options_.headless, .title = "Trivium"}, log);
   if (!sdl) return StartupError("cannot start SDL: " + sdl.ErrorText());
 
@@ -178,12 +191,15 @@ int App::Run() {
   DiskFileSystem files(paths.cacheDir);
   CurlDownloader downloads(DownloadLimits{}, log);
   SeededRandom random(seed);
-  // Shares land beside the run's own data when it has a data directory, so tests never
-  // write into the player's pictures.
+  // Shares land in the run's own data directory when it has one (D/Pictures/Trivium), so
+  // tests and CI never write into the player's pictures. The toast that says where is
+  // added once the scene exists.
   std::filesystem::path sharedDir =
-      options_.dataDir ? paths.prefsFile.parent_path() / "shared" : PlayerPicturesDir();
-  DesktopShareBridge bridge(sharedDir, log, [&log](const std::string& message) { log.Info(message); },
-                            /*openViewer=*/!options_.headless && !runnerMode_);
+      options_.dataDir ? paths.prefsFile.parent_path() / "Pictures" : PlayerPicturesDir();
+  ComponentRef<ShareToast> toast;
+  DesktopShareBridge bridge(sharedDir, log, [&toast](const std::string& message) {
+    if (ShareToast* shown = toast.Get()) shown->Show(message);
+  }, /*openViewer=*/!options_.headless && !runnerMode_);
   std::unique_ptr<AdSdk> ads = MakeSimulatedAdNetwork(clock, seed);
 
   Host host{log,       clock, scheduler,        tweens,        input,         prefs,  resources, files,
@@ -193,6 +209,7 @@ int App::Run() {
   auto loaded = LoadSceneFile(scenePath.string(), host, registry);
   if (!loaded) return StartupError(loaded.ErrorText());
   std::unique_ptr<Scene> scene = std::move(loaded.Value());
+  toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));
   FrameLoop loop(host, *scene);
 
   int code = 0;

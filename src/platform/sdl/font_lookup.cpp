@@ -51,15 +51,17 @@ std::string AskFontconfig(FontFace face, bool& exact) {
 }  // namespace
 
 std::string FindFontFile(FontFace face) {
+  // Debian's fixed place first: reading fontconfig's configuration costs about ten
+  // milliseconds per face at start-up, and on Debian it names this very file.
+  const std::string fixed = face == FontFace::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                                   : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (IsFile(fixed)) return fixed;
   std::string nearest;
 #ifdef TRIVIUM_HAVE_FONTCONFIG
   bool exact = false;
   nearest = AskFontconfig(face, exact);
   if (exact && IsFile(nearest)) return nearest;
 #endif
-  const std::string fixed = face == FontFace::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                                   : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (IsFile(fixed)) return fixed;
   // Another sans is better than no text at all.
   return IsFile(nearest) ? nearest : std::string();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Where the game's typeface lives on this machine: DejaVu Sans (Bold for titles and
-// numbers), asked of fontconfig first, then at Debian's fixed place.
+// numbers), at Debian's fixed place, else asked of fontconfig.
 #include <string>
 
 namespace trivium {

@@ -39,8 +39,12 @@ SdlAudio::SdlAudio(Log& log) : state_(std::make_unique<State>()) {
     }
     state_->startedSubsystem = true;
   }
-  // Small buffers keep the answer chime on the frame of the answer.
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Small buffers keep the answer chime on the frame of the answer. The dummy driver of a
+  // headless run waits two buffers' worth on close, so it gets a smaller one: a scripted
+  // run ends without a pause, and nobody hears it anyway.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  int samples = (driver && SDL_strcmp(driver, "dummy") == 0) ? 256 : 1024;
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, samples) != 0) {
     log.Warning(std::string("sound: no audio device (") + Mix_GetError() + "); playing silently");
     if (state_->startedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state_->startedSubsystem = false;

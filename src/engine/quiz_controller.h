@@ -200,6 +200,8 @@ class QuizController : public Component {
   virtual Routine DownlaodXML(std::string OnlineXML);
   virtual Routine HybridMode(std::string OnlinePath, std::string OfflinePath);
   virtual void CloseError() = 0;
+  // One link of the picture pre-cache; each run starts the next, so the runs form a chain.
+  Routine CacheImages();
   void RetryImageDownload();
 
   // Length of the cross-fades between menu pages (fadeDuration).

@@ -1,5 +1,6 @@
 // Starting a game and putting each question on the screen.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/number_format.h"
@@ -16,8 +17,9 @@
 #include "platform/resources.h"
 #include "platform/scene/element.h"
 #include "platform/tween.h"
-#include "questions/cache_name.h"
+#include "questions/picture_cache.h"
 #include "questions/velmora_container.h"
+#include "questions/web_link.h"
 
 namespace trivium {
 
@@ -196,22 +198,43 @@ Routine QuizController::NextQuestion() {
     TextOnly = false;
   } else {
     // A downloaded bank: the picture comes from its cache file, which the pre-cache writes.
-    const std::string path = PictureCachePath(host.files.TemporaryCachePath(), *question.Image);
+    const std::optional<std::string> cacheFile = PictureCacheFile(host.files.TemporaryCachePath(), *question.Image);
+    if (!cacheFile) {
+      host.log.Error("cannot show the picture \"" + LinkForLog(*question.Image) +
+                     "\": the cache directory is too long for its file names");
+      Show(ImageErrorPanel);
+      co_return;
+    }
+    const std::string& path = *cacheFile;
     for (;;) {
       if (host.files.Exists(path)) {
-        auto load = host.downloads.Get("file:///" + path);
+        auto load = host.downloads.Get(LocalFileAddress(path));
         co_await WaitUntil{[load] { return load->Finished(); }};
         if (load->Error()) {
           Show(ImageErrorPanel);
           co_return;
         }
+        // The previous question's picture goes first, also from the views that show it,
+        // so that no more than one decoded picture is ever held.
         curTex.reset();
         curSprite.reset();
+        if (picture) picture->picture = nullptr;
+        if (pictureSc) pictureSc->picture = nullptr;
         auto decoded = host.images.Decode(load->Bytes());
-        if (!decoded || (decoded->width == 8 && decoded->height == 8)) {
+        load->Discard();
+        if (!decoded) {
           host.log.Warning("Unsupported Image file found. Retrying...");
+          if (auto deleted = host.files.Delete(path); !deleted) {
+            // The file would be found and refused again at every look: the question is
+            // given up as faulty, and the retry button skips it.
+            host.log.Error("cannot delete the cache file of the picture \"" + LinkForLog(*question.Image) +
+                           "\": " + deleted.ErrorText());
+            FaultyLinks.push_back(*question.Image);
+            CacheFailed = true;
+            Show(ImageErrorPanel);
+            co_return;
+          }
           ImageLinks.push_back(*question.Image);
-          (void)host.files.Delete(path);
           StartCacheImages();
           continue;
         }
@@ -225,7 +248,6 @@ Routine QuizController::NextQuestion() {
         if (picture) picture->picture = curSprite;
         if (pictureSc) pictureSc->picture = curSprite;
         TextOnly = false;
-        load->Discard();
         break;
       }
       Show(ImageLoadingAnimation);

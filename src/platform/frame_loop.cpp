@@ -16,6 +16,9 @@ void FrameLoop::Step(double dt, FrameInput input) {
   host_.input.SetFrame(std::move(input));
   // After the input is in: a shown full-screen advert takes the Back key, as on a phone.
   host_.ads.Poll();
+  // Components start before the frame's input reaches them (a press in the very first
+  // frame finds the scene set up), and those that the input showed start before Update.
+  scene_.RunStarts();
   scene_.DispatchInput(host_.input.Current());
   scene_.RunStarts();
   scene_.Update();

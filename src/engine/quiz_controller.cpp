@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/views.h"
+#include "menus/player_name.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/device.h"
@@ -258,7 +259,8 @@ void QuizController::Start() {
   // The stored profile.
   ActiveAvatar = host.prefs.GetInt("Avatar", 0);
   ShowAvatar(ActiveAvatar);
-  if (auto* name = Get<TextInput>(Username)) name->text = host.prefs.GetString("Username", "Username");
+  // Cleaned for the field: the store may hold a name this build would not have taken.
+  if (auto* name = Get<TextInput>(Username)) name->text = ShownPlayerName(host.prefs.GetString("Username", "Username"));
 
   // Sound: any stored value other than 0 counts as on and is put right.
   Sound = host.prefs.GetInt("Sound", 1);

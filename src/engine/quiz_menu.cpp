@@ -109,8 +109,7 @@ void QuizController::ShowMainMenu() {
 void QuizController::SaveUsername() {
   auto* field = Get<TextInput>(Username);
   if (!field) return;
-  std::string name = CleanPlayerName(field->text);
-  if (name.empty()) name = std::string(kDefaultPlayerName);
+  const std::string name = ShownPlayerName(field->text);
   PreferenceStore& prefs = GetHost().prefs;
   prefs.SetString("Username", name);
   prefs.Save();

@@ -102,4 +102,9 @@ std::string CleanPlayerName(std::string_view typed) {
   return out;
 }
 
+std::string ShownPlayerName(std::string_view stored) {
+  std::string name = CleanPlayerName(stored);
+  return name.empty() ? std::string(kDefaultPlayerName) : name;
+}
+
 }  // namespace trivium

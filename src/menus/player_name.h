@@ -18,4 +18,7 @@ inline constexpr std::size_t kMaxPlayerNameLength = 20;
 // the player gave no name.
 std::string CleanPlayerName(std::string_view typed);
 
+// The stored name as the name field shows it: cleaned, and "Username" when nothing is left.
+std::string ShownPlayerName(std::string_view stored);
+
 }  // namespace trivium

@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"OnlyBlanksBecomeUsername", "   ", "Username"},
                       NameCase{"BlanksAtTheEndsGo", "  Zo\xC3\xAB  ", "Zo\xC3\xAB"},
                       NameCase{"InnerBlanksStay", "Ada Lovelace", "Ada Lovelace"},
-                      NameCase{"Utf8", "\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\xA6\x89", "\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\xA6\x89"},
+                      NameCase{"Utf8", "\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\xA6\x89",
+                               "\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\xA6\x89"},
                       NameCase{"ControlCharactersDropped", "A\tB\nC\x7F" "D", "ABCD"},
                       NameCase{"TwentyCodePointsAtMost", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
                       NameCase{"TheLimitCountsCodePointsNotBytes",
@@ -121,6 +122,19 @@ TEST_F(Profile, ANameEditedInTheFieldByCodeIsCleanedWhenStored) {
   controller->SaveUsername();
   EXPECT_EQ(sim.prefs.GetString("Username", "?"), "Bad name");
   EXPECT_EQ(NameField().text, "Bad name");
+}
+
+TEST_F(Profile, AStoredNameTheFieldWouldRefuseIsShownCleanedAndLeftInTheStore) {
+  sim.prefs.SetString("Username", "\tAda\nLovelace ");
+  Load();
+  EXPECT_EQ(NameField().text, "AdaLovelace");
+  EXPECT_EQ(sim.prefs.GetString("Username", "?"), "\tAda\nLovelace ") << "nothing is written until the player saves";
+}
+
+TEST_F(Profile, AnEmptyStoredNameShowsUsername) {
+  sim.prefs.SetString("Username", "");
+  Load();
+  EXPECT_EQ(NameField().text, "Username");
 }
 
 struct CleanCase {

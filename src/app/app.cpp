@@ -221,10 +221,12 @@ int App::Run() {
     RunWindow(loop, *sdl->window, *sdl->device);
   }
 
-  // Every clean end saves; a failed script leaves the store as the last explicit save did.
   scene->DestroyAll();
   scene.reset();
-  if (code == 0) prefs.Save();
+  // A clean end makes every write durable (a failed script leaves the store as the last
+  // explicit save did); a store with nothing new since it was read or saved is on disk
+  // already, and an fsync of it would only slow the exit.
+  if (code == 0 && prefs.All() != prefs.Saved()) prefs.Save();
   scheduler.StopAll();
   tweens.KillAll();
   return code;

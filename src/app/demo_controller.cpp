@@ -2,6 +2,7 @@
 
 #include "platform/device.h"
 #include "platform/host.h"
+#include "platform/prefs.h"
 #include "platform/scene/element.h"
 #include "platform/scene/ui.h"
 
@@ -26,11 +27,14 @@ void DemoController::FadePanel() {
   FadeGroup* group = Panel->Get<FadeGroup>();
   PanelShown = !PanelShown;
   ++FadeCount;
+  // Counted across runs without an explicit save: only a clean exit makes it last.
+  Host& host = GetHost();
+  host.prefs.SetInt("DemoFades", host.prefs.GetInt("DemoFades", 0) + 1);
   fade_.Kill();
   // A hidden panel lets presses through to what lies under it; a shown one takes them.
   group->interactable = PanelShown;
   group->blocksRaycasts = PanelShown;
-  fade_ = GetHost().tweens.FadeAlpha(*group, PanelShown ? 1.0f : 0.0f, FadeSeconds, [this] { ShowStatus(); });
+  fade_ = host.tweens.FadeAlpha(*group, PanelShown ? 1.0f : 0.0f, FadeSeconds, [this] { ShowStatus(); });
 }
 
 void DemoController::Quit() { GetHost().device.Quit(); }

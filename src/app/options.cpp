@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <set>
 
 namespace trivium {
 namespace {
@@ -29,6 +30,7 @@ std::string VersionText() { return std::string("trivium ") + TRIVIUM_VERSION + "
 
 Result<Options> ParseOptions(const std::vector<std::string>& args) {
   Options options;
+  std::set<std::string> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::optional<std::string> inlineValue;
@@ -49,6 +51,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       return {};
     };
 
+    if (arg.rfind("--", 0) == 0 && !seen.insert(arg).second) return Bad(arg + " is given twice");
     if (arg == "--help" || arg == "-h") {
       if (auto r = flag(options.help); !r) return Error{r.ErrorText()};
     } else if (arg == "--version") {

@@ -70,6 +70,7 @@ TEST(CommandLine, badOptionsGiveOneClearMessage) {
       {{"--script"}, "--script needs a file"},
       {{"--data-dir", ""}, "--data-dir needs a directory"},
       {{"--help=yes"}, "--help takes no value"},
+      {{"--seed", "1", "--seed=2"}, "--seed is given twice"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);

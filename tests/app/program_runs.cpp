@@ -1,0 +1,109 @@
+// The built program, run as a player's machine would run it: what a clean end keeps, what
+// a failed script does not, and the JSON lines it prints. Skipped when trivium is not built.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace trivium {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class ProgramRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = fs::path(TRIVIUM_BINARY_DIR) / "trivium";
+    if (!fs::exists(program)) GTEST_SKIP() << "trivium is not built";
+    dir = fs::temp_directory_path() / ("trivium-program-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // Runs a script headless on the demo scene; returns the exit code and fills `lines`.
+  int Run(const std::string& script, const std::string& extraArgs = "") {
+    fs::path file = dir / "script.trv";
+    std::ofstream(file) << script;
+    std::string command = "'" + program.string() + "' --headless --data-dir '" + (dir / "data").string() + "' --scene '" +
+                          TRIVIUM_TEST_ASSETS + "/scenes/demo.json' --script '" + file.string() + "' " + extraArgs +
+                          " 2>/dev/null";
+    lines.clear();
+    FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return -1;
+    std::string text;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+    int status = ::pclose(out);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(json::parse(text.substr(start, end - start)));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  const json* PrefsLine() const {
+    for (const auto& line : lines) {
+      if (line.is_object() && !line.contains("log") && !line.contains("error") && !line.contains("screenshot")) return &line;
+    }
+    return nullptr;
+  }
+
+  fs::path program;
+  fs::path dir;
+  std::vector<json> lines;
+};
+
+TEST_F(ProgramRuns, aCleanEndKeepsWritesThatWereNeverSavedExplicitly) {
+  ASSERT_EQ(Run("click @FadePanel\nwait 0.5\nclick @FadePanel\n"), 0);
+  ASSERT_TRUE(fs::exists(dir / "data" / "prefs.json")) << "the end of the script saved the store";
+  ASSERT_EQ(Run("prefs\n"), 0);
+  ASSERT_NE(PrefsLine(), nullptr);
+  EXPECT_EQ((*PrefsLine())["DemoFades"], 2);
+
+  ASSERT_EQ(Run("click @Quit\n"), 0) << "the game quitting is a clean end too";
+  ASSERT_EQ(Run("click @FadePanel\nquit\n"), 0);
+  ASSERT_EQ(Run("prefs\n"), 0);
+  EXPECT_EQ((*PrefsLine())["DemoFades"], 3);
+}
+
+TEST_F(ProgramRuns, aFailedScriptDoesNotSave) {
+  ASSERT_EQ(Run("click @FadePanel\nexpect Panel alpha 0.5\n"), 1);
+  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));
+  ASSERT_EQ(Run("prefs\n"), 0);
+  ASSERT_NE(PrefsLine(), nullptr);
+  EXPECT_FALSE(PrefsLine()->contains("DemoFades"));
+}
+
+TEST_F(ProgramRuns, everythingPrintedIsJsonLinesAndLoadErrorsAreNamed) {
+  fs::path bad = dir / "bad.json";
+  std::ofstream(bad) << R"({"elements": [{"name": "A", "colour": 1}]})";
+  EXPECT_EQ(Run("frames 1\n", "--scene '" + bad.string() + "'"), 2) << "two --scene options are one too many";
+
+  std::string command = "'" + program.string() + "' --headless --data-dir '" + (dir / "data").string() + "' --scene '" +
+                        bad.string() + "' --script - </dev/null 2>/dev/null";
+  FILE* out = ::popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char buffer[4096];
+  std::string text;
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+  int status = ::pclose(out);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  json line = json::parse(text.substr(0, text.find('\n')));
+  EXPECT_NE(line["error"].get<std::string>().find("bad.json: /A: colour: unknown key"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace trivium

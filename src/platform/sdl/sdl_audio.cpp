@@ -43,7 +43,7 @@ SdlAudio::SdlAudio(Log& log) : state_(std::make_unique<State>()) {
   // headless run waits two buffers' worth on close, so it gets a smaller one: a scripted
   // run ends without a pause, and nobody hears it anyway.
   const char* driver = SDL_GetCurrentAudioDriver();
-  int samples = (driver && SDL_strcmp(driver, "dummy") == 0) ? 256 : 1024;
+  int samples = (driver && SDL_strcmp(driver, "dummy") == 0) ? 128 : 1024;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, samples) != 0) {
     log.Warning(std::string("sound: no audio device (") + Mix_GetError() + "); playing silently");
     if (state_->startedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -568,9 +568,14 @@ Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height)
   }
   State& s = *state_;
   ++s.frame;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  // Drawn straight into the bitmap's bytes (the words are RGBA bytes): a capture runs on the
+  // frame thread, and a second buffer and a copy would cost it two more passes.
+  Bitmap bitmap;
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   Frame f;
-  f.target = {pixels.data(), width, height, width};
+  f.target = {reinterpret_cast<std::uint32_t*>(bitmap.rgba.data()), width, height, width};
   f.scaleX = static_cast<float>(width) / kScreenWidth;
   f.scaleY = static_cast<float>(height) / kScreenHeight;
   Scene& scene = canvas.GetScene();
@@ -579,11 +584,6 @@ Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height)
   float alpha = 1;
   for (const Element* e = canvas.Parent(); e; e = e->Parent()) alpha *= FadeOf(*e);
   s.Draw(f, canvas, alpha, /*skipOffscreen=*/false);
-  Bitmap bitmap;
-  bitmap.width = width;
-  bitmap.height = height;
-  bitmap.rgba.resize(pixels.size() * 4);
-  std::memcpy(bitmap.rgba.data(), pixels.data(), bitmap.rgba.size());  // the words are RGBA bytes
   return bitmap;
 }
 

@@ -1,0 +1,131 @@
+#pragma once
+// The shipped category-list scene on the real desktop backends (headless SDL, the software
+// renderer, the SDL image codec), with a text question of a built-in bank on the game screen,
+// for the game-side benchmarks. The clock is then stopped, so every frame measured shows
+// the same open question.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_registry.h"
+#include "platform/android_bridge.h"
+#include "platform/ad_sdk.h"
+#include "platform/files.h"
+#include "platform/frame_loop.h"
+#include "platform/host.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_file.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sim/sim_host.h"
+#include "platform/tween.h"
+#include "variants/demo1_controller.h"
+
+namespace trivium::bench {
+
+class ListGameHost {
+ public:
+  ListGameHost() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    cacheDir_ = std::filesystem::temp_directory_path() / ("trivium-bench-game-" + std::to_string(::getpid()));
+    auto sdl = CreateSdlBackends(SdlOptions{.headless = true}, log);
+    if (!sdl) {
+      error = sdl.ErrorText();
+      return;
+    }
+    sdl_ = std::make_unique<SdlBackends>(std::move(sdl.Value()));
+    resources_ = std::make_unique<DirectoryResources>(TRIVIUM_BENCH_ASSETS, *sdl_->images, log);
+    files_ = std::make_unique<DiskFileSystem>(cacheDir_);
+    host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, *resources_, *files_, downloads,
+                                        *sdl_->images, *sdl_->renderer, *sdl_->audio, *sdl_->device, random, bridge,
+                                        ads});
+    auto loaded = LoadSceneFile(std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/list-category.json", *host_, GameRegistry());
+    if (!loaded) {
+      error = loaded.ErrorText();
+      return;
+    }
+    scene_ = std::move(loaded.Value());
+    scene_->Begin();
+    loop_ = std::make_unique<FrameLoop>(*host_, *scene_);
+
+    Step();
+    controller = scene_->FindAny<Demo1Controller>();
+    Click("PlayButton");
+    // The first category whose bank plays; a bank being edited shows the error panel.
+    for (const char* stem : {"General", "Science", "History", "Geography", "Sport"}) {
+      Click(std::string("/CategoryCanvas/CategoryGroup/Category") + stem);
+      for (int i = 0; i < 120 && controller && controller->GameOver && !scene_->Find("ErrorPanel")->ActiveSelf(); ++i) {
+        Step();
+      }
+      if (controller && !controller->GameOver) break;
+      Click("ErrorBackButton");
+    }
+    for (int i = 0; i < 60 && controller && controller->Answered; ++i) Step();
+    for (int i = 0; i < 30; ++i) Step();  // every button in
+    if (!controller || controller->GameOver) {
+      error = "no category could start a game";
+      for (const auto& line : log.Lines()) error += "; " + line.message;
+    }
+    clock.SetTimeScale(0);
+  }
+
+  ~ListGameHost() {
+    if (scene_) scene_->DestroyAll();
+    scene_.reset();
+    scheduler.StopAll();
+    tweens.KillAll();
+    std::error_code ec;
+    std::filesystem::remove_all(cacheDir_, ec);
+  }
+
+  void Step(FrameInput input = {}) { loop_->Step(GameClock::kFrameSeconds, std::move(input)); }
+
+  void Click(const std::string& target) {
+    Element* e = scene_->Find(target);
+    if (!e) {
+      error = "no element " + target;
+      return;
+    }
+    const ScreenRect r = e->WorldRect();
+    FrameInput input;
+    input.pointer.push_back({PointerEvent::Type::Down, r.x + r.w / 2, r.y + r.h / 2});
+    input.pointer.push_back({PointerEvent::Type::Up, r.x + r.w / 2, r.y + r.h / 2});
+    Step(std::move(input));
+    Step();
+  }
+
+  Host& GetHost() { return *host_; }
+  Scene& GetScene() { return *scene_; }
+  SdlBackends& Sdl() { return *sdl_; }
+
+  std::string error;
+  CaptureLog log;
+  GameClock clock;
+  Scheduler scheduler{clock};
+  Tweener tweens{clock};
+  Input input;
+  MemoryPreferenceStore prefs;
+  sim::SimDownloader downloads{clock};
+  SeededRandom random{7};
+  UnavailableBridge bridge;
+  NullAdSdk ads;
+  Demo1Controller* controller = nullptr;
+
+ private:
+  std::filesystem::path cacheDir_;
+  std::unique_ptr<SdlBackends> sdl_;
+  std::unique_ptr<DirectoryResources> resources_;
+  std::unique_ptr<DiskFileSystem> files_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<FrameLoop> loop_;
+};
+
+}  // namespace trivium::bench

@@ -409,8 +409,9 @@ def screenshot_canvas():
     # What a capture shows: the question with its marks, branded, without the controls.
     bar = top_bar("ScTopBar", [text_el("ScBrand", (MARGIN, 44, W - 2 * MARGIN, 112), "Trivium", size=56, bold=True,
                                        wrap=False)])
-    return el("ScreenshotCanvas", (0, 0, W, H), None,
-              [el("ScBackground", (0, 0, W, H), [picture(BG, raycast=False)]), bar] + game_screen_children(False),
+    # No background of its own: a capture starts from the scene's clear colour, the same
+    # indigo, and a full-screen fill would cost the frame a second pass over the pixels.
+    return el("ScreenshotCanvas", (0, 0, W, H), None, [bar] + game_screen_children(False),
               active=False, offscreen=True)
 
 

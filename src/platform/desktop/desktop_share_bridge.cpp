@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_share_bridge.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,7 +8,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <sstream>
+#include <optional>
+
+#include "platform/paths.h"
 
 namespace trivium {
 namespace {
@@ -76,15 +79,24 @@ std::string Timestamp() {
 }
 
 void OpenInViewer(const fs::path& file, Log& log) {
+  const std::string path = file.string();  // built before the fork: the child only execs
   const pid_t pid = fork();
   if (pid < 0) {
     log.Warning("could not start the picture viewer");
     return;
   }
   if (pid == 0) {
-    // The path goes to xdg-open as one argument, never through a shell.
+    // A grandchild runs the viewer, so nobody has to wait for it and it leaves no zombie.
+    // It gets none of our standard streams: the runner's stdout is its JSON output.
     if (fork() == 0) {
-      execlp("xdg-open", "xdg-open", file.c_str(), static_cast<char*>(nullptr));
+      const int null = open("/dev/null", O_RDWR);
+      if (null >= 0) {
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+      }
+      // The path goes to xdg-open as one argument, never through a shell.
+      execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
     }
     _exit(0);
   }
@@ -94,18 +106,19 @@ void OpenInViewer(const fs::path& file, Log& log) {
 }  // namespace
 
 fs::path PlayerPicturesDir() {
-  const char* home = std::getenv("HOME");
-  const fs::path homeDir = (home && *home) ? fs::path(home) : fs::path("/tmp");
+  // $HOME when it is usable, else the password database's home.
+  const fs::path homeDir = XdgDir("HOME", "");
   if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env && fs::path(env).is_absolute()) return env;
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const fs::path configDir = (config && *config && fs::path(config).is_absolute()) ? fs::path(config) : homeDir / ".config";
-  std::ifstream dirs(configDir / "user-dirs.dirs");
+  std::ifstream dirs(XdgDir("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
   std::string line;
+  constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
   while (std::getline(dirs, line)) {
-    constexpr std::string_view key = "XDG_PICTURES_DIR=\"";
-    if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
-    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-    if (value.rfind("$HOME", 0) == 0) return homeDir / fs::path(value.substr(value.size() > 5 ? 6 : 5));
+    if (line.rfind(key, 0) != 0 || line.size() <= key.size() || line.back() != '"') continue;
+    const std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    // The file's only forms: "$HOME/relative" or an absolute path ("$HOME" alone means
+    // the directory is switched off, and the home directory stands in for it).
+    if (value == "$HOME" || value == "$HOME/") return homeDir;
+    if (value.rfind("$HOME/", 0) == 0) return homeDir / value.substr(6);
     if (!value.empty() && value.front() == '/') return value;
   }
   return homeDir / "Pictures";
@@ -149,7 +162,7 @@ Result<void> DesktopShareBridge::Call(const JavaRef& object, const std::string& 
       Store(object, "type", args[0]);
       return {};
     }
-    if (method == "putExtra" && args.size() == 2) {
+    if (method == "putExtra" && args.size() == 2 && std::holds_alternative<std::string>(args[0])) {
       Store(object, Text(&args[0]), args[1]);
       return {};
     }
@@ -177,33 +190,47 @@ Result<JavaRef> DesktopShareBridge::CallStatic(const JavaRef& cls, const std::st
 
 Result<JavaRef> DesktopShareBridge::CurrentActivity() { return MakeObject(kActivity); }
 
-Result<void> DesktopShareBridge::Share(const JavaRef& chooser) {
-  const JavaRef intent = Ref(Lookup(chooser, "chooserOf"));
-  if (!intent || Text(Lookup(intent, "action")) != kActionSend) return MakeError("android.content.ActivityNotFoundException: no send intent");
+Result<void> DesktopShareBridge::Share(const JavaRef& started) {
+  // What the activity starts is the chooser around the send intent, or the intent itself.
+  JavaRef intent = Ref(Lookup(started, "chooserOf"));
+  if (!intent) intent = started;
+  if (!intent || Text(Lookup(intent, "action")) != kActionSend) {
+    return MakeError("android.content.ActivityNotFoundException: no activity handles this intent");
+  }
   const JavaRef uri = Ref(Lookup(intent, kExtraStream));
   const auto source = LocalPathOf(Text(Lookup(uri, "text")));
   if (!source) return MakeError("share: the picture is not a local file");
   std::error_code ec;
-  if (!fs::is_regular_file(*source, ec)) return MakeError("share: no picture at " + source->string());
+  // A link in the cache could point anywhere; only a plain file is copied out.
+  const fs::file_status status = fs::symlink_status(*source, ec);
+  if (ec || !fs::is_regular_file(status)) return MakeError("share: no picture at " + source->string());
 
   const fs::path target = dir_ / "Trivium";
   fs::create_directories(target, ec);
   if (ec) return MakeError("share: cannot create " + target.string() + ": " + ec.message());
-  std::string stem = "trivium-question-" + Timestamp();
+  const std::string stem = "trivium-question-" + Timestamp();
   fs::path picture = target / (stem + ".png");
-  for (int n = 2; fs::exists(picture); ++n) picture = target / (stem + "-" + std::to_string(n) + ".png");
-  fs::copy_file(*source, picture, fs::copy_options::overwrite_existing, ec);
-  if (ec) return MakeError("share: cannot copy the picture: " + ec.message());
+  for (int n = 2; fs::exists(picture, ec) || ec; ++n) {
+    if (ec) return MakeError("share: cannot look into " + target.string() + ": " + ec.message());
+    picture = target / (stem + "-" + std::to_string(n) + ".png");
+  }
+  fs::copy_file(*source, picture, fs::copy_options::none, ec);
+  if (ec) return MakeError("share: cannot copy the picture to " + picture.string() + ": " + ec.message());
   fs::path text = picture;
   text.replace_extension(".txt");
   {
     std::ofstream out(text, std::ios::binary | std::ios::trunc);
     out << Text(Lookup(intent, kExtraText)) << '\n';
-    if (!out) return MakeError("share: cannot write " + text.string());
+    out.close();
+    if (!out) {
+      fs::remove(text, ec);
+      fs::remove(picture, ec);
+      return MakeError("share: cannot write " + text.string());
+    }
   }
   lastPicture_ = picture;
   lastText_ = text;
-  log_.Info("shared the question to " + picture.string());
+  log_.Info("shared the question: picture " + picture.string() + ", text " + text.string());
   if (notify_) notify_("Saved to " + picture.string());
   if (openViewer_ && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) OpenInViewer(picture, log_);
   return {};

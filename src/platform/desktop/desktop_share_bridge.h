@@ -33,7 +33,7 @@ class DesktopShareBridge final : public AndroidBridge {
   const std::filesystem::path& LastText() const { return lastText_; }
 
  private:
-  Result<void> Share(const JavaRef& chooser);
+  Result<void> Share(const JavaRef& started);
   std::filesystem::path dir_;
   Log& log_;
   std::function<void(const std::string&)> notify_;

@@ -1,0 +1,61 @@
+#include "app/share_toast.h"
+
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "platform/scene/element.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/ui.h"
+
+namespace trivium {
+
+namespace {
+
+// A fixed rectangle from the parent's top-left corner, y down, as scene files' "box".
+void Box(Element& e, float x, float y, float w, float h) {
+  e.layout.anchorMin = {0, 1};
+  e.layout.anchorMax = {0, 1};
+  e.layout.pivot = {0, 1};
+  e.layout.anchoredPosition = {x, -y};
+  e.layout.sizeDelta = {w, h};
+}
+
+}  // namespace
+
+ShareToast& ShareToast::AddTo(Scene& scene) {
+  Element& root = scene.Root().AddChild("ShareToast");
+  Box(root, 48, 1544, 984, 168);  // above the continue and review buttons
+  auto& group = root.Add<FadeGroup>();
+  group.interactable = false;
+  group.blocksRaycasts = false;
+  auto& card = root.Add<PictureElement>();
+  card.color = Color{0.067f, 0.063f, 0.165f, 0.94f};  // the background, darker, nearly opaque
+  card.cornerRadius = 28;
+  card.raycastTarget = false;
+
+  Element& text = root.AddChild("Message");
+  Box(text, 32, 16, 984 - 64, 168 - 32);
+  auto& label = text.Add<Label>();
+  label.fontSize = 30;
+  label.maxLines = 3;
+  label.shrinkToFit = true;
+  label.wrap = true;
+
+  auto& toast = root.Add<ShareToast>();
+  toast.text_ = &label;
+  root.SetActive(false);
+  return toast;
+}
+
+void ShareToast::Reflect(FieldVisitor& v) { v.Float("Seconds", Seconds, FieldRole::Editor, {0, 60}); }
+
+void ShareToast::Show(const std::string& message) {
+  if (text_) text_->text = message;
+  hideAt_ = GetHost().clock.UnscaledTime() + Seconds;
+  GetElement().SetActive(true);
+}
+
+void ShareToast::Update() {
+  if (GetHost().clock.UnscaledTime() >= hideAt_) GetElement().SetActive(false);
+}
+
+}  // namespace trivium

@@ -43,7 +43,11 @@ void QuizController::BeginPageChange() {
 }
 
 void QuizController::FadePage(FadeGroup* group, float to, TweenHandle& handle, void (QuizController::*onDone)()) {
-  if (!group) return;
+  if (!group) {
+    // Nothing to fade: the page is as good as shown, and the menu must not stay blocked.
+    if (onDone) (this->*onDone)();
+    return;
+  }
   std::function<void()> done;
   if (onDone) {
     // The fade belongs to the page's element; the controller may be gone when it ends.

@@ -209,7 +209,9 @@ Routine QuizController::NextQuestion() {
     for (;;) {
       if (host.files.Exists(path)) {
         auto load = host.downloads.Get(LocalFileAddress(path));
-        co_await WaitUntil{[load] { return load->Finished(); }};
+        // A named awaitable: GCC 12 destroys a temporary one twice when the loop goes round.
+        const WaitUntil loaded{[raw = load.get()] { return raw->Finished(); }};
+        co_await loaded;
         if (load->Error()) {
           Show(ImageErrorPanel);
           co_return;

@@ -207,7 +207,8 @@ TEST_F(Presentation, AnOnlineCategorySaysOnTheErrorPanelThatItCannotBeDownloaded
   Category("General").Mode = DownloadMode::Online;
   Category("General").OnlinePath = "https://example.org/general.xml";
   PickCategory("General");
-  sim.Step(2);
+  // Nothing answers on the simulated network: the failure, the retry 2 s later, its failure.
+  sim.StepSeconds(4);
   EXPECT_TRUE(Shown("ErrorPanel"));
   EXPECT_GE(LogMentions("https://example.org/general.xml"), 1);
 }

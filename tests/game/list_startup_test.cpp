@@ -67,7 +67,9 @@ TEST_P(SoundSetting, ShowsTheStateAndPutsAnOddValueRight) {
   EXPECT_EQ(E("SoundButton").Get<PictureElement>()->color, p.color);
   EXPECT_EQ(sim.audio.Paused(), std::string(p.label) == "Sound OFF");
   EXPECT_EQ(sim.prefs.HasKey("Sound"), p.after.has_value());
-  if (p.after) EXPECT_EQ(sim.prefs.GetInt("Sound", -1), *p.after);
+  if (p.after) {
+    EXPECT_EQ(sim.prefs.GetInt("Sound", -1), *p.after);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SoundSetting,
@@ -86,7 +88,9 @@ TEST_P(VibrationSetting, ShowsTheStateAndSetsCanVibrate) {
   EXPECT_EQ(Text("VibrateLabel"), p.label);
   EXPECT_EQ(E("VibrateButton").Get<PictureElement>()->color, p.color);
   EXPECT_EQ(c.CanVibrate, std::string(p.label) == "Vibration ON");
-  if (p.after) EXPECT_EQ(sim.prefs.GetInt("Vibration", -1), *p.after);
+  if (p.after) {
+    EXPECT_EQ(sim.prefs.GetInt("Vibration", -1), *p.after);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, VibrationSetting,

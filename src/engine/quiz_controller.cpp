@@ -192,6 +192,8 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
     v.String(name, text, S);
   }
   v.Bool("CacheFailed", CacheFailed, S);
+  float fade = FadeDuration();
+  v.Float("fadeDuration", fade, S);
 }
 
 void QuizController::Operations(OperationTable& ops) {

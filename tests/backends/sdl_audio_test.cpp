@@ -72,7 +72,7 @@ TEST_F(SdlAudioTest, AOneShotPlaysUntilItEndsAndStopCutsItShort) {
   const int a = audio.CreatePlayer();
   const int b = audio.CreatePlayer();
   EXPECT_NE(a, b);
-  const auto shortClip = Tone(0.2);
+  const auto shortClip = Tone(0.3);
   const auto longClip = Tone(30);
   audio.PlayOneShot(a, shortClip);
   audio.PlayOneShot(b, longClip);
@@ -87,11 +87,12 @@ TEST_F(SdlAudioTest, AOneShotPlaysUntilItEndsAndStopCutsItShort) {
 TEST_F(SdlAudioTest, PauseHoldsEveryPlayerAndResumeLetsThemFinish) {
   SdlAudio audio(log);
   const int player = audio.CreatePlayer();
-  audio.PlayOneShot(player, Tone(0.2));
+  // Long enough that a loaded machine cannot finish it between the two calls.
+  audio.PlayOneShot(player, Tone(0.8));
   audio.SetPaused(true);
   EXPECT_TRUE(audio.Paused());
-  // Far longer than the clip: a paused channel does not advance.
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // Longer than the clip: a paused channel does not advance.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_TRUE(audio.IsPlaying(player));
   audio.SetPaused(false);
   EXPECT_FALSE(audio.Paused());
@@ -104,15 +105,15 @@ TEST_F(SdlAudioTest, AClipStartedWhilePausedStaysSilentAndIsDroppedOnResume) {
   const int during = audio.CreatePlayer();
   audio.PlayOneShot(before, Tone(30, "music"));
   audio.SetPaused(true);
-  audio.PlayOneShot(during, Tone(0.2, "click"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  audio.PlayOneShot(during, Tone(0.8, "click"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_TRUE(audio.IsPlaying(during)) << "held silent, not played through";
   audio.SetPaused(false);
   // The click of a muted moment is not heard later; what was interrupted carries on.
   EXPECT_FALSE(audio.IsPlaying(during));
   EXPECT_TRUE(audio.IsPlaying(before));
   // Players started after the pause sound normally again.
-  audio.PlayOneShot(during, Tone(0.2));
+  audio.PlayOneShot(during, Tone(0.8));
   EXPECT_TRUE(audio.IsPlaying(during));
   EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(during); }));
 }

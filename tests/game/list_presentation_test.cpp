@@ -311,3 +311,43 @@ TEST_F(Presentation, TheReviewDecodesTheScreenshotOncePerQuestion) {
 
 }  // namespace
 }  // namespace trivium::testing_game
+
+namespace trivium::testing_game {
+namespace {
+
+struct SourceCase {
+  const char* name;
+  DownloadMode mode;
+  bool downloads;    // the button's online path is requested
+  bool playsBuiltIn;  // with nothing served, the built-in bank is played
+};
+
+class CategorySource : public ListGame, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(CategorySource, TheButtonsModePicksTheSourceAndThePathsItIsGiven) {
+  SetBank("general", TextQuestions(2));
+  Load();
+  Demo1XmlDownloader& button = Category("General");
+  button.Mode = GetParam().mode;
+  button.OnlinePath = "https://example.org/general.xml";
+  sim.downloads.Script(button.OnlinePath, sim::Response{.error = "HTTP 404"});
+  PickCategory("General");
+  sim.StepSeconds(4);
+  const auto& requests = sim.downloads.Requests();
+  const bool requested = std::find(requests.begin(), requests.end(), button.OnlinePath) != requests.end();
+  EXPECT_EQ(requested, GetParam().downloads);
+  EXPECT_EQ(Shown("GameCanvas"), GetParam().playsBuiltIn);
+  if (GetParam().playsBuiltIn) {
+    EXPECT_FALSE(controller->OnlineMode);
+    EXPECT_EQ(controller->Questions.size(), 2u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CategorySource,
+                         ::testing::Values(SourceCase{"Offline", DownloadMode::Offline, false, true},
+                                           SourceCase{"Online", DownloadMode::Online, true, false},
+                                           SourceCase{"Hybrid", DownloadMode::Hybrid, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace trivium::testing_game

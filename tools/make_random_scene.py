@@ -230,8 +230,11 @@ def game_over_canvas():
     remove(over, "CurCategoryText")
     remove(over, "RestartButton")
     remove(over, "MenuButton")
-    find(over, "GameOverCard")["children"].append(
-        action_button("MenuButton", (48, 1008, W - 288, 136), "Back to the menu", "MainMenu"))
+    # Without the category line and the restart the card is shorter.
+    over_card = find(over, "GameOverCard")
+    over_card["box"] = [96, 480, W - 192, 904]
+    over_card["children"].append(
+        action_button("MenuButton", (48, 720, W - 288, 136), "Back to the menu", "MainMenu"))
     return over
 
 

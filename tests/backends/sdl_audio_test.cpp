@@ -3,6 +3,8 @@
 // keeps the game running in silence.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -63,6 +65,8 @@ class SdlAudioTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  // The game's SDL session ends SDL as a whole; here the audio backend stands alone.
+  void TearDown() override { SDL_Quit(); }
   CaptureLog log;
 };
 

@@ -95,7 +95,9 @@ void SdlAudio::PlayOneShot(int player, const SoundClipPtr& clip, float volume) {
   if (it == s.chunks.end()) {
     if (s.failed.count(clip.get())) return;
     SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/1) : nullptr;
+    // Closed here: the mixer leaks the stream when it does not recognise the format.
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!chunk) {
       s.log->Warning("sound: cannot decode " + clip->name + " (" + Mix_GetError() + ")");
       s.failed[clip.get()] = true;

@@ -43,6 +43,23 @@ CATEGORIES = [
     ("Flags", "banks/flags", "Flags", "Images/categories/flags"),
 ]
 
+# Categories whose banks are downloaded from the local bank server of docs/content.md
+# (python3 -m http.server 8642 --directory assets): name, mode, address, built-in copy,
+# key stem, tile picture. The hybrid one plays its built-in copy when no server answers.
+BANK_SERVER = "http://127.0.0.1:8642"
+DOWNLOADED_CATEGORIES = [
+    ("Web Flags", "Online", BANK_SERVER + "/banks/online/flags.xml", "", "WebFlags", "Images/categories/flags"),
+    ("Web General", "Hybrid", BANK_SERVER + "/banks/online/general.xml", "banks/general", "WebGeneral",
+     "Images/categories/general"),
+]
+
+
+def all_categories():
+    """Every category as (name, mode, address, built-in bank, key stem, tile picture)."""
+    return ([(name, "Offline", "", bank, stem, pic) for name, bank, stem, pic in CATEGORIES] +
+            DOWNLOADED_CATEGORIES)
+
+
 LETTERS = "ABCD"
 
 # The settings page's links: button name, caption, address.
@@ -244,7 +261,7 @@ def menu_canvas():
             label("", size=36, color=TEXT_2),
             {"type": "RandomText", "RandomStrings": [
                 "Fifteen seconds a question. Ten points a second.",
-                "Six categories. How far can you go?",
+                "Eight categories. How far can you go?",
                 "Answer fast: every second left scores.",
                 "Trivium",
             ]},
@@ -257,7 +274,7 @@ def menu_canvas():
                 "Keys: 1\u20134 or A\u2013D answer, Esc pauses or goes back", size=28, color=TEXT_2),
     ])
     rows = []
-    for i, (name, _bank, stem, _pic) in enumerate(CATEGORIES):
+    for i, (name, _mode, _address, _bank, stem, _pic) in enumerate(all_categories()):
         rows.append(el("ProgressRow" + stem, (MARGIN, 720 + i * 120, W - 2 * MARGIN, 96),
                        [picture(BAND, radius=RADIUS, raycast=False)], [
                            text_el("Name", (32, 0, 600, 96), name, size=36, align="Left", wrap=False),
@@ -294,8 +311,11 @@ def menu_canvas():
 
 def category_canvas():
     tiles = []
-    tile_w, tile_h = 480, 400
-    for i, (name, bank, stem, pic) in enumerate(CATEGORIES):
+    categories = all_categories()
+    # Three rows of tall tiles fit the screen; a fourth row takes shorter ones.
+    tile_w, tile_h = (480, 400) if len(categories) <= 6 else (480, 360)
+    icon = tile_h - 120
+    for i, (name, mode, address, bank, stem, pic) in enumerate(categories):
         col, row = i % 2, i // 2
         box = (MARGIN + col * (tile_w + 24), 48 + row * (tile_h + 32), tile_w, tile_h)
         tiles.append(el("Category" + stem, box, [
@@ -304,8 +324,8 @@ def category_canvas():
             {
                 "type": "Demo1XmlDownloader",
                 "Name": name,
-                "Mode": "Offline",
-                "OnlinePath": "",
+                "Mode": mode,
+                "OnlinePath": address,
                 "OfflinePath": bank,
                 "PerformanceText": "Perf" + stem,
                 "LevelPrefName": stem + "Level",
@@ -314,8 +334,8 @@ def category_canvas():
                 "ShuffleQuestions": True,
             },
         ], [
-            el("Icon", (100, 24, 280, 280), [picture(WHITE, pic, radius=RADIUS, raycast=False)]),
-            text_el("Name", (16, 312, tile_w - 32, 72), name, size=40, bold=True, max_lines=1, shrink=True),
+            el("Icon", ((tile_w - icon) // 2, 24, icon, icon), [picture(WHITE, pic, radius=RADIUS, raycast=False)]),
+            text_el("Name", (16, tile_h - 88, tile_w - 32, 72), name, size=40, bold=True, max_lines=1, shrink=True),
         ]))
     bar = top_bar("CategoryTopBar", [
         text_el("CategoryTitle", (248, 44, 584, 112), "Categories", size=56, bold=True, wrap=False),

@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <thread>
 
@@ -129,6 +132,24 @@ TEST_F(SdlAudioTest, ADestroyedPlayerIsStoppedAndItsChannelReused) {
   audio.DestroyPlayer(first);
   EXPECT_FALSE(audio.IsPlaying(first));
   EXPECT_EQ(audio.CreatePlayer(), first);
+}
+
+TEST_F(SdlAudioTest, EveryBundledSoundDecodesAndPlays) {
+  SdlAudio audio(log);
+  const int player = audio.CreatePlayer();
+  int played = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TRIVIUM_TEST_ASSETS "/sounds")) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = entry.path().stem().string();
+    clip->bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    audio.PlayOneShot(player, clip, 0.5f);
+    EXPECT_TRUE(audio.IsPlaying(player)) << entry.path();
+    audio.Stop(player);
+    ++played;
+  }
+  EXPECT_GE(played, 4);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
 }
 
 TEST_F(SdlAudioTest, ABrokenClipIsLoggedOnceAndPlaysNothing) {

@@ -242,6 +242,57 @@ TEST_F(SdlRendererTest, LongTextWrapsWithinTheRectAndShrinkToFitKeepsItInside) {
   EXPECT_EQ(CountDifferent(screen, 702, 0, 1080, 1920, 0, 0, 0), 0);
 }
 
+// The bounding box of the pixels that differ from black.
+struct Ink {
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  int Height() const { return y1 - y0 + 1; }
+};
+Ink InkOf(const Bitmap& b) {
+  Ink ink;
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      if (Near(At(b, x, y), 0, 0, 0, 30)) continue;
+      ink.x0 = std::min(ink.x0, x);
+      ink.y0 = std::min(ink.y0, y);
+      ink.x1 = std::max(ink.x1, x);
+      ink.y1 = std::max(ink.y1, y);
+    }
+  }
+  return ink;
+}
+
+TEST_F(SdlRendererTest, LineBreaksAlignmentAndMaxLinesShapeTheText) {
+  Scene& scene = Load(R"({"name": "Text", "box": [100, 100, 800, 600],
+                          "components": [{"type": "Label", "text": "Hello", "fontSize": 40, "color": "#FFFFFF"}]})");
+  Label& label = *scene.Find("Text")->Get<Label>();
+  const Ink one = InkOf(Screen(scene));
+  label.text = "Hello\nHello";
+  const Ink two = InkOf(Screen(scene));
+  EXPECT_GT(two.Height(), one.Height() * 2 - 4) << "a line break starts a second line";
+
+  label.text = "Hello";
+  label.align = static_cast<int>(TextAlign::Left);
+  const Ink left = InkOf(Screen(scene));
+  label.align = static_cast<int>(TextAlign::Right);
+  const Ink right = InkOf(Screen(scene));
+  EXPECT_LT(left.x0, 110);
+  EXPECT_GT(right.x1, 890);
+  EXPECT_GT(one.x0, 350);  // centred
+  EXPECT_LT(one.x1, 650);
+
+  // Words that wrap into several lines, cut to two, the second ending in an ellipsis.
+  label.align = static_cast<int>(TextAlign::Center);
+  label.text = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
+  scene.Find("Text")->layout.sizeDelta = {300, 600};
+  const Ink wrapped = InkOf(Screen(scene));
+  label.maxLines = 2;
+  const Ink cut = InkOf(Screen(scene));
+  EXPECT_GT(wrapped.Height(), one.Height() * 4);
+  EXPECT_LT(cut.Height(), one.Height() * 3);
+  EXPECT_GE(cut.x0, 100);
+  EXPECT_LE(cut.x1, 400);
+}
+
 TEST_F(SdlRendererTest, SpinnerTurnsWithTheUnscaledClockOnlyWhilePlaying) {
   Scene& scene = Load(R"({"name": "Loading", "box": [440, 860, 200, 200],
                           "components": [{"type": "Animation", "playing": true, "color": "#FFFFFF"}]})");

@@ -42,7 +42,8 @@ struct BankRead {
 // well-formed XML with the root "QuestionDatabase" in no namespace, and every "correct"
 // value one of "true", "false", "1", "0"; anything else fails as a whole.
 BankRead ReadQuestionBank(std::string_view bytes);
-// The same, reading in place: the text is taken over instead of copied.
+// The same for text the caller hands over (a resource or a download), which saves keeping
+// two copies of a UTF-16 bank.
 BankRead ReadQuestionBank(std::string&& bytes);
 
 }  // namespace trivium

@@ -3,7 +3,6 @@
 // them), and a column counts characters, not bytes, both from 1.
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 namespace trivium {
 
@@ -13,8 +12,5 @@ struct SourcePosition {
 };
 
 SourcePosition PositionAt(std::string_view text, std::size_t offset);
-
-// The line of each offset; offsets must be in increasing order. One pass over the text.
-std::vector<std::size_t> LinesAt(std::string_view text, const std::vector<std::size_t>& offsets);
 
 }  // namespace trivium

@@ -100,23 +100,32 @@ TEST(BankReaderFailures, RefusesTheBrokenDocumentsThatPugixmlAlsoRefuses) {
   const Inline cases[] = {
       {"", 1, 1, "no root element"},
       {"<!-- only a comment -->\n", 2, 1, "no root element"},
-      {"<QuestionDatabase><Questions></Question></QuestionDatabase>", 1, 30, "</Question> does not match the start tag <Questions> at line 1, column 19"},
+      {"<QuestionDatabase><Questions></Question></QuestionDatabase>", 1, 30,
+       "the end tag </Question> does not match the start tag <Questions> at line 1, column 19"},
       {"<QuestionDatabase>\n<Questions>", 2, 12, "the text ends inside <Questions> (opened at line 2, column 1)"},
       {"<QuestionDatabase>a < b</QuestionDatabase>", 1, 21, "'<' must begin a tag"},
-      {"<QuestionDatabase a=1/>", 1, 21, "must be in quotes"},
+      {"<QuestionDatabase a=1/>", 1, 21, "the value of attribute 'a' must be in quotes"},
       {"<QuestionDatabase a='1'b='2'/>", 1, 24, "expected whitespace"},
-      {"<QuestionDatabase a/>", 1, 20, "needs '=' and a value"},
-      {"<QuestionDatabase a='1", 1, 21, "is not closed"},
+      {"<QuestionDatabase a/>", 1, 20, "attribute 'a' needs '=' and a value"},
+      {"<QuestionDatabase a='1", 1, 21, "the value of attribute 'a' is not closed"},
       {"<QuestionDatabase", 1, 1, "the start tag <QuestionDatabase> is not closed"},
-      {"<QuestionDatabase><!-- open", 1, 19, "comment is not closed"},
-      {"<QuestionDatabase><![CDATA[open", 1, 19, "CDATA section is not closed"},
-      {"<QuestionDatabase><?pi open", 1, 19, "processing instruction is not closed"},
+      {"<QuestionDatabase><!-- open", 1, 19, "the comment is not closed"},
+      {"<QuestionDatabase><![CDATA[open", 1, 19, "the CDATA section is not closed"},
+      {"<QuestionDatabase><?pi open", 1, 19, "the processing instruction is not closed"},
       {"</QuestionDatabase>", 1, 1, "an end tag without a start tag"},
-      {"<QuestionDatabase></QuestionDatabase foo>", 1, 38, "expected '>'"},
-      {"<QuestionDatabase><!junk></QuestionDatabase>", 1, 19, "'<!' must begin a comment"},
+      {"<QuestionDatabase></QuestionDatabase foo>", 1, 38, "expected '>' to end </QuestionDatabase>"},
+      {"<QuestionDatabase><!junk></QuestionDatabase>", 1, 19, "'<!' must begin a comment or a CDATA section"},
       {"<1QuestionDatabase/>", 1, 1, "'<' must begin a tag"},
-      {"<QuestionDatabase><!DOCTYPE x></QuestionDatabase>", 1, 19, "DOCTYPE inside an element"},
-      {"<QuestionDatabase/><!DOCTYPE x>", 1, 20, "DOCTYPE after the root"},
+      {"<QuestionDatabase><!DOCTYPE x></QuestionDatabase>", 1, 19, "a DOCTYPE inside an element"},
+      {"<QuestionDatabase/><!DOCTYPE x>", 1, 20, "a DOCTYPE after the root element"},
+      {"<!DOCTYPE a><!DOCTYPE b><QuestionDatabase/>", 1, 13, "a second DOCTYPE"},
+      {"<!DOCTYPER><QuestionDatabase/>", 1, 10, "expected whitespace after <!DOCTYPE"},
+      {"<![CDATA[]]><QuestionDatabase/>", 1, 1, "a CDATA section outside the root element"},
+      {"<QuestionDatabase/>x", 1, 20, "text after the root element"},
+      {"<?xml version='1.0' foo='1'?><QuestionDatabase/>", 1, 21, "a malformed XML declaration"},
+      {"<?xml?><QuestionDatabase/>", 1, 6, "needs version=\"1.0\" first"},
+      {"<?xml version='1.0' standalone='maybe'?><QuestionDatabase/>", 1, 33, "standalone must be \"yes\" or \"no\""},
+      {"<QuestionDatabase><?pi-\xC3\x97?></QuestionDatabase>", 1, 24, "U+00D7 is not allowed in a name"},
   };
   for (const Inline& c : cases) {
     ExpectFailure(ReadQuestionBank(std::string_view(c.text)), {c.text, c.line, c.column, c.reason});
@@ -150,9 +159,12 @@ std::string Bank(const std::string& inside) { return "<QuestionDatabase>" + insi
 TEST(BankReaderFailures, SurvivesHostileDocumentsWithoutCrashingOrHanging) {
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "<a>";
+  for (int i = 0; i < 100000; ++i) deep += "</a>";
   BankRead nested = ReadQuestionBank(Bank(deep));
   ASSERT_FALSE(nested);
-  EXPECT_NE(nested.error.reason.find("nested more than"), std::string::npos) << nested.error.reason;
+  EXPECT_NE(nested.error.reason.find("nested more than 512 deep"), std::string::npos) << nested.error.reason;
+  BankRead unclosed = ReadQuestionBank(Bank(deep.substr(0, 300000)));
+  EXPECT_FALSE(unclosed);
 
   const std::string hugeText(20 << 20, 'x');
   BankRead text = ReadQuestionBank(Bank("<Questions><Question>" + hugeText + "</Question></Questions>"));
@@ -162,11 +174,13 @@ TEST(BankReaderFailures, SurvivesHostileDocumentsWithoutCrashingOrHanging) {
   BankRead attribute = ReadQuestionBank(Bank("<Note hint='" + hugeText + "'/>"));
   EXPECT_TRUE(attribute);
 
+  // Many attributes are checked for repeats by sorting, not pair by pair.
   std::string attributes = "<Note";
-  for (int i = 0; i < 600; ++i) attributes += " a" + std::to_string(i) + "='1'";
-  BankRead tooMany = ReadQuestionBank(Bank(attributes + "/>"));
-  ASSERT_FALSE(tooMany);
-  EXPECT_NE(tooMany.error.reason.find("more than 512 attributes"), std::string::npos);
+  for (int i = 0; i < 20000; ++i) attributes += " a" + std::to_string(i) + "='1'";
+  EXPECT_TRUE(ReadQuestionBank(Bank(attributes + "/>")));
+  BankRead repeated = ReadQuestionBank(Bank(attributes + " a17='2'/>"));
+  ASSERT_FALSE(repeated);
+  EXPECT_NE(repeated.error.reason.find("'a17' appears twice"), std::string::npos) << repeated.error.reason;
 
   // Billion laughs: the entities are never declared, let alone expanded.
   BankRead laughs = ReadQuestionBank(ReadQuestionFixture("malformed/doctype_internal_subset.xml"));

@@ -254,11 +254,12 @@ TEST_F(SdlDeviceTest, OnADesktopTheLinkGoesToXdgOpenAsOneArgument) {
   EXPECT_EQ(refused, 2);
 }
 
-TEST_F(SdlDeviceTest, VibrateWithoutAControllerSaysSoOnceAndQuitIsRemembered) {
+TEST_F(SdlDeviceTest, VibrateWithoutAControllerIsALogLineEachTimeAndQuitIsRemembered) {
   SdlDevice device(nullptr, log);
   device.Vibrate();
   device.Vibrate();
-  EXPECT_EQ(log.Lines().size(), 1u);
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[1].message.find("vibrate"), std::string::npos) << log.Lines()[1].message;
   EXPECT_FALSE(device.QuitRequested());
   device.Quit();
   EXPECT_TRUE(device.QuitRequested());

@@ -23,7 +23,6 @@ struct SdlDevice::State {
   SDL_GameController* controller = nullptr;
   SDL_Joystick* joystick = nullptr;
   bool searched = false;
-  bool saidNoRumble = false;
 };
 
 namespace {
@@ -106,8 +105,8 @@ void SdlDevice::Vibrate() {
   if (result == 0) return;
   // A controller that was unplugged is looked for again next time.
   if (s.controller || s.joystick) s.searched = false;
-  if (!s.saidNoRumble) s.log->Info("vibrate: nothing here can rumble");
-  s.saidNoRumble = true;
+  // The desktop's stand-in for the buzz, so a run's log shows each one.
+  s.log->Info("vibrate (no controller here can rumble)");
 }
 
 void SdlDevice::Quit() { state_->quit = true; }
@@ -132,7 +131,9 @@ bool SdlDevice::IsOpenableLink(const std::string& url) {
 void SdlDevice::OpenLink(const std::string& url) {
   Log& log = *state_->log;
   if (!IsOpenableLink(url)) {
-    log.Warning("open link: refused \"" + url + "\" (only http and https links are opened)");
+    std::string shown;
+    for (unsigned char c : url.substr(0, 200)) shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    log.Warning("open link: refused \"" + shown + "\" (only http and https links are opened)");
     return;
   }
   if (!HasDesktop()) {

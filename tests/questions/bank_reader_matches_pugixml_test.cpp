@@ -1,0 +1,118 @@
+// pugixml is the yardstick for what a well-formed bank holds: on every document both
+// accept, our reader must give the records a plain walk of pugixml's tree gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <filesystem>
+#include <pugixml.hpp>
+
+#include "questions/bank_fixtures.h"
+#include "questions/bank_reader.h"
+
+namespace trivium {
+namespace {
+
+using testing::QuestionFixturePath;
+using testing::ReadQuestionFixture;
+
+bool InNoNamespace(const pugi::xml_node& node) {
+  if (std::strchr(node.name(), ':')) return false;
+  const pugi::xml_attribute xmlns = node.attribute("xmlns");
+  return !xmlns || !*xmlns.value();
+}
+
+bool Is(const pugi::xml_node& node, const char* name) {
+  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0 && InNoNamespace(node);
+}
+
+std::string TextOf(const pugi::xml_node& element) {
+  std::string text;
+  for (pugi::xml_node child : element.children()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+  }
+  return text;
+}
+
+// The mapping of a bank, walked the simplest way over pugixml's tree.
+std::optional<VelmoraContainer> ReadWithPugixml(const std::string& bytes) {
+  pugi::xml_document document;
+  if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata)) return std::nullopt;
+  const pugi::xml_node root = document.document_element();
+  if (!Is(root, "QuestionDatabase")) return std::nullopt;
+  VelmoraContainer bank;
+  for (pugi::xml_node questions : root.children()) {
+    if (!Is(questions, "Questions")) continue;
+    Velmora& question = bank.Quizes.emplace_back();
+    for (pugi::xml_node child : questions.children()) {
+      if (Is(child, "Question")) question.Question = TextOf(child);
+      if (Is(child, "Image")) question.Image = TextOf(child);
+      if (!Is(child, "Answers")) continue;
+      question.Answer.clear();
+      for (pugi::xml_node choice : child.children()) {
+        if (!Is(choice, "Choices")) continue;
+        Answers& answer = question.Answer.emplace_back();
+        if (std::string text = TextOf(choice); !text.empty()) answer.Choices = text;
+        const std::string correct = choice.attribute("correct").value();
+        answer.Correct = correct == "true" || correct == "1";
+      }
+    }
+  }
+  return bank;
+}
+
+std::vector<std::string> FixturesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".xml") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(BankReaderAgainstPugixml, GivesTheSameRecordsOnEveryBankBothAccept) {
+  std::vector<std::string> files = FixturesIn(QuestionFixturePath("good"));
+  for (const auto& file : FixturesIn(QuestionFixturePath("playable"))) files.push_back(file);
+  for (const auto& file : FixturesIn(std::string(TRIVIUM_TEST_ASSETS) + "/banks")) files.push_back(file);
+  ASSERT_GE(files.size(), 10u);
+  for (const std::string& file : files) {
+    const std::string bytes = ReadFile(file);
+    BankRead ours = ReadQuestionBank(std::string_view(bytes));
+    ASSERT_TRUE(ours) << file << ": " << ours.error.line << ":" << ours.error.column << ": " << ours.error.reason;
+    const auto reference = ReadWithPugixml(bytes);
+    ASSERT_TRUE(reference) << file;
+    EXPECT_EQ(ours.bank->container, *reference) << file;
+  }
+}
+
+TEST(BankReaderAgainstPugixml, PugixmlAloneAcceptsEveryGapFixtureThatTheReaderRefuses) {
+  // Each fixture here shows one place where pugixml is more lenient than XML; the failure
+  // tests check that the reader refuses them all. Documents that pugixml refuses as well
+  // (wrong encodings, mostly) are left out.
+  const char* gaps[] = {
+      "amp_unescaped", "amp_without_semicolon", "attribute_twice", "attribute_twice_by_namespace", "bom_utf16_declares_utf8",
+      "bom_utf8_declares_utf16", "cdata_end_in_text", "cdata_outside_root", "charref_not_a_number", "charref_nul",
+      "charref_out_of_range", "charref_surrogate", "comment_double_dash", "comment_three_dashes", "control_character",
+      "declaration_after_comment", "declaration_bad_version", "declaration_in_content", "declaration_not_first",
+      "doctype_internal_subset", "entity_undeclared", "invalid_utf8_latin1", "invalid_utf8_overlong",
+      "invalid_utf8_surrogate", "invalid_utf8_truncated", "lt_in_attribute", "name_bad_character", "noncharacter_fffe",
+      "nul_after_root", "pi_reserved_target", "prefix_bound_to_nothing", "prefix_undeclared", "qname_two_colons",
+      "text_after_root", "text_before_root", "two_roots", "utf16_odd_length", "utf16_unpaired_surrogate", "utf32",
+  };
+  for (const char* gap : gaps) {
+    const std::string bytes = ReadQuestionFixture(std::string("malformed/") + gap + ".xml");
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_buffer(bytes.data(), bytes.size())) << gap << " is refused by pugixml too";
+    EXPECT_FALSE(ReadQuestionBank(std::string_view(bytes))) << gap;
+  }
+}
+
+}  // namespace
+}  // namespace trivium

@@ -333,7 +333,9 @@ TEST_P(RandomRanges, TheSceneMayOnlySetValuesInTheRandomGamesRanges) {
   sim.resources.SetRoot(TRIVIUM_TEST_ASSETS);
   auto loaded = LoadSceneText(scene.dump(), "random", sim.GetHost(), GameKinds());
   EXPECT_EQ(loaded.Ok(), GetParam().loads) << (loaded.Ok() ? "" : loaded.ErrorText());
-  if (!loaded.Ok()) EXPECT_NE(loaded.ErrorText().find(GetParam().field), std::string::npos) << loaded.ErrorText();
+  if (!loaded.Ok()) {
+    EXPECT_NE(loaded.ErrorText().find(GetParam().field), std::string::npos) << loaded.ErrorText();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RandomRanges,

@@ -1,3 +1,9 @@
+// The blits run per pixel: even a debug build compiles them optimised, or every
+// headless test run pays several times over for each frame it draws.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O2")
+#endif
+
 #include "platform/sdl/raster.h"
 
 #include <algorithm>

@@ -349,6 +349,7 @@ TEST_F(SdlRendererTest, SampleScreenInTheGamesLookRendersEveryKind) {
   scene.Find("Flag")->Get<PictureElement>()->picture = picture;
   scene.Find("A2")->Get<Button>()->pressed = true;
   scene.Find("Name")->Get<TextInput>()->focused = true;
+  scene.Find("A3")->scale = {0.93f, 0.93f, 1};  // mid-pulse: drawn from the unscaled text
 
   const Bitmap screen = Screen(scene);
   // The flag's middle is drawn (Jamaica's is green, gold and black, never indigo).

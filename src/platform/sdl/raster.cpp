@@ -148,20 +148,42 @@ void DrawMask(Target& t, const Clip& clipIn, const Mask& mask, int x, int y, int
   const std::uint32_t c = Pack(color);
   const std::uint32_t rb = c & 0x00FF00FFu;
   const std::uint32_t g = c & 0x0000FF00u;
-  const bool same = dstW == mask.width && dstH == mask.height;
-  const Stepper sx(mask.width, dstW);
-  const Stepper sy(mask.height, dstH);
+  const auto blend = [&](std::uint32_t& px, std::uint32_t cov) {
+    std::uint32_t a = (cov * static_cast<std::uint32_t>(a256) + 127) / 255;
+    if (a >= 255) a = 256;
+    px = Over(px, ((rb * a) >> 8) & 0x00FF00FFu, ((g * a) >> 8) & 0x0000FF00u, 256 - a);
+  };
+  if (dstW == mask.width && dstH == mask.height) {
+    for (int py = clip.y0; py < clip.y1; ++py) {
+      const std::uint8_t* src = &mask.coverage[static_cast<std::size_t>(py - y) * static_cast<std::size_t>(mask.width)];
+      std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.stride;
+      for (int px = clip.x0; px < clip.x1; ++px) {
+        if (const std::uint32_t cov = src[px - x]) blend(row[px], cov);
+      }
+    }
+    return;
+  }
+  // Scaled (a label in a scale tween or a pulsing button): bilinear, so the glyphs stay
+  // smooth while they grow and shrink. Positions in 16.16 fixed point, pixel centres.
+  const auto stepX = static_cast<std::int64_t>((static_cast<std::int64_t>(mask.width) << 16) / dstW);
+  const auto stepY = static_cast<std::int64_t>((static_cast<std::int64_t>(mask.height) << 16) / dstH);
+  const auto tap = [&](int ix, int iy) -> std::uint32_t {
+    if (ix < 0 || iy < 0 || ix >= mask.width || iy >= mask.height) return 0;
+    return mask.coverage[static_cast<std::size_t>(iy) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(ix)];
+  };
   for (int py = clip.y0; py < clip.y1; ++py) {
-    const int my = same ? py - y : std::min(mask.height - 1, sy.At(py - y));
-    const std::uint8_t* src = &mask.coverage[static_cast<std::size_t>(my) * static_cast<std::size_t>(mask.width)];
+    const std::int64_t v = (py - y) * stepY + stepY / 2 - 0x8000;
+    const int iy = static_cast<int>(v >> 16);
+    const auto fy = static_cast<std::uint32_t>((v >> 8) & 0xFF);
     std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.stride;
     for (int px = clip.x0; px < clip.x1; ++px) {
-      const int mx = same ? px - x : std::min(mask.width - 1, sx.At(px - x));
-      const std::uint32_t cov = src[mx];
-      if (cov == 0) continue;
-      std::uint32_t a = (cov * static_cast<std::uint32_t>(a256) + 127) / 255;
-      if (a >= 255) a = 256;
-      row[px] = Over(row[px], ((rb * a) >> 8) & 0x00FF00FFu, ((g * a) >> 8) & 0x0000FF00u, 256 - a);
+      const std::int64_t u = (px - x) * stepX + stepX / 2 - 0x8000;
+      const int ix = static_cast<int>(u >> 16);
+      const auto fx = static_cast<std::uint32_t>((u >> 8) & 0xFF);
+      const std::uint32_t top = tap(ix, iy) * (256 - fx) + tap(ix + 1, iy) * fx;
+      const std::uint32_t bottom = tap(ix, iy + 1) * (256 - fx) + tap(ix + 1, iy + 1) * fx;
+      const std::uint32_t cov = (top * (256 - fy) + bottom * fy + (1u << 15)) >> 16;
+      if (cov) blend(row[px], cov);
     }
   }
 }

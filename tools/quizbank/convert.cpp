@@ -61,7 +61,7 @@ int RunConvert(SourceFormat from, const std::string& in, const std::string& out)
     std::fprintf(stderr, "quizbank: cannot write %s: %s\n", out.c_str(), why.c_str());
     return kExitUnusable;
   }
-  std::fprintf(stderr, "quizbank: wrote %zu questions to %s\n", questions.size(), out.c_str());
+  std::fprintf(stderr, "quizbank: wrote %zu question%s to %s\n", questions.size(), questions.size() == 1 ? "" : "s", out.c_str());
   return kExitFine;
 }
 

@@ -1,0 +1,227 @@
+// The bank tool, run as a content author runs it: the built binary on fixture files,
+// judged by its output and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "questions/bank_fixtures.h"
+#include "questions/bank_reader.h"
+
+namespace trivium {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::QuestionFixturePath;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class Quizbank : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = fs::temp_directory_path() / ("quizbank-test-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(work_);
+  }
+  void TearDown() override { fs::remove_all(work_); }
+
+  // Runs from the fixture folder, so that file names in messages are short and stable.
+  ToolRun Quiz(const std::string& arguments) {
+    const std::string binary = std::string(TRIVIUM_BINARY_DIR) + "/tools/quizbank";
+    if (!fs::exists(binary)) ADD_FAILURE() << "quizbank is not built at " << binary;
+    const std::string command = "cd '" + QuestionFixturePath("quizbank") + "' && '" + binary + "' " + arguments + " >'" +
+                                (work_ / "out").string() + "' 2>'" + (work_ / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = Slurp(work_ / "out");
+    run.err = Slurp(work_ / "err");
+    return run;
+  }
+
+  fs::path work_;
+};
+
+TEST_F(Quizbank, DumpPrintsTheRawReadAsJsonWithNullForMissingFields) {
+  const ToolRun run = Quiz("dump ../good/edge_texts.xml");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  ASSERT_EQ(json["Quizes"].size(), 3u);
+  const auto& second = json["Quizes"][1];
+  EXPECT_TRUE(second["Question"].is_null());
+  EXPECT_TRUE(second["Image"].is_null());
+  EXPECT_EQ(second["Answer"][0], (nlohmann::json{{"Choices", "Yes"}, {"Correct", true}}));
+  EXPECT_EQ(second["Answer"][1], (nlohmann::json{{"Choices", nullptr}, {"Correct", false}}));
+  EXPECT_EQ(json["Quizes"][2]["Question"], "");
+  // The keys come in the records' order.
+  const auto ordered = nlohmann::ordered_json::parse(run.out);
+  std::vector<std::string> keys;
+  for (const auto& item : ordered["Quizes"][0].items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"Question", "Answer", "Image"}));
+}
+
+TEST_F(Quizbank, DumpShowsQuestionsTheGameWouldDrop) {
+  const ToolRun run = Quiz("dump ../playable/none_playable.xml");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["Quizes"].size(), 2u);
+}
+
+TEST_F(Quizbank, DumpOfSomethingThatIsNoBankPrintsTheReadersErrorAndFails) {
+  const ToolRun run = Quiz("dump ../not_bank/correct_capitalised.xml");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "../not_bank/correct_capitalised.xml:6:25: error: \"correct\" is \"True\"; it must be true, false, 1 or 0\n");
+}
+
+TEST_F(Quizbank, CheckReportsEveryProblemAnAuthorShouldFixAtItsLine) {
+  const ToolRun run = Quiz("check problems.xml --assets assets");
+  EXPECT_EQ(run.status, 1);
+  const char* expected[] = {
+      "problems.xml:3: error: the game drops the question \"No right answer here\": no choice is marked right\n",
+      "problems.xml:10: error: the question \"Two right answers\" has 2 choices marked right",
+      "problems.xml:18: error: a question has no text\n",
+      "problems.xml:25: error: choice 2 of the question \"Blank choice\" has no text",
+      "problems.xml:39: warning: the question \"which animal purrs?\" repeats the one at line 32\n",
+      "problems.xml:46: error: no picture \"animals/lion\"",
+      "problems.xml:54: error: no picture \"animals/cat.png\" (for the question \"Picture with extension\") under "
+      "assets/Images/; give the name without its extension\n",
+      "problems.xml:62: error: the picture link \"ftp://example.com/a.png\" of the question \"FTP link\" is not an http or https link\n",
+      "problems.xml:70: warning: the picture name \"x\" of the question \"One letter\" has one character",
+      "problems.xml:86: error: the picture name \"../secret\" of the question \"Escaping name\" leaves the Images folder\n",
+  };
+  for (const char* line : expected) EXPECT_NE(run.err.find(line), std::string::npos) << line << "\nin:\n" << run.err;
+  EXPECT_EQ(run.err.find("Found picture"), std::string::npos) << "animals/cat exists as a .png";
+  EXPECT_EQ(run.out, "12 questions, 5 picture questions, 8 errors, 2 warnings\n");
+}
+
+TEST_F(Quizbank, CheckPassesACleanBankAndFindsPicturesByAnyExtension) {
+  const ToolRun run = Quiz("check clean.xml --assets assets");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "4 questions, 3 picture questions, 0 errors, 0 warnings\n");
+}
+
+TEST_F(Quizbank, CheckFailsOnWarningsOnlyWhenAskedTo) {
+  const ToolRun plain = Quiz("check warnings_only.xml");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, "2 questions, 0 picture questions, 0 errors, 1 warning\n");
+  EXPECT_EQ(Quiz("check --werror warnings_only.xml").status, 1);
+}
+
+TEST_F(Quizbank, CheckSumsUpAllFilesAndTellsUnreadableOnesApart) {
+  const ToolRun run = Quiz("check clean.xml ../malformed/two_roots.xml missing.xml");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("quizbank: cannot read missing.xml: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("../malformed/two_roots.xml:12:1: error: a second root element"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "4 questions, 3 picture questions, 1 error, 0 warnings\n");
+  EXPECT_EQ(Quiz("check clean.xml ../malformed/two_roots.xml").status, 1);
+}
+
+TEST_F(Quizbank, UsageErrorsExitWithTwo) {
+  for (const char* arguments : {"", "frobnicate x.xml", "dump", "dump a.xml b.xml", "check", "check --assets",
+                                "check --colour clean.xml", "convert bank.csv -o x.xml", "convert --from xml bank.csv -o x.xml",
+                                "convert --from csv bank.csv"}) {
+    const ToolRun run = Quiz(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_NE(run.err.find("usage: quizbank"), std::string::npos) << arguments;
+  }
+  EXPECT_EQ(Quiz("--help").status, 0);
+}
+
+TEST_F(Quizbank, ConvertsAnOpenTriviaResponseWithEntitiesDecodedAndTheRightChoiceFirst) {
+  const fs::path out = work_ / "opentdb.xml";
+  const ToolRun run = Quiz("convert --from opentdb opentdb.json -o '" + out.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  BankRead read = ReadQuestionBank(Slurp(out));
+  ASSERT_TRUE(read) << read.error.reason;
+  const auto& quizes = read.bank->container.Quizes;
+  ASSERT_EQ(quizes.size(), 2u);
+  EXPECT_EQ(quizes[0].Question, "What does \"HTML\" stand for & who's behind it?");
+  const std::vector<Answers> multiple = {{"Hypertext Markup Language", true}, {"Hot Mail", false}, {"How to Make Lasagna", false},
+                                         {"H\xC3\xA9llo <Tag>", false}};
+  EXPECT_EQ(quizes[0].Answer, multiple);
+  EXPECT_EQ(quizes[1].Question, "The \xCF\x80 symbol \xE2\x80\x93 is it irrational?");
+  const std::vector<Answers> boolean = {{"True", true}, {"False", false}};
+  EXPECT_EQ(quizes[1].Answer, boolean);
+  EXPECT_EQ(quizes[1].Image, "");
+}
+
+TEST_F(Quizbank, ConvertsCsvWithQuotedCommasQuotesLineBreaksAndUtf8) {
+  const fs::path out = work_ / "csv.xml";
+  const ToolRun run = Quiz("convert --from csv bank.csv -o '" + out.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "quizbank: wrote 5 questions to " + out.string() + "\n");
+  BankRead read = ReadQuestionBank(Slurp(out));
+  ASSERT_TRUE(read) << read.error.reason;
+  const auto& quizes = read.bank->container.Quizes;
+  ASSERT_EQ(quizes.size(), 5u);
+  EXPECT_EQ(quizes[0].Question, "Which city is the capital of France, Italy's neighbour?");
+  EXPECT_EQ(quizes[0].Answer.front(), (Answers{"Paris", true}));
+  EXPECT_EQ(quizes[0].Answer.size(), 4u);
+  EXPECT_EQ(quizes[0].Image, "flags/fr");
+  EXPECT_EQ(quizes[1].Answer.size(), 2u) << "empty wrong choices are left out";
+  EXPECT_EQ(quizes[2].Question, "She said \"hello\"");
+  EXPECT_EQ(quizes[2].Answer.size(), 3u);
+  EXPECT_EQ(quizes[3].Question, "Two\nlines");
+  EXPECT_EQ(quizes[3].Image, "https://example.com/a.png");
+  EXPECT_EQ(quizes[4].Answer.front(), (Answers{"\xC3\xA9t\xC3\xA9", true}));
+}
+
+TEST_F(Quizbank, ConvertRefusesBrokenInputsAndWritesNothing) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--from opentdb opentdb_no_results.json", "opentdb_no_results.json: error: the response reports failure: response_code 1"},
+      {"--from opentdb opentdb_bad_type.json", "opentdb_bad_type.json: error: results[1]: the type \"matching\" is neither multiple nor boolean"},
+      {"--from opentdb bank.csv", "bank.csv: error: not JSON"},
+      {"--from csv unclosed_quote.csv", "unclosed_quote.csv:2: error: a quoted field is not closed"},
+      {"--from csv short_row.csv", "short_row.csv:2: error: the row has 3 fields, the header 6"},
+      {"--from csv no_wrong_answer.csv", "no_wrong_answer.csv:2: error: the game could not play this question"},
+      {"--from csv latin1.csv", "latin1.csv: error: the file is not UTF-8"},
+      {"--from csv clean.xml", "clean.xml:1: error: a quote inside an unquoted field"},
+      {"--from csv warnings_only.xml", "warnings_only.xml:1: error: a quote inside an unquoted field"},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = work_ / "never.xml";
+    const ToolRun run = Quiz(std::string("convert ") + c.arguments + " -o '" + out.string() + "'");
+    EXPECT_EQ(run.status, 1) << c.arguments << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+    EXPECT_FALSE(fs::exists(out)) << c.arguments;
+  }
+  EXPECT_EQ(Quiz("convert --from csv missing.csv -o x.xml").status, 2);
+}
+
+TEST_F(Quizbank, ConvertLeavesAnExistingBankWholeWhenTheInputIsBroken) {
+  const fs::path out = work_ / "kept.xml";
+  std::ofstream(out) << "the author's bank";
+  EXPECT_EQ(Quiz("convert --from csv short_row.csv -o '" + out.string() + "'").status, 1);
+  EXPECT_EQ(Slurp(out), "the author's bank");
+}
+
+TEST_F(Quizbank, ConvertedBanksPassTheCheck) {
+  const fs::path out = work_ / "round.xml";
+  ASSERT_EQ(Quiz("convert --from csv bank_columns_reordered.csv -o '" + out.string() + "'").status, 0);
+  const ToolRun run = Quiz("check '" + out.string() + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1 question, 1 picture question, 0 errors, 0 warnings\n");
+}
+
+}  // namespace
+}  // namespace trivium

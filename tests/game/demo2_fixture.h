@@ -24,8 +24,10 @@ namespace trivium::testing_game {
 inline constexpr int kSecondFrames = 60;
 inline constexpr int kRouletteStep = 6;  // 0.1 s
 
-// The records of the shipped scene, in scene order: their element names and bank stems.
-inline const std::vector<std::string> kRecordStems = {"General", "Science", "History", "Geography", "Sport", "Flags"};
+// The built-in records of the shipped scene, in scene order: their element names and bank stems.
+// The last two are the downloaded categories; Load() leaves them out unless asked for 8.
+inline const std::vector<std::string> kRecordStems = {"General", "Science", "History", "Geography",
+                                                      "Sport",   "Flags",   "WebFlags", "WebGeneral"};
 
 class RandomGame : public ::testing::Test {
  public:
@@ -43,8 +45,10 @@ class RandomGame : public ::testing::Test {
   // Loads the scene with its first `categories` records and runs the start-up frame.
   Demo2Controller& Load(int categories = 6, const std::function<void(Demo2Controller&)>& edit = {}) {
     Scene& scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/random-category.json", GameKinds());
-    for (std::size_t i = static_cast<std::size_t>(categories); i < kRecordStems.size(); ++i) {
-      scene.Find("/GameCategories/Category" + kRecordStems[i])->SetActive(false);
+    // The shipped scene lists its built-in categories first; any after them stay out too.
+    Element* records = scene.Find("/GameCategories");
+    for (std::size_t i = static_cast<std::size_t>(categories); records && i < records->ChildCount(); ++i) {
+      records->Child(i)->SetActive(false);
     }
     controller = scene.FindAny<Demo2Controller>();
     EXPECT_NE(controller, nullptr);

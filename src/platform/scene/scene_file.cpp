@@ -611,40 +611,48 @@ void LoadKeys(LoadContext& ctx, const json& keys, const std::vector<OfferedOpera
       ctx.Fail("", label, "unknown key name (keys are back, enter, 1 to 4, a to d, tab, backspace)");
       continue;
     }
-    if (!value.is_string()) {
-      ctx.Fail("", label, "expected a target such as \"@Answers(0)\" or an element path, not " + Describe(value));
-      continue;
-    }
-    std::string target = value.get<std::string>();
-    if (!target.empty() && target[0] == '@') {
-      auto parsed = ParseBindingText(std::string_view(target).substr(1));
-      if (!parsed) {
-        ctx.Fail("", label, parsed.ErrorText());
+    // One target, or several for a key that means one thing on each screen (Enter plays on
+    // the category screen and continues in a game); each presses what is on screen.
+    const bool several = value.is_array() && !value.empty();
+    const json targets = several ? value : json::array({value});
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const json& entry = targets[i];
+      const std::string where = several ? label + "[" + std::to_string(i) + "]" : label;
+      if (!entry.is_string()) {
+        ctx.Fail("", where, "expected a target such as \"@Answers(0)\" or an element path, not " + Describe(entry));
         continue;
       }
-      if (!parsed->kind.empty()) {
-        ctx.Fail("", label, "a key target names an operation without a component kind, as in \"@" + parsed->operation + "\"");
-        continue;
-      }
-      const Operation* op = FindOffered(offered, "", parsed->operation);
-      if (!op) {
-        ctx.Fail("", label, "no component in the scene offers the operation " + Quote(parsed->operation));
-        continue;
-      }
-      if (parsed->arg) {
-        if (auto arg = ConvertOpArg(*op, parsed->arg); !arg) {
-          ctx.Fail("", label, arg.ErrorText());
+      std::string target = entry.get<std::string>();
+      if (!target.empty() && target[0] == '@') {
+        auto parsed = ParseBindingText(std::string_view(target).substr(1));
+        if (!parsed) {
+          ctx.Fail("", where, parsed.ErrorText());
+          continue;
+        }
+        if (!parsed->kind.empty()) {
+          ctx.Fail("", where, "a key target names an operation without a component kind, as in \"@" + parsed->operation + "\"");
+          continue;
+        }
+        const Operation* op = FindOffered(offered, "", parsed->operation);
+        if (!op) {
+          ctx.Fail("", where, "no component in the scene offers the operation " + Quote(parsed->operation));
+          continue;
+        }
+        if (parsed->arg) {
+          if (auto arg = ConvertOpArg(*op, parsed->arg); !arg) {
+            ctx.Fail("", where, arg.ErrorText());
+            continue;
+          }
+        }
+      } else {
+        std::string error;
+        if (!FindElement(ctx.scene, target, error)) {
+          ctx.Fail("", where, error);
           continue;
         }
       }
-    } else {
-      std::string error;
-      if (!FindElement(ctx.scene, target, error)) {
-        ctx.Fail("", label, error);
-        continue;
-      }
+      ctx.scene.keyBindings.push_back(KeyBinding{*key, target});
     }
-    ctx.scene.keyBindings.push_back(KeyBinding{*key, target});
   }
 }
 

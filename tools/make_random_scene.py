@@ -77,17 +77,17 @@ def controller():
     ])
 
 
-def category_records():
+def category_records(categories):
     # The records sit on a shown element of their own: the controller collects them at
     # start-up among the shown elements, in this order.
     records = []
-    for name, bank, stem, pic in CATEGORIES:
+    for name, mode, address, bank, stem, pic in categories:
         records.append(el("Category" + stem, None, [{
             "type": "Demo2XmlDownloader",
             "Name": name,
             "CategoryImage": pic,
-            "Mode": "Offline",
-            "OnlinePath": "",
+            "Mode": mode,
+            "OnlinePath": address,
             "OfflinePath": bank,
             "PerformanceText": "Perf" + stem,
             "QuestionPref": stem + "Asked",
@@ -100,7 +100,7 @@ def category_records():
 
 # ---- Screens ----------------------------------------------------------------------
 
-def menu_canvas():
+def menu_canvas(categories):
     menu = base.menu_canvas()
     # The category screen has its own play button; the home page's opens that screen.
     find(menu, "PlayButton")["name"] = "HomePlayButton"
@@ -125,11 +125,13 @@ def menu_canvas():
         text_el("ProgressHeading", (MARGIN, 808, W - 2 * MARGIN, 80), "Your categories", size=44, bold=True),
     ]
     rows = []
-    for i, (name, _bank, stem, _pic) in enumerate(CATEGORIES):
-        rows.append(el("ProgressRow" + stem, (MARGIN, 904 + i * 112, W - 2 * MARGIN, 96),
+    # Six rows fit at full height; more take slimmer rows, so the last stays on the page.
+    row_h, step = (96, 112) if len(categories) <= 6 else (88, 96)
+    for i, (name, _mode, _address, _bank, stem, _pic) in enumerate(categories):
+        rows.append(el("ProgressRow" + stem, (MARGIN, 904 + i * step, W - 2 * MARGIN, row_h),
                        [picture(BAND, radius=RADIUS, raycast=False)], [
-                           text_el("Name", (32, 0, 600, 96), name, size=36, align="Left", wrap=False),
-                           text_el("Perf" + stem, (620, 0, 332, 96), "0 %", size=36, bold=True, color=AMBER,
+                           text_el("Name", (32, 0, 600, row_h), name, size=36, align="Left", wrap=False),
+                           text_el("Perf" + stem, (620, 0, 332, row_h), "0 %", size=36, bold=True, color=AMBER,
                                    align="Right", wrap=False),
                        ]))
     profile["children"] = keep + progress + rows
@@ -238,7 +240,7 @@ def game_over_canvas():
     return over
 
 
-def scene():
+def scene(categories):
     keys = {}
     for i in range(4):
         keys[str(i + 1)] = "@Answers(%d)" % i
@@ -251,12 +253,12 @@ def scene():
         "keys": keys,
         "elements": [
             controller(),
-            category_records(),
+            category_records(categories),
             el("AdmobManager", None, [{"type": "AdmobManager"}]),
             el("CaptureCamera", None, [{"type": "Camera", "canvas": "ScreenshotCanvas"}, {"type": "CamScreenshot"}]),
             el("Background", (0, 0, W, H), [picture(base.BG, raycast=False)]),
             base.screenshot_canvas(),
-            menu_canvas(),
+            menu_canvas(categories),
             category_canvas(),
             game_canvas(),
             pause_canvas(),
@@ -265,12 +267,25 @@ def scene():
     }
 
 
+def builtin_categories():
+    return [c for c in base.all_categories() if c[1] == "Offline"]
+
+
+# The shipped scene, and the same game with the built-in categories only (the end-to-end
+# script pins a seeded roulette over those six).
+SCENES = [
+    ("random-category.json", base.all_categories),
+    ("random-category-builtin.json", builtin_categories),
+]
+
+
 def main():
-    path = os.path.join(ROOT, "assets", "scenes", "random-category.json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(scene(), f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    print("wrote", os.path.relpath(path, ROOT))
+    for name, categories in SCENES:
+        path = os.path.join(ROOT, "assets", "scenes", name)
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(scene(categories()), f, indent=1, ensure_ascii=False)
+            f.write("\n")
+        print("wrote", os.path.relpath(path, ROOT))
 
 
 if __name__ == "__main__":

@@ -124,6 +124,8 @@ TEST_F(SceneFileErrors, eachFaultNamesFileElementPathAndKey) {
       {"unknown key name", SceneWith("", "", R"j("keys": {"f1": "@StartGame"},)j"), {"scenes/test.json: /: keys.f1: unknown key name"}},
       {"key bound to an unknown operation", SceneWith("", "", R"j("keys": {"enter": "@Nope"},)j"),
        {"/: keys.enter: no component in the scene offers the operation \"Nope\""}},
+      {"one of a key's targets unknown", SceneWith("", "", R"j("keys": {"enter": ["@StartGame", "@Nope"]},)j"),
+       {"/: keys.enter[1]: no component in the scene offers the operation \"Nope\""}},
       {"key bound to an absent element", SceneWith("", "", R"j("keys": {"back": "Gone"},)j"),
        {"/: keys.back: no element named \"Gone\""}},
       {"unknown top-level key", SceneWith("", "", R"j("elementz": [],)j"), {"scenes/test.json: /: elementz: unknown key"}},

@@ -224,7 +224,7 @@ TEST_F(SceneFileRoundTrip, bindingsCarryTheirArgumentsToTheOperations) {
 
 TEST_F(SceneFileRoundTrip, keysPressTheButtonTheirTargetNames) {
   sim.LoadSceneText(R"j({
-    "keys": {"enter": "@StartGame", "2": "@Answers(1)"},
+    "keys": {"enter": "@StartGame", "2": "@Answers(1)", "a": ["@Answers(0)", "/Screen/Go"]},
     "elements": [
       {"name": "Game", "components": [{"type": "ProbeController"}]},
       {"name": "Screen", "children": [
@@ -233,11 +233,16 @@ TEST_F(SceneFileRoundTrip, keysPressTheButtonTheirTargetNames) {
       ]}
     ]})j",
                     registry);
-  ASSERT_EQ(sim.CurrentScene().keyBindings.size(), 2u);
+  ASSERT_EQ(sim.CurrentScene().keyBindings.size(), 4u);
   sim.Step();
   sim.PressKey(Key::Enter);
   sim.PressKey(Key::Num2);
   EXPECT_EQ(Probe().starts, 1);
+  EXPECT_EQ(Probe().answers, std::vector<int>{1});
+  // A key with several targets presses each one that is on the screen: here no button
+  // calls Answers(0), and Go is there.
+  sim.PressKey(Key::A);
+  EXPECT_EQ(Probe().starts, 2);
   EXPECT_EQ(Probe().answers, std::vector<int>{1});
 }
 

@@ -11,57 +11,13 @@
 
 #include "questions/bank_fixtures.h"
 #include "questions/bank_reader.h"
+#include "questions/pugixml_reference.h"
 
 namespace trivium {
 namespace {
 
 using testing::QuestionFixturePath;
 using testing::ReadQuestionFixture;
-
-bool InNoNamespace(const pugi::xml_node& node) {
-  if (std::strchr(node.name(), ':')) return false;
-  const pugi::xml_attribute xmlns = node.attribute("xmlns");
-  return !xmlns || !*xmlns.value();
-}
-
-bool Is(const pugi::xml_node& node, const char* name) {
-  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0 && InNoNamespace(node);
-}
-
-std::string TextOf(const pugi::xml_node& element) {
-  std::string text;
-  for (pugi::xml_node child : element.children()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
-  }
-  return text;
-}
-
-// The mapping of a bank, walked the simplest way over pugixml's tree.
-std::optional<VelmoraContainer> ReadWithPugixml(const std::string& bytes) {
-  pugi::xml_document document;
-  if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata)) return std::nullopt;
-  const pugi::xml_node root = document.document_element();
-  if (!Is(root, "QuestionDatabase")) return std::nullopt;
-  VelmoraContainer bank;
-  for (pugi::xml_node questions : root.children()) {
-    if (!Is(questions, "Questions")) continue;
-    Velmora& question = bank.Quizes.emplace_back();
-    for (pugi::xml_node child : questions.children()) {
-      if (Is(child, "Question")) question.Question = TextOf(child);
-      if (Is(child, "Image")) question.Image = TextOf(child);
-      if (!Is(child, "Answers")) continue;
-      question.Answer.clear();
-      for (pugi::xml_node choice : child.children()) {
-        if (!Is(choice, "Choices")) continue;
-        Answers& answer = question.Answer.emplace_back();
-        if (std::string text = TextOf(choice); !text.empty()) answer.Choices = text;
-        const std::string correct = choice.attribute("correct").value();
-        answer.Correct = correct == "true" || correct == "1";
-      }
-    }
-  }
-  return bank;
-}
 
 std::vector<std::string> FixturesIn(const std::filesystem::path& folder) {
   std::vector<std::string> files;
@@ -86,7 +42,7 @@ TEST(BankReaderAgainstPugixml, GivesTheSameRecordsOnEveryBankBothAccept) {
     const std::string bytes = ReadFile(file);
     BankRead ours = ReadQuestionBank(std::string_view(bytes));
     ASSERT_TRUE(ours) << file << ": " << ours.error.line << ":" << ours.error.column << ": " << ours.error.reason;
-    const auto reference = ReadWithPugixml(bytes);
+    const auto reference = testing::ReadWithPugixml(bytes);
     ASSERT_TRUE(reference) << file;
     EXPECT_EQ(ours.bank->container, *reference) << file;
   }

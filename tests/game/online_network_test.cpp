@@ -315,7 +315,9 @@ TEST_P(HybridOverTheNetwork, AFailedDownloadPlaysTheBuiltInCopy) {
   EXPECT_TRUE(Started());
   EXPECT_FALSE(controller->OnlineMode);
   EXPECT_EQ(controller->Questions.size(), 6u);
-  if (GetParam().path.empty()) EXPECT_EQ(resetting.resets, 1);
+  if (GetParam().path.empty()) {
+    EXPECT_EQ(resetting.resets, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, HybridOverTheNetwork,

@@ -245,7 +245,8 @@ def scene(categories):
     for i in range(4):
         keys[str(i + 1)] = "@Answers(%d)" % i
         keys["abcd"[i]] = "@Answers(%d)" % i
-    keys["enter"] = "@Continue"
+    # Enter continues in a game and plays the pick on the category screen; Tab spins.
+    keys["enter"] = ["@Continue", "@PlayGame"]
     keys["tab"] = "@RandomCategory"
     return {
         "scene": "random-category",

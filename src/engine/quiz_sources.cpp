@@ -162,7 +162,8 @@ void QuizController::StartCacheImages() { GetHost().scheduler.Start(this, CacheI
 Routine QuizController::CacheImages() {
   Host& host = GetHost();
   CacheFailed = false;
-  if (ImageLinks.empty() || GameOver) co_return;
+  // A chain left over from a downloaded game also stops once a built-in game is on.
+  if (ImageLinks.empty() || GameOver || !OnlineMode) co_return;
 
   const std::string link = ImageLinks.front();
   const std::string cacheDir = host.files.TemporaryCachePath();

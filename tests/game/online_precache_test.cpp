@@ -318,6 +318,22 @@ TEST_F(PreCache, GameOverStopsTheChainBeforeTheNextLink) {
   EXPECT_EQ(controller->ImageLinks, (std::vector<std::string>{PictureLink(2), PictureLink(3)}));
 }
 
+TEST_F(PreCache, AChainLeftFromADownloadedGameStopsOnceABuiltInGameIsOn) {
+  SetBank("science", TextQuestions(3));
+  for (int k = 1; k <= 3; ++k) Png(k, 2.5);
+  StartGame(PictureQuestions(3));
+  sim.Click("PauseButton");
+  sim.Click("ForfeitButton");
+  sim.Click("PlayButton");
+  sim.Click("/CategoryCanvas/CategoryGroup/CategoryScience");
+  WaitForOpenQuestion();
+  ASSERT_FALSE(controller->GameOver);
+  ASSERT_FALSE(controller->OnlineMode);
+  clock.StepTo(kGame + 4 * kFps);
+  EXPECT_TRUE(Cached(1)) << "the link in hand is finished";
+  EXPECT_EQ(Requests(2), 0);
+}
+
 TEST_F(PreCache, APauseFreezesThePollsOfThePreCache) {
   Png(1, 0.5);
   StartGame(PictureQuestions(1));

@@ -749,7 +749,7 @@ class Parser {
 
   // ---- the bank's structure ---------------------------------------------------------
 
-  bool BankRole(Frame& frame, std::string_view prefix, std::string_view local) {
+  [[gnu::always_inline]] bool BankRole(Frame& frame, std::string_view prefix, std::string_view local) {
     const bool noNamespace = prefix.empty() && frame.defaultNamespaceEmpty;
     const Byte* at = frame.start + 1;
     if (stack_.empty()) {
@@ -1057,7 +1057,25 @@ class Parser {
 
   // ---- helpers ----------------------------------------------------------------------
 
+  // Compares in words rather than bytes: names are compared for every tag.
   static bool SameBytes(const Byte* a, const char* b, std::size_t length) {
+    const auto word8 = [](const void* p) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      return w;
+    };
+    const auto word4 = [](const void* p) {
+      std::uint32_t w;
+      std::memcpy(&w, p, 4);
+      return w;
+    };
+    if (length >= 8) {
+      for (std::size_t i = 0; i + 8 <= length; i += 8) {
+        if (word8(a + i) != word8(b + i)) return false;
+      }
+      return word8(a + length - 8) == word8(b + length - 8);
+    }
+    if (length >= 4) return word4(a) == word4(b) && word4(a + length - 4) == word4(b + length - 4);
     for (std::size_t i = 0; i < length; ++i) {
       if (a[i] != static_cast<Byte>(b[i])) return false;
     }

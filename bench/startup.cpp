@@ -1,4 +1,5 @@
-// Start-up to the first frame and exit of the headless runner, against a minimal SDL
+// Start-up to the first frame and exit of the headless runner (the demo scene, a script of
+// `frames 1` and `quit`, so that the runner too renders one frame), against a minimal SDL
 // program (bench/yardstick/minimal_sdl.cpp) that initialises SDL, opens a font, loads one
 // PNG and renders one frame. Both run as child processes, alternately in each iteration,
 // so that a busy machine slows both alike; the ratio is the figure to watch (goal <= 1.5).

@@ -1,8 +1,8 @@
 // Reading generated banks of 1,000, 10,000 and 100,000 questions into records, against
 // pugixml's own load_buffer of the same bytes. Both run alternately in every iteration, so
 // that a busy machine slows both alike; the ratio of the medians is the figure to watch
-// (goal <= 1.5), with the ratio of the best times beside it. The reader pays for everything pugixml does not: the well-formedness pass,
-// the line of every question and the records themselves.
+// (goal <= 1.5), with the ratio of the best times beside it. The reader pays for all that
+// pugixml does not do: the strict checks, the line of every question and the records.
 //
 // The whole process's peak memory for the 100,000-question bank comes from the kernel's
 // accounting of a child that reads the bank the way the game does, from a resource file

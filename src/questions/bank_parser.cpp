@@ -210,7 +210,7 @@ class Parser {
       if (!Text()) return false;
       if (p_ == end_) {
         const Frame& open = stack_.back();
-        return Fail(p_, "the text ends inside <" + std::string(open.name) + "> (opened at " + Where(open.start) + ")");
+        return Fail(p_, std::string("the text ends inside <") + std::string(open.name) + "> (opened at " + Where(open.start) + ")");
       }
       const Byte next = p_ + 1 < end_ ? p_[1] : 0;
       bool ok;
@@ -315,7 +315,7 @@ class Parser {
       }
       ++p_;
       if (!IsXmlChar(value)) {
-        return Fail(start, "the character reference " + std::string(Span(start, p_)) + " is not an XML character");
+        return Fail(start, std::string("the character reference ") + std::string(Span(start, p_)) + " is not an XML character");
       }
       if (out) AppendUtf8(*out, value);
       return true;
@@ -336,7 +336,7 @@ class Parser {
       if (out) *out += replacement;
       return true;
     }
-    return Fail(start, "the entity &" + std::string(name) +
+    return Fail(start, std::string("the entity &") + std::string(name) +
                            "; is not declared; only &lt; &gt; &amp; &apos; &quot; and character references are known");
   }
 
@@ -366,7 +366,7 @@ class Parser {
     const Byte lead = *p_;
     if (lead < 0x80) {
       if (lead == 0) return Fail(at, "a NUL byte; XML text cannot hold U+0000");
-      if (lead < 0x20) return Fail(at, "the control character " + CodePointName(lead) + " is not allowed in XML");
+      if (lead < 0x20) return Fail(at, std::string("the control character ") + CodePointName(lead) + " is not allowed in XML");
       cp = lead;
       ++p_;
       return true;
@@ -398,7 +398,7 @@ class Parser {
       cp = cp << 6 | (b & 0x3F);
     }
     p_ += length;
-    if (!IsXmlChar(cp)) return Fail(at, "the character " + CodePointName(cp) + " is not allowed in XML");
+    if (!IsXmlChar(cp)) return Fail(at, std::string("the character ") + CodePointName(cp) + " is not allowed in XML");
     return true;
   }
 
@@ -407,7 +407,7 @@ class Parser {
     std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(*at));
     std::string reason = std::string("invalid UTF-8 (byte ") + byte + ")";
     if (!declaredEncoding_.empty() && !EqualsIgnoringAsciiCase(declaredEncoding_, "UTF-8")) {
-      reason += "; the declaration names " + std::string(declaredEncoding_) +
+      reason += std::string("; the declaration names ") + std::string(declaredEncoding_) +
                 ", but banks are read as UTF-8 (or UTF-16 with a byte-order mark)";
     }
     return Fail(at, std::move(reason));
@@ -426,7 +426,7 @@ class Parser {
     } else {
       std::uint32_t cp;
       if (!Decode(cp)) return false;
-      if (!IsNameStartCodePoint(cp)) return Fail(start, "the character " + CodePointName(cp) + " cannot begin a name");
+      if (!IsNameStartCodePoint(cp)) return Fail(start, std::string("the character ") + CodePointName(cp) + " cannot begin a name");
     }
     while (true) {
       p_ = SkipNameChars(p_, end_);
@@ -434,7 +434,7 @@ class Parser {
       const Byte* at = p_;
       std::uint32_t cp;
       if (!Decode(cp)) return false;
-      if (!IsNameCodePoint(cp)) return Fail(at, "the character " + CodePointName(cp) + " is not allowed in a name");
+      if (!IsNameCodePoint(cp)) return Fail(at, std::string("the character ") + CodePointName(cp) + " is not allowed in a name");
     }
     name = Span(start, p_);
     nameHasColon_ = HasColon(name);
@@ -486,7 +486,7 @@ class Parser {
       return true;
     }
     const auto invalid = [&] {
-      return Fail(at, "'" + std::string(name) + "' is not a valid qualified name: at most one ':', between a prefix and a local name");
+      return Fail(at, std::string("'") + std::string(name) + "' is not a valid qualified name: at most one ':', between a prefix and a local name");
     };
     if (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string_view::npos) return invalid();
     prefix = name.substr(0, colon);
@@ -515,7 +515,7 @@ class Parser {
     bool selfClosing = false;
     while (true) {
       const bool spaced = p_ < end_ && (kClasses[*p_] & kSpace) && SkipSpace();
-      if (p_ == end_) return Fail(tagStart, "the start tag <" + std::string(name) + "> is not closed");
+      if (p_ == end_) return Fail(tagStart, std::string("the start tag <") + std::string(name) + "> is not closed");
       if (*p_ == '>') {
         ++p_;
         break;
@@ -526,9 +526,9 @@ class Parser {
           selfClosing = true;
           break;
         }
-        return Fail(p_, "expected '>' after '/' in <" + std::string(name) + ">");
+        return Fail(p_, std::string("expected '>' after '/' in <") + std::string(name) + ">");
       }
-      if (!spaced) return Fail(p_, "expected whitespace, '>' or '/>' in <" + std::string(name) + ">");
+      if (!spaced) return Fail(p_, std::string("expected whitespace, '>' or '/>' in <") + std::string(name) + ">");
       Attribute attribute;
       if (!Name(attribute.name)) return false;
       namespaced |= nameHasColon_ || IsXmlns(attribute.name);
@@ -543,19 +543,19 @@ class Parser {
   }
 
   bool AttributeValue(Attribute& attribute) {
-    const auto quoted = [&] { return "attribute '" + std::string(attribute.name) + "'"; };
+    const auto quoted = [&] { return std::string("attribute '") + std::string(attribute.name) + "'"; };
     // Usually name="value" with nothing between.
     if (p_ == end_ || *p_ != '=') SkipSpace();
     if (p_ == end_ || *p_ != '=') return Fail(p_, quoted() + " needs '=' and a value in quotes");
     ++p_;
     if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) SkipSpace();
-    if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) return Fail(p_, "the value of " + quoted() + " must be in quotes");
+    if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) return Fail(p_, std::string("the value of ") + quoted() + " must be in quotes");
     const Byte* open = p_;
     const Byte quote = *p_++;
     const std::uint16_t plain = quote == '"' ? kAttrDouble : kAttrSingle;
     while (true) {
       p_ = SkipPlain(p_, end_, plain);
-      if (p_ == end_) return Fail(open, "the value of " + quoted() + " is not closed");
+      if (p_ == end_) return Fail(open, std::string("the value of ") + quoted() + " is not closed");
       if (*p_ == quote) break;
       if (*p_ == '<') return Fail(p_, "'<' is not allowed in an attribute value; write &lt;");
       if (*p_ == '&') {
@@ -584,10 +584,10 @@ class Parser {
     std::string_view name;
     if (!Name(name)) return false;
     SkipSpace();
-    if (p_ == end_ || *p_ != '>') return Fail(p_, "expected '>' to end </" + std::string(name) + ">");
+    if (p_ == end_ || *p_ != '>') return Fail(p_, std::string("expected '>' to end </") + std::string(name) + ">");
     ++p_;
     if (name != open.name) {
-      return Fail(tagStart, "the end tag </" + std::string(name) + "> does not match the start tag <" +
+      return Fail(tagStart, std::string("the end tag </") + std::string(name) + "> does not match the start tag <" +
                                 std::string(open.name) + "> at " + Where(open.start));
     }
     CloseElement();
@@ -596,7 +596,7 @@ class Parser {
 
   bool OpenElement(const Byte* tagStart, std::size_t tagLine, std::string_view name, bool namespaced, bool selfClosing) {
     if (stack_.size() >= kMaxElementDepth) {
-      return Fail(tagStart, "elements nested more than " + std::to_string(kMaxElementDepth) + " deep");
+      return Fail(tagStart, std::string("elements nested more than ") + std::to_string(kMaxElementDepth) + " deep");
     }
     if (attributes_.size() > 1 && !UniqueAttributes()) return false;
 
@@ -614,7 +614,7 @@ class Parser {
       if (attribute.name.size() == 5) {
         frame.defaultNamespaceEmpty = attribute.value.empty();
         if (attribute.value == kXmlNamespace || attribute.value == kXmlnsNamespace) {
-          return Fail(At(attribute.name), "the reserved namespace " + std::string(attribute.value) + " cannot be the default");
+          return Fail(At(attribute.name), std::string("the reserved namespace ") + std::string(attribute.value) + " cannot be the default");
         }
       } else if (attribute.name[5] == ':') {
         if (!Declare(attribute)) return false;
@@ -656,7 +656,7 @@ class Parser {
       }
     }
     if (!twice) return true;
-    return Fail(At(twice->name), "the attribute '" + std::string(twice->name) + "' appears twice on one element");
+    return Fail(At(twice->name), std::string("the attribute '") + std::string(twice->name) + "' appears twice on one element");
   }
 
   bool Declare(const Attribute& attribute) {
@@ -664,7 +664,7 @@ class Parser {
     std::string_view ignored, local;
     if (!QualifiedName(attribute.name, At(attribute.name), ignored, local)) return false;
     if (attribute.value.empty()) {
-      return Fail(At(attribute.name), "the prefix '" + std::string(prefix) + "' cannot be bound to an empty namespace name");
+      return Fail(At(attribute.name), std::string("the prefix '") + std::string(prefix) + "' cannot be bound to an empty namespace name");
     }
     if (prefix == "xmlns") return Fail(At(attribute.name), "the prefix xmlns cannot be declared");
     if ((prefix == "xml") != (attribute.value == kXmlNamespace) || attribute.value == kXmlnsNamespace) {
@@ -685,7 +685,7 @@ class Parser {
   }
 
   bool Undeclared(std::string_view prefix, const Byte* at) {
-    return Fail(at, "the namespace prefix '" + std::string(prefix) + "' is not declared");
+    return Fail(at, std::string("the namespace prefix '") + std::string(prefix) + "' is not declared");
   }
 
   // Prefixed attributes must have declared prefixes, and two of them must not name the
@@ -754,7 +754,7 @@ class Parser {
     const Byte* at = frame.start + 1;
     if (stack_.empty()) {
       if (!Is(local, "QuestionDatabase")) {
-        return Fail(at, "the root element is <" + std::string(frame.name) + ">, not <QuestionDatabase>");
+        return Fail(at, std::string("the root element is <") + std::string(frame.name) + ">, not <QuestionDatabase>");
       }
       if (!noNamespace) {
         return Fail(at, prefix.empty() ? "the root element declares a default namespace; a question bank's root is in no namespace"
@@ -765,7 +765,7 @@ class Parser {
     }
     Frame& parent = stack_.back();
     if (parent.role == Role::QuestionText || parent.role == Role::ImageText || parent.role == Role::Choice) {
-      Note(frame.line, "the element <" + std::string(frame.name) + "> inside <" + std::string(parent.name) +
+      Note(frame.line, std::string("the element <") + std::string(frame.name) + "> inside <" + std::string(parent.name) +
                             "> is skipped; only the text around it is read");
       return true;
     }
@@ -797,7 +797,7 @@ class Parser {
           bit = 4;
         }
         if (bit && (parent.seenChildren & bit)) {
-          Note(frame.line, "a second <" + std::string(local) + "> in one question; it replaces the first");
+          Note(frame.line, std::string("a second <") + std::string(local) + "> in one question; it replaces the first");
         }
         parent.seenChildren |= bit;
         return true;
@@ -829,7 +829,7 @@ class Parser {
         return true;
       }
       if (Is(value, "false") || Is(value, "0")) return true;
-      return Fail(At(attribute.value), "\"correct\" is \"" + Excerpt(value) + "\"; it must be true, false, 1 or 0");
+      return Fail(At(attribute.value), std::string("\"correct\" is \"") + Excerpt(value) + "\"; it must be true, false, 1 or 0");
     }
     return true;
   }
@@ -922,7 +922,7 @@ class Parser {
       if (start != begin_) return Fail(start, "the XML declaration must be the very first thing in the text");
       return Declaration();
     }
-    if (EqualsIgnoringAsciiCase(target, "xml")) return Fail(start + 2, "the processing instruction target '" + std::string(target) + "' is reserved");
+    if (EqualsIgnoringAsciiCase(target, "xml")) return Fail(start + 2, std::string("the processing instruction target '") + std::string(target) + "' is reserved");
     if (target.find(':') != std::string_view::npos) return Fail(start + 2, "a processing instruction target cannot contain ':'");
     if (Starts("?>")) {
       p_ += 2;
@@ -951,16 +951,16 @@ class Parser {
     if (!PseudoValue(value)) return false;
     if (value.size() < 3 || value.substr(0, 2) != "1." ||
         value.find_first_not_of("0123456789", 2) != std::string_view::npos) {
-      return Fail(At(value), "unsupported XML version \"" + std::string(value) + "\"");
+      return Fail(At(value), std::string("unsupported XML version \"") + std::string(value) + "\"");
     }
     bool spaced = SkipSpace();
     if (spaced && Keyword("encoding")) {
       if (!PseudoValue(value)) return false;
       const bool nameOk = !value.empty() && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
-      if (!nameOk) return Fail(At(value), "\"" + std::string(value) + "\" is not an encoding name");
+      if (!nameOk) return Fail(At(value), std::string("\"") + std::string(value) + "\" is not an encoding name");
       declaredEncoding_ = value;
       if (!EncodingAgrees(value)) {
-        return Fail(At(value), "the declaration names encoding " + std::string(value) + ", but the byte-order mark says " +
+        return Fail(At(value), std::string("the declaration names encoding ") + std::string(value) + ", but the byte-order mark says " +
                                    (encoding_ == TextEncoding::Utf8WithBom ? "UTF-8" : TextEncodingName(encoding_)));
       }
       spaced = SkipSpace();
@@ -1181,7 +1181,7 @@ class Parser {
 
   std::string Where(const Byte* at) const {
     const SourcePosition position = PositionAt(Span(begin_, end_), static_cast<std::size_t>(at - begin_));
-    return "line " + std::to_string(position.line) + ", column " + std::to_string(position.column);
+    return std::string("line ") + std::to_string(position.line) + ", column " + std::to_string(position.column);
   }
 
   void Note(std::size_t line, std::string message) {

@@ -10,9 +10,9 @@ namespace trivium {
 std::optional<std::string> UnplayableReason(const Velmora& question) {
   const std::size_t count = question.Answer.size();
   if (count < 2) {
-    return "it has " + std::to_string(count) + (count == 1 ? " choice" : " choices") + "; a question needs two to four";
+    return std::string("it has ") + std::to_string(count) + (count == 1 ? " choice" : " choices") + "; a question needs two to four";
   }
-  if (count > 4) return "it has " + std::to_string(count) + " choices; a question has at most four";
+  if (count > 4) return std::string("it has ") + std::to_string(count) + " choices; a question has at most four";
   const bool anyRight = std::any_of(question.Answer.begin(), question.Answer.end(), [](const Answers& a) { return a.Correct; });
   if (!anyRight) return "no choice is marked right";
   return std::nullopt;
@@ -33,7 +33,7 @@ std::string QuestionLabel(const Velmora& question) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
     text = text.substr(0, cut) + "...";
   }
-  return "\"" + text + "\"";
+  return std::string("\"") + text + "\"";
 }
 
 std::size_t DropUnplayable(QuestionBank& bank, std::string_view sourceName, Log& log) {
@@ -42,8 +42,8 @@ std::size_t DropUnplayable(QuestionBank& bank, std::string_view sourceName, Log&
   for (std::size_t i = 0; i < quizes.size(); ++i) {
     if (auto reason = UnplayableReason(quizes[i])) {
       const std::size_t line = i < bank.questionLines.size() ? bank.questionLines[i] : 0;
-      std::string message = "Question bank \"" + std::string(sourceName) + "\": dropped the question ";
-      if (line) message += "at line " + std::to_string(line) + " ";
+      std::string message = std::string("Question bank \"") + std::string(sourceName) + "\": dropped the question ";
+      if (line) message += std::string("at line ") + std::to_string(line) + " ";
       log.Warning(message + QuestionLabel(quizes[i]) + ": " + *reason);
       continue;
     }
@@ -62,13 +62,13 @@ std::size_t DropUnplayable(QuestionBank& bank, std::string_view sourceName, Log&
 std::optional<VelmoraContainer> ReadPlayableBank(std::string bytes, std::string_view sourceName, Log& log) {
   BankRead read = ReadQuestionBank(std::move(bytes));
   if (!read) {
-    log.Error("Could not read question bank \"" + std::string(sourceName) + "\" at line " + std::to_string(read.error.line) +
+    log.Error(std::string("Could not read question bank \"") + std::string(sourceName) + "\" at line " + std::to_string(read.error.line) +
               ", column " + std::to_string(read.error.column) + ": " + read.error.reason);
     return std::nullopt;
   }
   DropUnplayable(*read.bank, sourceName, log);
   if (read.bank->container.Quizes.empty()) {
-    log.Error("Question bank \"" + std::string(sourceName) + "\" has no playable question");
+    log.Error(std::string("Question bank \"") + std::string(sourceName) + "\" has no playable question");
     return std::nullopt;
   }
   return std::move(read.bank->container);

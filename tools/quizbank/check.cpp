@@ -64,7 +64,7 @@ bool IsWebLink(const std::string& reference, const std::string& scheme) {
   return std::none_of(reference.begin(), reference.end(), [](char c) { return c == ' ' || c == '\n' || c == '\t'; });
 }
 
-std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+std::string Quote(const std::string& text) { return std::string("\"") + text + "\""; }
 
 struct Totals {
   std::size_t questions = 0;
@@ -94,7 +94,7 @@ class BankChecker {
         std::string key = DuplicateKey(*question.Question);
         if (HasPicture(question)) key += '\n' + *question.Image;
         const auto [at, fresh] = firstLineOf.emplace(std::move(key), line_);
-        if (!fresh) Warning("the question " + label_ + " repeats the one at line " + std::to_string(at->second));
+        if (!fresh) Warning(std::string("the question ") + label_ + " repeats the one at line " + std::to_string(at->second));
       }
       Picture(question);
     }
@@ -103,12 +103,12 @@ class BankChecker {
  private:
   void Choices(const Velmora& question) {
     if (auto reason = UnplayableReason(question)) {
-      Error("the game drops the question " + label_ + ": " + *reason);
+      Error(std::string("the game drops the question ") + label_ + ": " + *reason);
       return;
     }
     const auto right = std::count_if(question.Answer.begin(), question.Answer.end(), [](const Answers& a) { return a.Correct; });
     if (right > 1) {
-      Error("the question " + label_ + " has " + std::to_string(right) +
+      Error(std::string("the question ") + label_ + " has " + std::to_string(right) +
             " choices marked right; only one may be, or the shuffle decides which counts");
     }
   }
@@ -117,7 +117,7 @@ class BankChecker {
     if (IsBlank(question.Question)) Error("a question has no text");
     for (std::size_t k = 0; k < question.Answer.size(); ++k) {
       if (IsBlank(question.Answer[k].Choices)) {
-        Error("choice " + std::to_string(k + 1) + " of the question " + label_ + " has no text; its button would be blank");
+        Error(std::string("choice ") + std::to_string(k + 1) + " of the question " + label_ + " has no text; its button would be blank");
       }
     }
   }
@@ -126,18 +126,18 @@ class BankChecker {
     if (!question.Image || question.Image->empty()) return;
     const std::string& reference = *question.Image;
     if (reference.size() == 1) {
-      Warning("the picture name " + Quote(reference) + " of the question " + label_ +
+      Warning(std::string("the picture name ") + Quote(reference) + " of the question " + label_ +
               " has one character, so the game shows the question without a picture");
       return;
     }
     if (auto scheme = SchemeOf(reference)) {
       if (!IsWebLink(reference, *scheme)) {
-        Error("the picture link " + Quote(reference) + " of the question " + label_ + " is not an http or https link");
+        Error(std::string("the picture link ") + Quote(reference) + " of the question " + label_ + " is not an http or https link");
       }
       return;
     }
-    if (!IsConfinedResourcePath("Images/" + reference)) {
-      Error("the picture name " + Quote(reference) + " of the question " + label_ + " leaves the Images folder");
+    if (!IsConfinedResourcePath(std::string("Images/") + reference)) {
+      Error(std::string("the picture name ") + Quote(reference) + " of the question " + label_ + " leaves the Images folder");
       return;
     }
     if (!options_.assetsDir) return;
@@ -146,7 +146,7 @@ class BankChecker {
       std::error_code error;
       if (std::filesystem::is_regular_file(base.string() + std::string(extension), error)) return;
     }
-    std::string message = "no picture " + Quote(reference) + " (for the question " + label_ + ") under " +
+    std::string message = std::string("no picture ") + Quote(reference) + " (for the question " + label_ + ") under " +
                           (std::filesystem::path(*options_.assetsDir) / "Images").string() + "/";
     if (reference.front() == ' ' || reference.back() == ' ' || reference.find('\n') != std::string::npos) {
       message += "; the name has spaces or line breaks around it";

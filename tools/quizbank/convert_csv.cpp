@@ -134,12 +134,12 @@ std::vector<Velmora> FromCsv(std::string_view csv, const std::string& file, Diag
     std::size_t known = 0;
     while (known < kColumns.size() && name != kColumns[known]) ++known;
     if (known == kColumns.size()) {
-      diagnostics.Error(file, header->line, 0, "unknown column \"" + header->fields[i] +
+      diagnostics.Error(file, header->line, 0, std::string("unknown column \"") + header->fields[i] +
                                                    "\"; the header is question,correct,wrong1,wrong2,wrong3,image");
       return {};
     }
     if (columnOf[known]) {
-      diagnostics.Error(file, header->line, 0, "the column \"" + name + "\" appears twice");
+      diagnostics.Error(file, header->line, 0, std::string("the column \"") + name + "\" appears twice");
       return {};
     }
     columnOf[known] = i;
@@ -153,7 +153,7 @@ std::vector<Velmora> FromCsv(std::string_view csv, const std::string& file, Diag
   while (std::optional<Record> row = parser.Next()) {
     if (row->fields.size() == 1 && row->fields[0].empty()) continue;  // a blank line
     if (row->fields.size() != header->fields.size()) {
-      diagnostics.Error(file, row->line, 0, "the row has " + std::to_string(row->fields.size()) + " fields, the header " +
+      diagnostics.Error(file, row->line, 0, std::string("the row has ") + std::to_string(row->fields.size()) + " fields, the header " +
                                                 std::to_string(header->fields.size()));
       continue;
     }

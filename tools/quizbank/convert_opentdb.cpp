@@ -38,7 +38,7 @@ std::vector<Velmora> FromOpenTdb(std::string_view json, const std::string& file,
       return {};
     }
     if (code.get<int>() != 0) {
-      diagnostics.Error(file, 0, 0, "the response reports failure: response_code " + std::to_string(code.get<int>()) + ", " +
+      diagnostics.Error(file, 0, 0, std::string("the response reports failure: response_code ") + std::to_string(code.get<int>()) + ", " +
                                         ResponseCodeMeaning(code.get<int>()));
       return {};
     }
@@ -47,7 +47,7 @@ std::vector<Velmora> FromOpenTdb(std::string_view json, const std::string& file,
   std::vector<Velmora> questions;
   const nlohmann::json& results = document["results"];
   for (std::size_t i = 0; i < results.size(); ++i) {
-    const std::string where = "results[" + std::to_string(i) + "]";
+    const std::string where = std::string("results[") + std::to_string(i) + "]";
     const nlohmann::json& item = results[i];
     const auto text = [&](const char* key, std::string& out) {
       if (!item.is_object() || !item.contains(key) || !item[key].is_string()) {

@@ -18,8 +18,8 @@ void Diagnostics::Warning(std::string_view file, std::size_t line, std::size_t c
 void Diagnostics::Print(std::string_view file, std::size_t line, std::size_t column, std::string_view kind,
                         std::string_view message) {
   std::string location(file);
-  if (line) location += ":" + std::to_string(line);
-  if (line && column) location += ":" + std::to_string(column);
+  if (line) location += std::string(":") + std::to_string(line);
+  if (line && column) location += std::string(":") + std::to_string(column);
   std::fprintf(stderr, "%s: %.*s: %.*s\n", location.c_str(), static_cast<int>(kind.size()), kind.data(),
                static_cast<int>(message.size()), message.data());
 }

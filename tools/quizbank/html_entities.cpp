@@ -130,7 +130,9 @@ std::string DecodeHtmlEntities(std::string_view text, std::vector<std::string>& 
         i = semicolon + 1;
         continue;
       }
-      unknown.push_back("&" + std::string(body) + ";");
+      std::string& entity = unknown.emplace_back("&");
+      entity.append(body);
+      entity += ';';
     }
     out += text[i++];
   }

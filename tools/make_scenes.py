@@ -312,8 +312,9 @@ def menu_canvas():
 def category_canvas():
     tiles = []
     categories = all_categories()
-    # Three rows of tall tiles fit the screen; a fourth row takes shorter ones.
-    tile_w, tile_h = (480, 400) if len(categories) <= 6 else (480, 360)
+    # Three rows of tall tiles fit the screen; a fourth row takes shorter ones, short enough
+    # that the last row ends above the banner along the bottom edge (150 px high).
+    tile_w, tile_h = (480, 400) if len(categories) <= 6 else (480, 344)
     icon = tile_h - 120
     for i, (name, mode, address, bank, stem, pic) in enumerate(categories):
         col, row = i % 2, i // 2

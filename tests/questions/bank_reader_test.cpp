@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "questions/bank_fixtures.h"
+#include "questions/source_position.h"
 
 namespace trivium {
 namespace {
@@ -109,6 +110,37 @@ TEST(BankReader, GivesTheLineOfEachQuestionAndNotesRepeatedElements) {
   ASSERT_EQ(read.bank->notes.size(), 1u);
   EXPECT_EQ(read.bank->notes[0].line, 7u);
   EXPECT_NE(read.bank->notes[0].message.find("second <Question>"), std::string::npos) << read.bank->notes[0].message;
+}
+
+TEST(BankReader, CountsLinesThroughEveryKindOfMarkupAsXmlDoes) {
+  // Line ends inside a DOCTYPE, comments, PIs, CDATA, attribute values and texts, as LF,
+  // CR LF and a lone CR; the line of each question must match a plain count.
+  const std::string text =
+      "<?xml version='1.0'?>\r\n<!DOCTYPE QuestionDatabase\n SYSTEM\r'x.dtd'>\n<!-- a\r\nb\rc -->\n"
+      "<QuestionDatabase\n\tversion='1'\r>\n"
+      "<Questions><Question>one\ntwo\r\nthree\rfour</Question></Questions>\r"
+      "<?pi line\nend?><Note a='x\ny\r\nz' \n b='1'/>\n"
+      "<Questions>\n<Question><![CDATA[a\nb\r\nc]]></Question></Questions>\r\n"
+      "  \t<Questions><Image>p\rq</Image></Questions>\n"
+      "</QuestionDatabase>\n";
+  BankRead read = ReadQuestionBank(std::string_view(text));
+  ASSERT_TRUE(read) << read.error.reason;
+  std::vector<std::size_t> expected;
+  for (std::size_t at = text.find("<Questions>"); at != std::string::npos; at = text.find("<Questions>", at + 1)) {
+    expected.push_back(PositionAt(text, at).line);
+  }
+  ASSERT_EQ(expected.size(), 3u);
+  EXPECT_EQ(read.bank->questionLines, expected);
+  EXPECT_EQ(read.bank->container.Quizes[0].Question, "one\ntwo\nthree\nfour");
+  EXPECT_EQ(read.bank->container.Quizes[1].Question, "a\nb\nc");
+  EXPECT_EQ(read.bank->container.Quizes[2].Image, "p\nq");
+}
+
+TEST(BankReader, CountsColumnsInCharactersNotBytes) {
+  BankRead read = ReadQuestionBank(std::string_view("<QuestionDatabase>\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80 & </QuestionDatabase>"));
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error.line, 1u);
+  EXPECT_EQ(read.error.column, 23u);
 }
 
 TEST(BankReader, ReadsTheTextAroundMarkupInsideATextElement) {

@@ -110,16 +110,19 @@ TEST_F(Quizbank, CheckReportsEveryProblemAnAuthorShouldFixAtItsLine) {
 }
 
 TEST_F(Quizbank, CheckPassesACleanBankAndFindsPicturesByAnyExtension) {
+  // The same wording over different pictures is no repeat.
   const ToolRun run = Quiz("check clean.xml --assets assets");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, "4 questions, 3 picture questions, 0 errors, 0 warnings\n");
+  EXPECT_EQ(run.out, "6 questions, 5 picture questions, 0 errors, 0 warnings\n");
 }
 
 TEST_F(Quizbank, CheckFailsOnWarningsOnlyWhenAskedTo) {
   const ToolRun plain = Quiz("check warnings_only.xml");
   EXPECT_EQ(plain.status, 0);
-  EXPECT_EQ(plain.out, "2 questions, 0 picture questions, 0 errors, 1 warning\n");
+  EXPECT_EQ(plain.out, "4 questions, 2 picture questions, 0 errors, 2 warnings\n");
+  EXPECT_NE(plain.err.find("warnings_only.xml:25: warning: the question \"Which animal is this?\" repeats the one at line 17"),
+            std::string::npos) << plain.err;
   EXPECT_EQ(Quiz("check --werror warnings_only.xml").status, 1);
 }
 
@@ -128,7 +131,7 @@ TEST_F(Quizbank, CheckSumsUpAllFilesAndTellsUnreadableOnesApart) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("quizbank: cannot read missing.xml: "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("../malformed/two_roots.xml:12:1: error: a second root element"), std::string::npos) << run.err;
-  EXPECT_EQ(run.out, "4 questions, 3 picture questions, 1 error, 0 warnings\n");
+  EXPECT_EQ(run.out, "6 questions, 5 picture questions, 1 error, 0 warnings\n");
   EXPECT_EQ(Quiz("check clean.xml ../malformed/two_roots.xml").status, 1);
 }
 

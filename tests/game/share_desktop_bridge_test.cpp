@@ -69,7 +69,8 @@ TEST_F(DesktopShare, PutsThePictureAndItsTextInTheTriviumPicturesFolderAndSaysWh
   EXPECT_EQ(bridge->LastText(), fs::path(picture).replace_extension(".txt"));
   EXPECT_EQ(sim.files->ReadAllBytes(picture.string()).Value(), sim.files->ReadAllBytes(Original()).Value());
   EXPECT_EQ(ReadWhole(bridge->LastText()), E("ShareButton").Get<Demo2NativeShare>()->ShareText + "\n");
-  EXPECT_EQ(messages, std::vector<std::string>{"Saved to " + picture.string()});
+  EXPECT_EQ(messages, std::vector<std::string>{"Saved to " + Shared().string() + "/\n" +
+                                                picture.filename().string()});
   EXPECT_FALSE(Shown("ReviewPanel"));
 }
 

@@ -231,7 +231,9 @@ Result<void> DesktopShareBridge::Share(const JavaRef& started) {
   lastPicture_ = picture;
   lastText_ = text;
   log_.Info("shared the question: picture " + picture.string() + ", text " + text.string());
-  if (notify_) notify_("Saved to " + picture.string());
+  // The toast wraps at blanks and a path has none: the file name goes on a line of its
+  // own so that it is never broken in the middle.
+  if (notify_) notify_("Saved to " + picture.parent_path().string() + "/\n" + picture.filename().string());
   if (openViewer_ && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) OpenInViewer(picture, log_);
   return {};
 }

@@ -330,7 +330,7 @@ TEST_P(CategorySource, TheButtonsModePicksTheSourceAndThePathsItIsGiven) {
   Demo1XmlDownloader& button = Category("General");
   button.Mode = GetParam().mode;
   button.OnlinePath = "https://example.org/general.xml";
-  sim.downloads.Script(button.OnlinePath, sim::Response{.error = "HTTP 404"});
+  sim.downloads.Script(button.OnlinePath, sim::Response{.body = std::nullopt, .error = "HTTP 404"});
   PickCategory("General");
   sim.StepSeconds(4);
   const auto& requests = sim.downloads.Requests();

@@ -156,6 +156,11 @@ class Parser {
         bank_(bank) {
     stack_.reserve(64);
     attributes_.reserve(16);
+    // A question takes some 300 bytes of XML as banks are written; room for that many
+    // saves moving every record a dozen times as the list grows.
+    const std::size_t expected = xml.size() / 300;
+    bank_.container.Quizes.reserve(expected);
+    bank_.questionLines.reserve(expected);
   }
 
   std::optional<ParseFailure> Run() {

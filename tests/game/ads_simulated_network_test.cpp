@@ -11,6 +11,7 @@
 #include "game/ads_fixture.h"
 #include "platform/desktop/simulated_ads.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/ui.h"
 #include "platform/sim/sim_host.h"
 
 namespace trivium {
@@ -116,6 +117,8 @@ TEST_F(SimulatedNetwork, AShownInterstitialCoversTheScreenMarkedAsATestAndItsClo
   EXPECT_EQ(r.y, 0);
   EXPECT_EQ(r.w, 1080);
   EXPECT_EQ(r.h, 1920);
+  EXPECT_EQ(Find("/AdOverlay/Interstitial")->Get<PictureElement>()->color.a, 1)
+      << "nothing of the game or the banner shows through";
   EXPECT_EQ(Find("/AdOverlay/Interstitial/TestBadge/Label")->Get<Label>()->text, "TEST ADVERT");
   EXPECT_EQ(Find("/AdOverlay/Interstitial/Card/Headline")->Get<Label>()->text, "Test advert");
   EXPECT_EQ(Find("/AdOverlay/Interstitial/Card/Reason")->Get<Label>()->text, "Sample ad unit");

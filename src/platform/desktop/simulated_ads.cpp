@@ -30,7 +30,8 @@ constexpr Color kAmber = Hex(0xF59E0B);
 constexpr Color kTextDark = Hex(0x1F2937);
 constexpr Color kTextOnDark = Hex(0xF8FAFC);
 constexpr Color kTextSecondary = Hex(0xC7D2FE);
-constexpr Color kBackdrop{0.02f, 0.02f, 0.06f, 0.96f};
+// Opaque, as a real interstitial is: a see-through one lets the banner ghost through below the card.
+constexpr Color kBackdrop{0.02f, 0.02f, 0.06f, 1.0f};
 
 // Reads the settings component through its field list, so this backend needs no game
 // header: the component is found by its kind name.

@@ -121,7 +121,7 @@ std::string Excerpt(std::string_view text, std::size_t limit = 40) {
   return std::string(text.substr(0, cut)) + "...";
 }
 
-// Where a "Questions" element's children sit in the bank's structure.
+// Where an element sits in the bank's structure.
 enum class Role : std::uint8_t { Other, Database, Question, QuestionText, AnswerList, Choice, ImageText };
 
 struct Attribute {

@@ -245,8 +245,9 @@ def scene(categories):
     for i in range(4):
         keys[str(i + 1)] = "@Answers(%d)" % i
         keys["abcd"[i]] = "@Answers(%d)" % i
-    # Enter continues in a game and plays the pick on the category screen; Tab spins.
-    keys["enter"] = ["@Continue", "@PlayGame"]
+    # Enter continues in a game, plays the pick on the category screen and takes the error
+    # panel's way back (last, so that the panel it closes lets no play through); Tab spins.
+    keys["enter"] = ["@Continue", "@PlayGame", "@CloseError"]
     keys["tab"] = "@RandomCategory"
     return {
         "scene": "random-category",

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "ads/admob_manager.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/host.h"
@@ -352,6 +353,8 @@ RunnerStatus ScriptRunner::State(std::string_view args, int line) {
   if (!controller) return Fail(line, "the scene has no controller (no component whose kind ends in Controller)");
   json state = DumpFields(*controller);
   state["timeScale"] = driver_.GetHost().clock.TimeScale();
+  // The ad manager's side of the pacing (interstitial and banner state, the last units).
+  if (AdmobManager* ads = AdmobManager::instance.Get()) state["AdmobManager"] = DumpFields(*ads);
   Print(state);
   return RunnerStatus::Continue;
 }

@@ -15,6 +15,10 @@ ctest --preset default --output-on-failure -j2
 # Further checks go here, one command each, so that a failing check fails this script
 # (the fuzz run, the question-bank check, ...). Keep the whole script well inside 90
 # minutes on two cores.
+
+# The question-bank reader's fuzz target, built with clang and the address and
+# undefined-behaviour sanitizers, for a bounded time.
+"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
 # ---- End of extra checks -----------------------------------------------------------
 
 echo "test.sh: all tests passed"

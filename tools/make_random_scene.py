@@ -232,11 +232,14 @@ def game_over_canvas():
     remove(over, "CurCategoryText")
     remove(over, "RestartButton")
     remove(over, "MenuButton")
-    # Without the category line and the restart the card is shorter.
+    # Without the category line and the restart the card is shorter, and the score moves up
+    # into the category line's place so that no empty band is left under the title.
+    find(over, "FinalScore")["box"][1] = 152
+    find(over, "CurHighscore")["box"][1] = 368
     over_card = find(over, "GameOverCard")
-    over_card["box"] = [96, 480, W - 192, 904]
+    over_card["box"] = [96, 528, W - 192, 816]
     over_card["children"].append(
-        action_button("MenuButton", (48, 720, W - 288, 136), "Back to the menu", "MainMenu"))
+        action_button("MenuButton", (48, 632, W - 288, 136), "Back to the menu", "MainMenu"))
     return over
 
 

@@ -248,9 +248,10 @@ def scene(categories):
     for i in range(4):
         keys[str(i + 1)] = "@Answers(%d)" % i
         keys["abcd"[i]] = "@Answers(%d)" % i
-    # Enter continues in a game, plays the pick on the category screen and takes the error
-    # panel's way back (last, so that the panel it closes lets no play through); Tab spins.
-    keys["enter"] = ["@Continue", "@PlayGame", "@CloseError"]
+    # Enter continues in a game, resumes a paused one, plays the pick on the category screen
+    # and takes the error panel's way back (last, so that the panel it closes lets no play
+    # through); Tab spins.
+    keys["enter"] = ["@Continue", "@ResumeGame", "@PlayGame", "@CloseError"]
     keys["tab"] = "@RandomCategory"
     return {
         "scene": "random-category",

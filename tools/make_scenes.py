@@ -468,9 +468,9 @@ def scene():
     for i in range(4):
         keys[str(i + 1)] = "@Answers(%d)" % i
         keys["abcd"[i]] = "@Answers(%d)" % i
-    # Enter continues in a game and takes the error panel's way back, so a player on the
-    # keyboard is never stuck behind it.
-    keys["enter"] = ["@Continue", "@CloseError"]
+    # Enter continues in a game, resumes a paused one and takes the error panel's way back,
+    # so a player on the keyboard is never stuck behind a panel.
+    keys["enter"] = ["@Continue", "@ResumeGame", "@CloseError"]
     return {
         "scene": "list-category",
         "clearColor": BG,

@@ -18,7 +18,15 @@ ctest --preset default --output-on-failure -j2
 
 # The question-bank reader's fuzz target, built with clang and the address and
 # undefined-behaviour sanitizers, for a bounded time.
-"$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
+# Its chatter goes to a log, so the test summary stays the last thing printed.
+mkdir -p "$root/build"
+if "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}" >"$root/build/fuzz-run.log" 2>&1; then
+  echo "fuzz: the bank reader survived ${FUZZ_SECONDS:-60} s ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$root/build/fuzz-run.log" | grep -o '[0-9]*$' || echo '?') inputs)"
+else
+  tail -n 60 "$root/build/fuzz-run.log"
+  echo "fuzz: the bank reader failed; the input is in build/fuzz/artifacts" >&2
+  exit 1
+fi
 # ---- End of extra checks -----------------------------------------------------------
 
 echo "test.sh: all tests passed"

@@ -46,7 +46,7 @@ class ListGameHost {
     host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, *resources_, *files_, downloads,
                                         *sdl_->images, *sdl_->renderer, *sdl_->audio, *sdl_->device, random, bridge,
                                         ads});
-    auto loaded = LoadSceneFile(std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/list-category.json", *host_, GameRegistry());
+    auto loaded = LoadSceneFile(std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/category-list.json", *host_, GameRegistry());
     if (!loaded) {
       error = loaded.ErrorText();
       return;

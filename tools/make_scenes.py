@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the shipped scene of the category-list game, assets/scenes/list-category.json.
+"""Writes the shipped scene of the category-list game, assets/scenes/category-list.json.
 
 The scene is laid out here, in one place, so that the game screen and its screenshot copy,
 the two answer sets and the panels keep one grid and one palette (see shared LOOK notes:
@@ -472,7 +472,7 @@ def scene():
     # so a player on the keyboard is never stuck behind a panel.
     keys["enter"] = ["@Continue", "@ResumeGame", "@CloseError"]
     return {
-        "scene": "list-category",
+        "scene": "category-list",
         "clearColor": BG,
         "keys": keys,
         "elements": [
@@ -491,7 +491,7 @@ def scene():
 
 
 def main():
-    path = os.path.join(ROOT, "assets", "scenes", "list-category.json")
+    path = os.path.join(ROOT, "assets", "scenes", "category-list.json")
     with open(path, "w", encoding="utf-8") as f:
         json.dump(scene(), f, indent=1, ensure_ascii=False)
         f.write("\n")

@@ -103,7 +103,7 @@ std::filesystem::path ResolveScenePath(const Options& options, const std::filesy
   if (options.scene) return *options.scene;
   Variant variant = options.variant.value_or(Variant::List);
   std::filesystem::path scenes = assetsDir / "scenes";
-  std::filesystem::path chosen = scenes / (variant == Variant::List ? "list-category.json" : "random-category.json");
+  std::filesystem::path chosen = scenes / (variant == Variant::List ? "category-list.json" : "random-category.json");
   std::error_code ec;
   if (std::filesystem::exists(chosen, ec)) return chosen;
   return scenes / "demo.json";

@@ -100,11 +100,11 @@ TEST_F(ScenePaths, aVariantFallsBackToTheDemoUntilItsSceneExists) {
   Options unspecified;
   EXPECT_EQ(ResolveScenePath(list, assets), assets / "scenes" / "demo.json");
   EXPECT_EQ(ResolveScenePath(random, assets), assets / "scenes" / "demo.json");
-  Touch("list-category.json");
+  Touch("category-list.json");
   Touch("random-category.json");
-  EXPECT_EQ(ResolveScenePath(list, assets), assets / "scenes" / "list-category.json");
+  EXPECT_EQ(ResolveScenePath(list, assets), assets / "scenes" / "category-list.json");
   EXPECT_EQ(ResolveScenePath(random, assets), assets / "scenes" / "random-category.json");
-  EXPECT_EQ(ResolveScenePath(unspecified, assets), assets / "scenes" / "list-category.json") << "the list game by default";
+  EXPECT_EQ(ResolveScenePath(unspecified, assets), assets / "scenes" / "category-list.json") << "the list game by default";
 }
 
 TEST_F(ScenePaths, aSceneFileIsTakenAsGiven) {

@@ -87,7 +87,7 @@ class ListGame : public ::testing::Test {
   // Loads the scene and runs its first frame (the controller's start-up). `edit` may change
   // the controller's editor values first, as a scene file would.
   Demo1Controller& Load(const std::function<void(Demo1Controller&)>& edit = {}) {
-    Scene& scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/list-category.json", GameKinds());
+    Scene& scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/category-list.json", GameKinds());
     controller = scene.FindAny<Demo1Controller>();
     EXPECT_NE(controller, nullptr);
     if (edit) edit(*controller);

@@ -196,7 +196,7 @@ class RealNetwork : public ::testing::Test {
   }
 
   void Load() {
-    auto loaded = LoadSceneFile(TRIVIUM_TEST_ASSETS "/scenes/list-category.json", host, GameKinds());
+    auto loaded = LoadSceneFile(TRIVIUM_TEST_ASSETS "/scenes/category-list.json", host, GameKinds());
     ASSERT_TRUE(loaded) << loaded.ErrorText();
     scene = std::move(loaded).Value();
     scene->Begin();

@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(EachCall, FailingCall, ::testing::Range(1, 15),
 TEST(ShareLookup, EachShareComponentFindsTheControllerOfItsOwnGameOnly) {
   sim::SimHost sim;
   sim.resources.SetRoot(TRIVIUM_TEST_ASSETS);
-  Scene& scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/list-category.json", GameKinds());
+  Scene& scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/category-list.json", GameKinds());
   Element& holder = scene.Root().AddChild("Shares");
   auto& one = holder.Add<Demo1NativeShare>();
   auto& two = holder.Add<Demo2NativeShare>();
@@ -165,7 +165,7 @@ TEST(ShareLookup, EachShareComponentFindsTheControllerOfItsOwnGameOnly) {
 TEST(ShareLookup, TheListGameShowsNoShareButton) {
   sim::SimHost sim;
   sim.resources.SetRoot(TRIVIUM_TEST_ASSETS);
-  Scene& scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/list-category.json", GameKinds());
+  Scene& scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/category-list.json", GameKinds());
   EXPECT_EQ(scene.FindAny<Demo1NativeShare>(), nullptr);
   EXPECT_EQ(scene.FindAny<Demo2NativeShare>(), nullptr);
 }

@@ -6,7 +6,7 @@
 # with the banks under banks/online/ and the scene rewritten to that port. The game runs
 # headless with --realtime, so its once-a-second polls meet the real transfers.
 # Lines of the script may set up the run:
-#   # runner: scene NAME   plays assets/scenes/NAME.json (default list-category)
+#   # runner: scene NAME   plays assets/scenes/NAME.json (default category-list)
 #   # runner: seed N       seeds the random choices
 set -euo pipefail
 
@@ -55,7 +55,7 @@ if [[ -z "$server" ]]; then
 fi
 
 scene="$(sed -n 's/^# runner: scene \([A-Za-z0-9_-]*\)[[:space:]]*$/\1/p' "$script" | head -n 1)"
-scene="${scene:-list-category}"
+scene="${scene:-category-list}"
 sed "s#http://127\.0\.0\.1:8642/#http://127.0.0.1:$port/#g" "$assets/scenes/$scene.json" >scene.json
 
 cmd=("$trivium" --headless --realtime --data-dir "$work/data" --scene "$work/scene.json" --script "$script")

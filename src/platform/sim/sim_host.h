@@ -4,7 +4,7 @@
 // afterwards, an in-memory preference store, recording audio, device and log.
 //
 //   SimHost sim;
-//   auto scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/list-category.json", registry);
+//   auto scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/category-list.json", registry);
 //   sim.Step();              // one frame
 //   sim.Click("/MenuCanvas/Homepage/PlayButton");   // through the hit test, as a finger
 //   sim.StepSeconds(1.5);    // whole frames, rounded up

@@ -275,10 +275,11 @@ def menu_canvas():
     ])
     rows = []
     for i, (name, _mode, _address, _bank, stem, _pic) in enumerate(all_categories()):
-        rows.append(el("ProgressRow" + stem, (MARGIN, 720 + i * 120, W - 2 * MARGIN, 96),
+        # Eight rows end above the banner at the bottom of the screen.
+        rows.append(el("ProgressRow" + stem, (MARGIN, 660 + i * 108, W - 2 * MARGIN, 88),
                        [picture(BAND, radius=RADIUS, raycast=False)], [
-                           text_el("Name", (32, 0, 600, 96), name, size=36, align="Left", wrap=False),
-                           text_el("Perf" + stem, (620, 0, 332, 96), "Level 1", size=36, bold=True, color=AMBER,
+                           text_el("Name", (32, 0, 600, 88), name, size=36, align="Left", wrap=False),
+                           text_el("Perf" + stem, (620, 0, 332, 88), "Level 1", size=36, bold=True, color=AMBER,
                                    align="Right", wrap=False),
                        ]))
     profile = el("ProfilePage", (0, 200, W, H - 200), [fade(), picture(BG)], [
@@ -293,7 +294,7 @@ def menu_canvas():
             {"type": "TextInput", "text": "Username", "placeholder": "Your name", "maxLength": 20,
              "onEndEdit": ["SaveUsername"]},
         ]),
-        text_el("ProgressHeading", (MARGIN, 600, W - 2 * MARGIN, 96), "Your levels", size=44, bold=True),
+        text_el("ProgressHeading", (MARGIN, 560, W - 2 * MARGIN, 88), "Your levels", size=44, bold=True),
     ] + rows, active=False)
     settings = el("SettingsPage", (0, 200, W, H - 200), [fade(), picture(BG)], [
         el("SoundButton", (140, 160, 800, 160), [button("ToggleSound"), picture(RIGHT, radius=RADIUS, shadow=6)],

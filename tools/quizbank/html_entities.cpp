@@ -1,5 +1,7 @@
 #include "html_entities.h"
 
+#include "platform/utf8.h"
+
 #include <cstdint>
 #include <algorithm>
 #include <cstring>
@@ -70,24 +72,10 @@ std::uint32_t Lookup(std::string_view name) {
   return 0;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
+void AppendCharacter(std::string& out, std::uint32_t cp) {
   // What cannot be a character comes out as the replacement character.
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  AppendUtf8(out, static_cast<char32_t>(cp));
 }
 
 bool IsAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -120,13 +108,13 @@ std::string DecodeHtmlEntities(std::string_view text, std::vector<std::string>& 
         if (valid) cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
       }
       if (valid) {
-        AppendUtf8(out, cp);
+        AppendCharacter(out, cp);
         i = semicolon + 1;
         continue;
       }
     } else if (!body.empty() && body.size() <= 10 && std::all_of(body.begin(), body.end(), IsAlnum)) {
       if (const std::uint32_t cp = Lookup(body)) {
-        AppendUtf8(out, cp);
+        AppendCharacter(out, cp);
         i = semicolon + 1;
         continue;
       }

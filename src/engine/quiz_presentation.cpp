@@ -71,10 +71,7 @@ bool QuizController::FillFromBuiltinBank(const std::string& path) {
 }
 
 void QuizController::ShowBankError() {
-  if (Loading) {
-    if (auto* anim = Get<LoopAnimation>(Loading)) anim->Stop();
-    Hide(Loading);
-  }
+  StopAndHide(Loading);
   if (ErrorPanel) {
     Show(ErrorPanel);
   } else {
@@ -102,10 +99,7 @@ void QuizController::PrepareNewGame() {
   AbandonQuestionWork();
 
   host.clock.SetTimeScale(1);
-  if (Loading) {
-    if (auto* anim = Get<LoopAnimation>(Loading)) anim->Stop();
-    Hide(Loading);
-  }
+  StopAndHide(Loading);
 
   AvailableLives = LivesCount;
   if (auto* fill = Get<PictureElement>(LifeFill)) fill->fillAmount = 1;
@@ -258,8 +252,7 @@ Routine QuizController::NextQuestion() {
       while (!host.files.Exists(path)) {
         co_await WaitSeconds{1};
         if (--countdown <= 0) {
-          if (auto* anim = Get<LoopAnimation>(ImageLoadingAnimation)) anim->Stop();
-          Hide(ImageLoadingAnimation);
+          StopAndHide(ImageLoadingAnimation);
           Show(ImageErrorPanel);
           co_return;
         }
@@ -273,8 +266,7 @@ Routine QuizController::NextQuestion() {
     }
   }
 
-  if (auto* anim = Get<LoopAnimation>(ImageLoadingAnimation)) anim->Stop();
-  Hide(ImageLoadingAnimation);
+  StopAndHide(ImageLoadingAnimation);
 
   // Labels: each button that has an entry gets its text on both sets and their copies.
   const std::size_t n = AnswersAvailable.size();

@@ -66,12 +66,6 @@ std::optional<VelmoraContainer> ReadDownloadedBank(Host& host, const Download& d
   return VelmoraContainer::DownloadedXML(reader, host.log);
 }
 
-void StopAndHide(Element* animation) {
-  if (!animation) return;
-  if (auto* anim = Get<LoopAnimation>(animation)) anim->Stop();
-  Hide(animation);
-}
-
 // Several chains may share the list; each takes out the one entry it handled, which
 // need not be the front any more when it is done.
 void RemoveFirst(std::vector<std::string>& links, const std::string& link) {

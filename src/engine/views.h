@@ -21,6 +21,12 @@ inline void Hide(Element* e) {
   if (e) e->SetActive(false);
 }
 inline bool Shown(const Element* e) { return e && e->ActiveInHierarchy(); }
+// A loading graphic: stopped, then hidden (optional ones may be null).
+inline void StopAndHide(Element* animation) {
+  if (!animation) return;
+  if (auto* anim = Get<LoopAnimation>(animation)) anim->Stop();
+  Hide(animation);
+}
 
 inline void SetText(Element* e, const std::string& text) {
   if (auto* label = Get<Label>(e)) label->text = text;

@@ -106,10 +106,7 @@ void Demo1Controller::CollectCategories() {
 }
 
 void Demo1Controller::StartGame() {
-  if (Loading) {
-    if (auto* anim = Get<LoopAnimation>(Loading)) anim->Stop();
-    Hide(Loading);
-  }
+  StopAndHide(Loading);
   Hide(MenuCanvas);
   Show(CategoryCanvas);
   isMenu = false;

@@ -83,10 +83,7 @@ Demo2XmlDownloader* Demo2Controller::Record(int at) const {
 // ---- Category screen -------------------------------------------------------------
 
 void Demo2Controller::StartGame() {
-  if (Loading) {
-    if (auto* anim = Get<LoopAnimation>(Loading)) anim->Stop();
-    Hide(Loading);
-  }
+  StopAndHide(Loading);
   Hide(ErrorPanel);
   Hide(MenuCanvas);
   Show(CategoryCanvas);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -123,6 +124,52 @@ TEST_F(SdlAudioTest, AClipStartedWhilePausedStaysSilentAndIsDroppedOnResume) {
   audio.PlayOneShot(during, Tone(0.8));
   EXPECT_TRUE(audio.IsPlaying(during));
   EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(during); }));
+}
+
+// Whether the mixer library is in this process, without loading it.
+bool MixerIsLoaded() {
+  void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  if (library) dlclose(library);
+  return library != nullptr;
+}
+
+TEST_F(SdlAudioTest, TheMixerIsLoadedAtTheFirstSoundAndNotBefore) {
+  if (MixerIsLoaded()) GTEST_SKIP() << "an earlier test in this process already loaded the mixer";
+  SdlAudio audio(log);
+  const int player = audio.CreatePlayer();
+  audio.SetPaused(true);
+  audio.SetPaused(false);
+  audio.Stop(player);
+  EXPECT_FALSE(audio.IsPlaying(player));
+  EXPECT_FALSE(MixerIsLoaded());
+  audio.PlayOneShot(player, Tone(0.3));
+  EXPECT_TRUE(MixerIsLoaded());
+  EXPECT_TRUE(audio.IsPlaying(player));
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
+}
+
+TEST_F(SdlAudioTest, PlayersMadeBeforeTheMixerOpensAllGetAChannel) {
+  SdlAudio audio(log);
+  // More than the mixer's default of eight channels.
+  std::vector<int> players;
+  for (int i = 0; i < 12; ++i) players.push_back(audio.CreatePlayer());
+  audio.PlayOneShot(players.back(), Tone(30));
+  audio.PlayOneShot(players.front(), Tone(30));
+  EXPECT_TRUE(audio.IsPlaying(players.back()));
+  EXPECT_TRUE(audio.IsPlaying(players.front()));
+  EXPECT_FALSE(audio.IsPlaying(players[5]));
+}
+
+TEST_F(SdlAudioTest, APauseSetBeforeTheFirstSoundHoldsItAndResumeDropsIt) {
+  SdlAudio audio(log);
+  const int player = audio.CreatePlayer();
+  audio.SetPaused(true);
+  audio.PlayOneShot(player, Tone(0.8, "click"));  // the mixer opens here, under the pause
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  EXPECT_TRUE(audio.IsPlaying(player)) << "held silent, not played through";
+  audio.SetPaused(false);
+  EXPECT_FALSE(audio.IsPlaying(player));
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
 }
 
 TEST_F(SdlAudioTest, ADestroyedPlayerIsStoppedAndItsChannelReused) {

@@ -1,6 +1,7 @@
 #include "platform/curl/curl_downloader.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,11 +20,79 @@ namespace {
 
 class CurlDownload;
 
-// curl_global_init must run once before any handle exists; a function-local static makes
-// that safe even if two downloaders are built on two threads.
-bool CurlReady() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return ready;
+// libcurl drags in TLS, Kerberos, LDAP and HTTP/2 libraries that cost the start-up more
+// than the rest of the game put together, yet most runs never download anything (and
+// the picture cache is read as file:///). So it is opened at the first network address,
+// and only the few entry points we use are looked up. The header still gives the types.
+struct CurlApi {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+  CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+  decltype(&curl_easy_strerror) easyStrerror = nullptr;
+  decltype(&curl_multi_init) multiInit = nullptr;
+  decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+  decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+  decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+  decltype(&curl_multi_perform) multiPerform = nullptr;
+  decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+};
+
+struct CurlLoad {
+  CurlApi api;
+  bool ok = false;
+  std::string error;  // why it is not available, when it is not
+};
+
+template <typename Fn>
+bool Resolve(void* library, const char* name, Fn& out, std::string& error) {
+  void* symbol = dlsym(library, name);
+  if (!symbol) {
+    if (error.empty()) error = std::string("missing ") + name;
+    return false;
+  }
+  out = reinterpret_cast<Fn>(symbol);
+  return true;
+}
+
+CurlLoad OpenCurl() {
+  CurlLoad load;
+  // Never closed: curl keeps global state for as long as the process lives.
+  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* why = dlerror();
+    load.error = why ? why : "libcurl.so.4 cannot be opened";
+    return load;
+  }
+  CurlApi& a = load.api;
+  std::string& e = load.error;
+  bool ok = Resolve(library, "curl_global_init", a.globalInit, e);
+  ok = Resolve(library, "curl_easy_init", a.easyInit, e) && ok;
+  ok = Resolve(library, "curl_easy_cleanup", a.easyCleanup, e) && ok;
+  ok = Resolve(library, "curl_easy_setopt", a.easySetopt, e) && ok;
+  ok = Resolve(library, "curl_easy_getinfo", a.easyGetinfo, e) && ok;
+  ok = Resolve(library, "curl_easy_strerror", a.easyStrerror, e) && ok;
+  ok = Resolve(library, "curl_multi_init", a.multiInit, e) && ok;
+  ok = Resolve(library, "curl_multi_cleanup", a.multiCleanup, e) && ok;
+  ok = Resolve(library, "curl_multi_add_handle", a.multiAddHandle, e) && ok;
+  ok = Resolve(library, "curl_multi_remove_handle", a.multiRemoveHandle, e) && ok;
+  ok = Resolve(library, "curl_multi_perform", a.multiPerform, e) && ok;
+  ok = Resolve(library, "curl_multi_info_read", a.multiInfoRead, e) && ok;
+  if (!ok) return load;
+  // curl_global_init must run once before any handle exists.
+  if (a.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    load.error = "curl_global_init failed";
+    return load;
+  }
+  load.ok = true;
+  return load;
+}
+
+// A function-local static: loaded once, safely even if two downloaders start on two threads.
+const CurlLoad& Curl() {
+  static const CurlLoad load = OpenCurl();
+  return load;
 }
 
 std::string BodyOverText(std::size_t maxBytes) {
@@ -48,8 +117,13 @@ struct CurlDownloader::State {
     active.erase(std::remove(active.begin(), active.end(), download), active.end());
   }
 
+  // Opens the library and the multi handle at the first network download. Empty when
+  // both are up; otherwise why that download cannot run.
+  std::string EnsureMulti();
+
   DownloadLimits limits;
   Log& log;
+  const CurlApi* curl = nullptr;  // set with multi
   CURLM* multi = nullptr;
   // Every download that is Queued or Running, and nothing else. Pointers, not owners:
   // the game owns its downloads, and one that is dropped removes itself first.
@@ -111,8 +185,10 @@ class CurlDownload final : public Download {
   }
   void ReleaseHandle() {
     if (!easy_) return;
-    if (owner_ && owner_->multi) curl_multi_remove_handle(owner_->multi, easy_);
-    curl_easy_cleanup(easy_);
+    // A handle exists only once the library is loaded, and loading is never undone.
+    const CurlApi& curl = Curl().api;
+    if (owner_ && owner_->multi) curl.multiRemoveHandle(owner_->multi, easy_);
+    curl.easyCleanup(easy_);
     easy_ = nullptr;
   }
   // Ends a download that has not finished; a finished one keeps its result.
@@ -153,43 +229,44 @@ std::size_t CurlDownload::OnBody(char* data, std::size_t size, std::size_t count
 }
 
 void CurlDownload::StartTransfer() {
-  if (!owner_->multi) {
-    Fail("the network library could not be started");
+  if (const std::string failure = owner_->EnsureMulti(); !failure.empty()) {
+    Fail(failure);
     return;
   }
-  easy_ = curl_easy_init();
+  const CurlApi& curl = *owner_->curl;
+  easy_ = curl.easyInit();
   if (!easy_) {
     Fail("could not create a transfer");
     return;
   }
   const DownloadLimits& limits = owner_->limits;
-  curl_easy_setopt(easy_, CURLOPT_URL, address_.c_str());
-  curl_easy_setopt(easy_, CURLOPT_PRIVATE, static_cast<void*>(this));
-  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, curlError_);
-  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlDownload::OnBody);
-  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, static_cast<void*>(this));
+  curl.easySetopt(easy_, CURLOPT_URL, address_.c_str());
+  curl.easySetopt(easy_, CURLOPT_PRIVATE, static_cast<void*>(this));
+  curl.easySetopt(easy_, CURLOPT_ERRORBUFFER, curlError_);
+  curl.easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlDownload::OnBody);
+  curl.easySetopt(easy_, CURLOPT_WRITEDATA, static_cast<void*>(this));
   // Signals belong to the game, and curl's alarm-based DNS time-out would steal one.
-  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  curl.easySetopt(easy_, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075500
-  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.easySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
-  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  curl.easySetopt(easy_, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  curl.easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, std::max(0L, limits.maxRedirects));
+  curl.easySetopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.easySetopt(easy_, CURLOPT_MAXREDIRS, std::max(0L, limits.maxRedirects));
   // A dead or silent server must not hold a transfer for ever: both limits apply.
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-  curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+  curl.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
+  curl.easySetopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl.easySetopt(easy_, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
   // A refusal by Content-Length before a byte arrives; the write callback does the rest.
-  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  curl.easySetopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
   // Stops at the status line of an error instead of fetching its page.
-  curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
+  curl.easySetopt(easy_, CURLOPT_FAILONERROR, 1L);
 
-  if (curl_multi_add_handle(owner_->multi, easy_) != CURLM_OK) {
-    curl_easy_cleanup(easy_);
+  if (curl.multiAddHandle(owner_->multi, easy_) != CURLM_OK) {
+    curl.easyCleanup(easy_);
     easy_ = nullptr;
     Fail("could not start the transfer");
     return;
@@ -199,9 +276,10 @@ void CurlDownload::StartTransfer() {
 }
 
 std::string CurlDownload::DescribeFailure(CURLcode code) const {
+  const CurlApi& curl = *owner_->curl;
   long status = 0;
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-  const std::string detail = curlError_[0] ? std::string(curlError_) : curl_easy_strerror(code);
+  curl.easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  const std::string detail = curlError_[0] ? std::string(curlError_) : curl.easyStrerror(code);
   switch (code) {
     case CURLE_HTTP_RETURNED_ERROR:
       return "HTTP " + std::to_string(status);
@@ -227,7 +305,7 @@ void CurlDownload::FinishTransfer(CURLcode code) {
     failure = DescribeFailure(code);
   } else {
     long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    owner_->curl->easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     // A 3xx that was not followed (no Location, or a 304) is not the thing asked for.
     if (status < 200 || status > 299) failure = "HTTP " + std::to_string(status);
   }
@@ -293,14 +371,21 @@ CurlDownloader::State::~State() {
   // Orphan edits `active`, so walk a copy.
   const std::vector<CurlDownload*> running = active;
   for (CurlDownload* download : running) download->Orphan();
-  if (multi) curl_multi_cleanup(multi);
+  if (multi) curl->multiCleanup(multi);
+}
+
+std::string CurlDownloader::State::EnsureMulti() {
+  if (multi) return {};
+  const CurlLoad& load = Curl();
+  if (!load.ok) return "libcurl is not available: " + load.error;
+  multi = load.api.multiInit();
+  if (!multi) return "the network library could not be started";
+  curl = &load.api;
+  return {};
 }
 
 CurlDownloader::CurlDownloader(DownloadLimits limits, Log& log)
-    : state_(std::make_unique<State>(limits, log)) {
-  if (CurlReady()) state_->multi = curl_multi_init();
-  if (!state_->multi) log.Error("downloads: libcurl could not be initialised; network downloads will fail");
-}
+    : state_(std::make_unique<State>(limits, log)) {}
 
 CurlDownloader::~CurlDownloader() = default;
 
@@ -327,12 +412,13 @@ void CurlDownloader::Poll() {
 
   if (!state_->multi || state_->active.empty()) return;
   int running = 0;
-  curl_multi_perform(state_->multi, &running);
+  const CurlApi& curl = *state_->curl;
+  curl.multiPerform(state_->multi, &running);
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(state_->multi, &left)) {
+  while (CURLMsg* message = curl.multiInfoRead(state_->multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     char* owner = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+    curl.easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
     // The message's handle is gone once FinishTransfer returns, so copy the result first.
     const CURLcode code = message->data.result;
     reinterpret_cast<CurlDownload*>(owner)->FinishTransfer(code);

@@ -1,6 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer: each player is a mixer channel, clips are decoded once per
-// clip. Without a sound device the game stays silent and says so once in the log.
+// clip. The mixer library is loaded and the device opened at the first sound, so a run
+// that plays none never pays for them. Without the library or a sound device the game
+// stays silent and says so once in the log.
 #include <memory>
 
 #include "platform/audio.h"
@@ -25,7 +27,8 @@ class SdlAudio final : public Audio {
   void SetPaused(bool paused) override;
   bool Paused() const override;
 
-  // False when no device could be opened: every call is then a silent no-op.
+  // False when no device could be opened: every call is then a silent no-op. Asking opens
+  // the mixer if no sound has yet.
   bool HasDevice() const;
 
   struct State;

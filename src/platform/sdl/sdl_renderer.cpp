@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -81,6 +82,7 @@ struct SdlRenderer::State {
   Log* log = nullptr;
   bool ttfStarted = false;
   SDL_Surface* screen = nullptr;  // the logical screen, RGBA bytes
+  void* screenPixels = nullptr;   // the screen's memory, ours to free after it
   bool rendered = false;
   std::uint64_t frame = 0;
 
@@ -536,7 +538,13 @@ SdlRenderer::SdlRenderer(SdlWindow& window, Log& log) : state_(std::make_unique<
   state_->log = &log;
   state_->ttfStarted = TTF_Init() == 0;
   if (!state_->ttfStarted) log.Error(std::string("renderer: cannot start SDL_ttf: ") + TTF_GetError());
-  state_->screen = SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  // calloc, not SDL's own surface memory: SDL clears all 8 MB by hand, where fresh pages
+  // from calloc are zero already, and every frame paints the whole screen anyway.
+  state_->screenPixels = std::calloc(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 4);
+  if (state_->screenPixels) {
+    state_->screen = SDL_CreateRGBSurfaceWithFormatFrom(state_->screenPixels, kScreenWidth, kScreenHeight, 32,
+                                                        kScreenWidth * 4, SDL_PIXELFORMAT_RGBA32);
+  }
   if (!state_->screen) log.Error(std::string("renderer: no memory for the screen: ") + SDL_GetError());
 }
 
@@ -546,6 +554,7 @@ SdlRenderer::~SdlRenderer() {
   }
   if (state_->ttfStarted) TTF_Quit();
   if (state_->screen) SDL_FreeSurface(state_->screen);
+  std::free(state_->screenPixels);
 }
 
 void SdlRenderer::RenderScreen(Scene& scene) {

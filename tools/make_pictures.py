@@ -355,7 +355,7 @@ def encode_png(width, height, raw, colour_type):
 # -------------------------------------------------------------------------- flags
 #
 # Each flag is drawn on a W x H canvas from its official construction. Colours are the
-# commonly published values of each flag's specification.
+# commonly published values of each flag's official description.
 
 FLAG_WIDTH = 600
 

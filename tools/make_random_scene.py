@@ -55,26 +55,7 @@ def centred(element):
 # ---- Components that are not views --------------------------------------------------
 
 def controller():
-    return el("GameController", None, [
-        {
-            "type": "Demo2Controller",
-            "InterstitialAdUnitId": "INSERT_INTERSTITIAL_AD_UNIT_ID_HERE",
-            "AdFrequency": 2,
-            "TestMode": "UseGoogleSampleAdUnit",
-            "AdmobTestID": "",
-            "TimerAmount": 15,
-            "TimeOut": 45,
-            "LivesCount": 5,
-            "Avatars": ["avatars/avatar_%d" % i for i in range(1, 11)],
-            "CorrectSound": "sounds/correct",
-            "FailSound": "sounds/fail",
-            "TickingSound": "sounds/ticking",
-            "CorrectColor": RIGHT,
-            "FailColor": WRONG,
-            "EnablePausing": True,
-        },
-        {"type": "SoundPlayer", "volume": 1},
-    ])
+    return base.controller_element("Demo2Controller", 45)
 
 
 def category_records(categories):

@@ -215,28 +215,32 @@ def question_picture(name):
 
 # ---- Screens ----------------------------------------------------------------------------
 
+def controller_element(kind, time_out, **extra):
+    """The game controller of either variant with the tunables both share; `extra` holds
+    the fields one variant has on its own (the list game's banner unit)."""
+    fields = {
+        "type": kind,
+        "InterstitialAdUnitId": "INSERT_INTERSTITIAL_AD_UNIT_ID_HERE",
+        **extra,
+        "AdFrequency": 2,
+        "TestMode": "UseGoogleSampleAdUnit",
+        "AdmobTestID": "",
+        "TimerAmount": 15,
+        "TimeOut": time_out,
+        "LivesCount": 5,
+        "Avatars": ["avatars/avatar_%d" % i for i in range(1, 11)],
+        "CorrectSound": "sounds/correct",
+        "FailSound": "sounds/fail",
+        "TickingSound": "sounds/ticking",
+        "CorrectColor": RIGHT,
+        "FailColor": WRONG,
+        "EnablePausing": True,
+    }
+    return el("GameController", None, [fields, {"type": "SoundPlayer", "volume": 1}])
+
+
 def controller():
-    return el("GameController", None, [
-        {
-            "type": "Demo1Controller",
-            "InterstitialAdUnitId": "INSERT_INTERSTITIAL_AD_UNIT_ID_HERE",
-            "BannerAdUnitId": "INSERT_BANNER_AD_UNIT_ID_HERE",
-            "AdFrequency": 2,
-            "TestMode": "UseGoogleSampleAdUnit",
-            "AdmobTestID": "",
-            "TimerAmount": 15,
-            "TimeOut": 10,
-            "LivesCount": 5,
-            "Avatars": ["avatars/avatar_%d" % i for i in range(1, 11)],
-            "CorrectSound": "sounds/correct",
-            "FailSound": "sounds/fail",
-            "TickingSound": "sounds/ticking",
-            "CorrectColor": RIGHT,
-            "FailColor": WRONG,
-            "EnablePausing": True,
-        },
-        {"type": "SoundPlayer", "volume": 1},
-    ])
+    return controller_element("Demo1Controller", 10, BannerAdUnitId="INSERT_BANNER_AD_UNIT_ID_HERE")
 
 
 def top_bar(name, children):

@@ -8,6 +8,7 @@
 #   # runner: window       runs in a real window under Xvfb instead of headless
 #   # runner: seed N       seeds the random choices, so a script can know the shuffles
 set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 trivium="$(realpath "$1")"
 script="$(realpath "$2")"
@@ -49,17 +50,4 @@ if ((status != 0)); then
 fi
 
 # Every reported screenshot must be a PNG of the logical screen size.
-python3 - "$work/output.jsonl" <<'PY'
-import json, struct, sys
-for line in open(sys.argv[1]):
-    entry = json.loads(line)
-    if "screenshot" not in entry:
-        continue
-    with open(entry["screenshot"], "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
-        sys.exit(f"run_script: {entry['screenshot']} is not a PNG")
-    size = struct.unpack(">II", head[16:24])
-    if size != (1080, 1920):
-        sys.exit(f"run_script: {entry['screenshot']} is {size[0]} x {size[1]}, not 1080 x 1920")
-PY
+python3 "$here/check_screenshots.py" run_script "$work/output.jsonl"

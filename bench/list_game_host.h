@@ -35,7 +35,8 @@ class ListGameHost {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     cacheDir_ = std::filesystem::temp_directory_path() / ("trivium-bench-game-" + std::to_string(::getpid()));
-    auto sdl = CreateSdlBackends(SdlOptions{.headless = true}, log);
+    auto sdl = CreateSdlBackends(
+        SdlOptions{.headless = true, .fontDir = std::filesystem::path(TRIVIUM_BENCH_ASSETS) / "fonts"}, log);
     if (!sdl) {
       error = sdl.ErrorText();
       return;

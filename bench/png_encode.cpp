@@ -4,6 +4,8 @@
 // libpng's default level costs a screenshot about 26 frames at 60 fps) and file size
 // (goal <= 1.1, so the speed is not bought with bloated files).
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 #include <png.h>
 
 #include <chrono>
@@ -60,7 +62,7 @@ void BM_EncodePngVsLibpngDefault(benchmark::State& state) {
   }
   trivium::CaptureLog log;
   trivium::SdlWindow window(/*headless=*/true, "bench", log);
-  trivium::SdlRenderer renderer(window, log);
+  trivium::SdlRenderer renderer(window, log, std::filesystem::path(TRIVIUM_BENCH_ASSETS) / "fonts");
   renderer.RenderScreen(*scene);
   auto screen = renderer.ReadScreen();
   if (!screen) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "sample_screen.h"
@@ -28,7 +29,7 @@ void BM_RenderFrameVsFrameCopy(benchmark::State& state) {
   }
   trivium::CaptureLog log;
   trivium::SdlWindow window(/*headless=*/true, "bench", log);
-  trivium::SdlRenderer renderer(window, log);
+  trivium::SdlRenderer renderer(window, log, std::filesystem::path(TRIVIUM_BENCH_ASSETS) / "fonts");
   // The steady state: text and pictures are in their caches after the first frame.
   renderer.RenderScreen(*scene);
 

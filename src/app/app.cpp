@@ -167,6 +167,10 @@ int App::Run() {
     jsonLog_ = std::make_unique<JsonLinesLog>(std::cout);
   }
   std::filesystem::path assets = AssetsDir();
+  if (assets.empty() && !options_.scene) {
+    return StartupError("cannot find the game's assets beside the program; set TRIVIUM_ASSETS to the folder "
+                       "that holds scenes/");
+  }
   std::filesystem::path scenePath = ResolveScenePath(options_, assets);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(scenePath, ec)) return OptionError("no scene file at " + scenePath.string());
@@ -179,7 +183,8 @@ int App::Run() {
     log.Warning("no display is set (DISPLAY, WAYLAND_DISPLAY): the window cannot be seen; run under xvfb-run, "
                 "or use --headless --script FILE");
   }
-  auto sdl = CreateSdlBackends(SdlOptions{.headless = options_.headless, .title = "Trivium"}, log);
+  auto sdl = CreateSdlBackends(
+      SdlOptions{.headless = options_.headless, .title = "Trivium", .fontDir = assets / "fonts"}, log);
   if (!sdl) return StartupError("cannot start SDL: " + sdl.ErrorText());
 
   GameClock clock;

@@ -109,9 +109,20 @@ std::filesystem::path ResolveScenePath(const Options& options, const std::filesy
   return scenes / "demo.json";
 }
 
+std::filesystem::path AssetsBeside(const std::filesystem::path& program) {
+  const std::filesystem::path dir = program.parent_path();
+  for (const std::filesystem::path& candidate : {dir.parent_path() / "share" / "trivium", dir / "assets"}) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate;
+  }
+  return {};
+}
+
 std::filesystem::path AssetsDir() {
   if (const char* env = std::getenv("TRIVIUM_ASSETS"); env && *env) return env;
-  return TRIVIUM_DEFAULT_ASSETS;
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : AssetsBeside(program);
 }
 
 }  // namespace trivium

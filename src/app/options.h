@@ -33,7 +33,13 @@ std::string VersionText();
 // assets directory, or the demo scene while the variant's scene does not exist yet.
 std::filesystem::path ResolveScenePath(const Options& options, const std::filesystem::path& assetsDir);
 
-// TRIVIUM_ASSETS when set and not empty, else the assets directory of the source tree.
+// Where the game's data is: TRIVIUM_ASSETS when set and not empty, else found beside the
+// running program (see AssetsBeside); empty when there is none.
 std::filesystem::path AssetsDir();
+
+// The assets that belong to the program at `program`: an installed game keeps them in
+// PREFIX/share/trivium beside PREFIX/bin/trivium, a build tree in assets/ next to the
+// program (the build links it there). Empty when neither holds a scenes/ folder.
+std::filesystem::path AssetsBeside(const std::filesystem::path& program);
 
 }  // namespace trivium

@@ -119,9 +119,25 @@ TEST_F(ScenePaths, theAssetsDirectoryCanBeMovedByTheEnvironment) {
   ::setenv("TRIVIUM_ASSETS", assets.c_str(), 1);
   EXPECT_EQ(AssetsDir(), assets);
   ::setenv("TRIVIUM_ASSETS", "", 1);
-  EXPECT_EQ(AssetsDir(), fs::path(TRIVIUM_DEFAULT_ASSETS)) << "an empty variable means the default";
+  EXPECT_NE(AssetsDir(), assets) << "an empty variable means the place beside the program";
   if (old) ::setenv("TRIVIUM_ASSETS", saved.c_str(), 1);
   else ::unsetenv("TRIVIUM_ASSETS");
+}
+
+// An installed game (PREFIX/bin/trivium, PREFIX/share/trivium) and a build tree (assets/
+// beside the program) find their data from where the program is, wherever that is.
+TEST_F(ScenePaths, theAssetsAreFoundBesideTheProgramInstalledOrBuilt) {
+  const fs::path prefix = assets / "usr";
+  fs::create_directories(prefix / "bin");
+  fs::create_directories(prefix / "share" / "trivium" / "scenes");
+  EXPECT_EQ(AssetsBeside(prefix / "bin" / "trivium"), prefix / "share" / "trivium");
+
+  const fs::path build = assets / "build";
+  fs::create_directories(build / "assets" / "scenes");
+  EXPECT_EQ(AssetsBeside(build / "trivium"), build / "assets");
+
+  fs::create_directories(assets / "bare" / "share" / "trivium");  // no scenes/: not the game's data
+  EXPECT_EQ(AssetsBeside(assets / "bare" / "bin" / "trivium"), fs::path());
 }
 
 // The built program: exit code 2 and one line on stderr for a bad option.

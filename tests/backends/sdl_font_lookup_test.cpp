@@ -1,4 +1,4 @@
-// The game's typeface is found on this machine, regular and bold apart.
+// The game's typefaces come from its own assets, whatever the machine has installed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,15 +8,25 @@
 namespace trivium {
 namespace {
 
-TEST(SdlFontLookup, FindsDejaVuSansAndItsBoldAsTwoRealFiles) {
-  const std::string regular = FindFontFile(FontFace::Regular);
-  const std::string bold = FindFontFile(FontFace::Bold);
-  ASSERT_FALSE(regular.empty());
-  ASSERT_FALSE(bold.empty());
-  EXPECT_TRUE(std::filesystem::is_regular_file(regular)) << regular;
-  EXPECT_TRUE(std::filesystem::is_regular_file(bold)) << bold;
-  EXPECT_EQ(std::filesystem::path(regular).filename(), "DejaVuSans.ttf");
-  EXPECT_EQ(std::filesystem::path(bold).filename(), "DejaVuSans-Bold.ttf");
+const std::filesystem::path kFonts = std::filesystem::path(TRIVIUM_TEST_ASSETS) / "fonts";
+
+TEST(SdlFontLookup, EachFaceIsItsOwnFileShippedInTheAssets) {
+  const struct {
+    FontFace face;
+    const char* file;
+  } cases[] = {{FontFace::Regular, "DejaVuSans.ttf"},
+               {FontFace::Bold, "DejaVuSans-Bold.ttf"},
+               {FontFace::Fallback, "DroidSansFallback.ttf"}};
+  for (const auto& c : cases) {
+    const std::string found = FindFontFile(kFonts, c.face);
+    EXPECT_EQ(std::filesystem::path(found), kFonts / c.file);
+    EXPECT_TRUE(std::filesystem::is_regular_file(found)) << found;
+  }
+}
+
+TEST(SdlFontLookup, AFolderWithoutTheFontsGivesNothingRatherThanAnotherTypeface) {
+  EXPECT_EQ(FindFontFile(std::filesystem::temp_directory_path() / "no-fonts-here", FontFace::Regular), "");
+  EXPECT_EQ(FindFontFile({}, FontFace::Bold), "");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ class SdlRendererTest : public ::testing::Test {
   ComponentRegistry registry = ComponentRegistry::WithEngineKinds();
   CaptureLog log;
   SdlWindow window{/*headless=*/true, "test", log};
-  SdlRenderer renderer{window, log};
+  SdlRenderer renderer{window, log, std::filesystem::path(TRIVIUM_TEST_ASSETS) / "fonts"};
 };
 
 TEST_F(SdlRendererTest, ARedPictureElementFillsItsRectangleAndNothingElse) {

@@ -271,7 +271,7 @@ TEST(SdlBackends, HeadlessStartsOnTheDummyDriversWhateverTheEnvironmentSays) {
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   CaptureLog log;
   {
-    auto sdl = CreateSdlBackends({.headless = true, .title = "Trivium"}, log);
+    auto sdl = CreateSdlBackends({.headless = true, .title = "Trivium", .fontDir = {}}, log);
     ASSERT_TRUE(sdl.Ok()) << sdl.ErrorText();
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
     EXPECT_TRUE(sdl->window->Headless());

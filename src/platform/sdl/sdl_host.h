@@ -8,6 +8,7 @@
 //
 // Headless runs the dummy video and audio drivers: no display, no sound card, the same
 // software renderer, so screenshots match what a window shows.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ class Log;
 struct SdlOptions {
   bool headless = false;
   std::string title = "Trivium";
+  std::filesystem::path fontDir;  // the assets' fonts/ folder
 };
 
 // Owns SDL itself: declared first, so SDL shuts down after every backend that uses it.

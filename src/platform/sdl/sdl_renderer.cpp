@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
@@ -86,6 +87,7 @@ struct SdlRenderer::State {
   bool rendered = false;
   std::uint64_t frame = 0;
 
+  std::filesystem::path fontDir;  // the assets' fonts/ folder
   std::string fontFiles[2];
   bool fontsLooked = false;
   bool saidNoFont = false;
@@ -225,15 +227,15 @@ TTF_Font* SdlRenderer::State::Font(bool bold, int size) {
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
   if (!fontsLooked) {
     fontsLooked = true;
-    fontFiles[0] = FindFontFile(FontFace::Regular);
-    fontFiles[1] = FindFontFile(FontFace::Bold);
+    fontFiles[0] = FindFontFile(fontDir, FontFace::Regular);
+    fontFiles[1] = FindFontFile(fontDir, FontFace::Bold);
     if (fontFiles[1].empty()) fontFiles[1] = fontFiles[0];
   }
   const std::string& file = fontFiles[bold ? 1 : 0];
   TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
   if (!font && !saidNoFont) {
     saidNoFont = true;
-    log->Error("renderer: no font for the labels (DejaVu Sans is missing): " +
+    log->Error("renderer: no font for the labels (DejaVu Sans is missing from " + fontDir.string() + "): " +
                (file.empty() ? std::string("none found") : std::string(TTF_GetError())));
   }
   if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -533,9 +535,11 @@ void SdlRenderer::State::DrawTextInput(Frame& f, const Element& e, const TextInp
   }
 }
 
-SdlRenderer::SdlRenderer(SdlWindow& window, Log& log) : state_(std::make_unique<State>()) {
+SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir)
+    : state_(std::make_unique<State>()) {
   state_->window = &window;
   state_->log = &log;
+  state_->fontDir = std::move(fontDir);
   state_->ttfStarted = TTF_Init() == 0;
   if (!state_->ttfStarted) log.Error(std::string("renderer: cannot start SDL_ttf: ") + TTF_GetError());
   // calloc, not SDL's own surface memory: SDL clears all 8 MB by hand, where fresh pages

@@ -3,6 +3,7 @@
 // with its own blits (rounded rectangles, scaled and tinted pictures, cached text), then
 // hands the frame to the window. The same code runs headless, so a screenshot is exactly
 // what a player would see.
+#include <filesystem>
 #include <memory>
 
 #include "platform/renderer.h"
@@ -14,8 +15,9 @@ class SdlWindow;
 
 class SdlRenderer final : public Renderer {
  public:
-  // `window` may be headless; then Present does nothing.
-  SdlRenderer(SdlWindow& window, Log& log);
+  // `window` may be headless; then Present does nothing. `fontDir` is the assets' fonts/
+  // folder, where the game's typefaces are shipped.
+  SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;

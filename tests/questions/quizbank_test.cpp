@@ -126,6 +126,28 @@ TEST_F(Quizbank, CheckFailsOnWarningsOnlyWhenAskedTo) {
   EXPECT_EQ(Quiz("check --werror warnings_only.xml").status, 1);
 }
 
+TEST_F(Quizbank, CheckWarnsAboutTheHouseRulesOnLengthsAndChoiceCounts) {
+  // Each text one past its limit warns and one at the limit does not; lengths are counted
+  // in characters, so the accented 32-character choice (40 bytes) passes.
+  const ToolRun run = Quiz("check house_rules.xml");
+  EXPECT_EQ(run.status, 0) << "house rules are warnings";
+  const std::string longQuestion = "Q" + std::string(59, 'x') + "...";
+  const std::string expected[] = {
+      "house_rules.xml:11: warning: the question \"" + longQuestion + "\" has 111 characters; keep questions to 110 so they fit in four lines\n",
+      "house_rules.xml:39: warning: choice 2 of the question \"Choice past the limit\" has 33 characters; keep choices to 32 so they fit on their button\n",
+      "house_rules.xml:49: warning: the question \"Three choices\" has three choices, so its D button stays hidden; give it two (true or false) or four\n",
+  };
+  std::string rest = run.err;
+  for (const std::string& line : expected) {
+    const auto at = rest.find(line);
+    EXPECT_NE(at, std::string::npos) << line << "\nin:\n" << run.err;
+    if (at != std::string::npos) rest.erase(at, line.size());
+  }
+  EXPECT_EQ(rest, "") << "no other warnings";
+  EXPECT_EQ(run.out, "6 questions, 0 picture questions, 0 errors, 3 warnings\n");
+  EXPECT_EQ(Quiz("check --werror house_rules.xml").status, 1);
+}
+
 TEST_F(Quizbank, CheckSumsUpAllFilesAndTellsUnreadableOnesApart) {
   const ToolRun run = Quiz("check clean.xml ../malformed/two_roots.xml missing.xml");
   EXPECT_EQ(run.status, 2);

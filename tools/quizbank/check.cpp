@@ -66,6 +66,17 @@ bool IsWebLink(const std::string& reference, const std::string& scheme) {
 
 std::string Quote(const std::string& text) { return std::string("\"") + text + "\""; }
 
+// Characters as a player sees them: UTF-8 continuation bytes do not start one.
+std::size_t CharacterCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The house rules of docs/content.md. The game plays texts past these lengths, but they
+// no longer fit: a question of more than four lines runs into the answers, a longer
+// choice is cut on its button.
+constexpr std::size_t kLongestQuestion = 110;
+constexpr std::size_t kLongestChoice = 32;
+
 struct Totals {
   std::size_t questions = 0;
   std::size_t pictureQuestions = 0;
@@ -86,7 +97,7 @@ class BankChecker {
       label_ = QuestionLabel(question);
       ++totals.questions;
       if (HasPicture(question)) ++totals.pictureQuestions;
-      Choices(question);
+      if (Choices(question)) HouseRules(question);
       Texts(question);
       if (!IsBlank(question.Question)) {
         // A picture quiz asks the same thing of every picture ("Which country's flag is
@@ -101,15 +112,40 @@ class BankChecker {
   }
 
  private:
-  void Choices(const Velmora& question) {
+  // False when the question is in error already; its choices are fixed first.
+  bool Choices(const Velmora& question) {
     if (auto reason = UnplayableReason(question)) {
       Error(std::string("the game drops the question ") + label_ + ": " + *reason);
-      return;
+      return false;
     }
     const auto right = std::count_if(question.Answer.begin(), question.Answer.end(), [](const Answers& a) { return a.Correct; });
     if (right > 1) {
       Error(std::string("the question ") + label_ + " has " + std::to_string(right) +
             " choices marked right; only one may be, or the shuffle decides which counts");
+      return false;
+    }
+    return true;
+  }
+
+  void HouseRules(const Velmora& question) {
+    if (question.Answer.size() == 3) {
+      Warning(std::string("the question ") + label_ +
+              " has three choices, so its D button stays hidden; give it two (true or false) or four");
+    }
+    if (question.Question) {
+      const std::size_t length = CharacterCount(*question.Question);
+      if (length > kLongestQuestion) {
+        Warning(std::string("the question ") + label_ + " has " + std::to_string(length) + " characters; keep questions to " +
+                std::to_string(kLongestQuestion) + " so they fit in four lines");
+      }
+    }
+    for (std::size_t k = 0; k < question.Answer.size(); ++k) {
+      const std::optional<std::string>& text = question.Answer[k].Choices;
+      const std::size_t length = text ? CharacterCount(*text) : 0;
+      if (length > kLongestChoice) {
+        Warning(std::string("choice ") + std::to_string(k + 1) + " of the question " + label_ + " has " + std::to_string(length) +
+                " characters; keep choices to " + std::to_string(kLongestChoice) + " so they fit on their button");
+      }
     }
   }
 

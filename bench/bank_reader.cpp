@@ -23,9 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/sim/sim_host.h"
+#include "core/log.h"
+#include "core/services/resources.h"
+#include "platform/posix/directory_resources.h"
+#include "support/sim/sim_host.h"
 #include "questions/bank_reader.h"
 #include "questions/velmora_container.h"
 

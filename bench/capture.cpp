@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "list_game_host.h"
-#include "platform/image.h"
-#include "platform/renderer.h"
-#include "share/cam_screenshot.h"
+#include "core/services/image.h"
+#include "core/services/renderer.h"
+#include "quiz/cam_screenshot.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "list_game_host.h"
-#include "platform/renderer.h"
+#include "core/services/renderer.h"
 
 namespace {
 

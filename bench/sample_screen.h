@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.h"
-#include "platform/scene/registry.h"
+#include "core/log.h"
+#include "core/scene/registry.h"
 #include "platform/sdl/sdl_image_codec.h"
-#include "platform/sim/sim_host.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium::bench {
 

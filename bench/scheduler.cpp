@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/routine.h"
+#include "core/clock.h"
+#include "core/routine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ads/admob_manager.h"
 
-#include "platform/host.h"
-#include "platform/log.h"
+#include "core/services/host.h"
+#include "core/log.h"
 
 namespace trivium {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ads/test_method.h"
-#include "platform/ad_sdk.h"
-#include "platform/scene/component.h"
+#include "core/services/ad_sdk.h"
+#include "core/scene/component.h"
 
 namespace trivium {
 

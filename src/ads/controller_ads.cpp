@@ -1,7 +1,7 @@
 #include "ads/controller_ads.h"
 
 #include "ads/admob_manager.h"
-#include "platform/log.h"
+#include "core/log.h"
 
 namespace trivium {
 

@@ -6,7 +6,7 @@
 // gets the defaults.
 #include <string>
 
-#include "platform/scene/component.h"
+#include "core/scene/component.h"
 
 namespace trivium {
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/scene/reflect.h"
+#include "core/scene/reflect.h"
 
 namespace trivium {
 

@@ -1,10 +1,10 @@
 #include "app/demo_controller.h"
 
-#include "platform/device.h"
-#include "platform/host.h"
-#include "platform/prefs.h"
-#include "platform/scene/element.h"
-#include "platform/scene/ui.h"
+#include "core/services/device.h"
+#include "core/services/host.h"
+#include "core/services/prefs.h"
+#include "core/scene/element.h"
+#include "core/scene/ui.h"
 
 namespace trivium {
 

@@ -2,8 +2,8 @@
 // The controller of the demo scene, which proves the engine layer until the game's own
 // scenes exist: one operation fades a panel out over FadeSeconds and back in, another
 // quits. Removed with the demo scene.
-#include "platform/scene/component.h"
-#include "platform/tween.h"
+#include "core/scene/component.h"
+#include "core/tween.h"
 
 namespace trivium {
 

@@ -3,7 +3,7 @@
 // happens, between the outputs of the commands, so a driving program sees them in order.
 #include <ostream>
 
-#include "platform/log.h"
+#include "core/log.h"
 
 namespace trivium {
 

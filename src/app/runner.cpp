@@ -7,16 +7,16 @@
 #include <string>
 
 #include "ads/admob_manager.h"
-#include "platform/clock.h"
-#include "platform/device.h"
-#include "platform/host.h"
-#include "platform/image.h"
-#include "platform/prefs.h"
-#include "platform/renderer.h"
-#include "platform/scene/binding_text.h"
-#include "platform/scene/dump.h"
-#include "platform/scene/key_names.h"
-#include "platform/scene/scene.h"
+#include "core/clock.h"
+#include "core/services/device.h"
+#include "core/services/host.h"
+#include "core/services/image.h"
+#include "core/services/prefs.h"
+#include "core/services/renderer.h"
+#include "core/scene/binding_text.h"
+#include "core/scene/dump.h"
+#include "core/scene/key_names.h"
+#include "core/scene/scene.h"
 
 namespace trivium {
 namespace {

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/input.h"
-#include "platform/result.h"
+#include "core/services/input.h"
+#include "core/result.h"
 
 namespace trivium {
 

@@ -1,10 +1,10 @@
 #include "app/share_toast.h"
 
-#include "platform/clock.h"
-#include "platform/host.h"
-#include "platform/scene/element.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/ui.h"
+#include "core/clock.h"
+#include "core/services/host.h"
+#include "core/scene/element.h"
+#include "core/scene/scene.h"
+#include "core/scene/ui.h"
 
 namespace trivium {
 

@@ -4,7 +4,7 @@
 // takes no touches, so nothing beneath it stops working while it shows.
 #include <string>
 
-#include "platform/scene/component.h"
+#include "core/scene/component.h"
 
 namespace trivium {
 

@@ -1,6 +1,6 @@
 #include "menus/category_canvas_setter.h"
 
-#include "platform/scene/element.h"
+#include "core/scene/element.h"
 
 namespace trivium {
 

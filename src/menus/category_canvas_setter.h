@@ -1,6 +1,6 @@
 #pragma once
 // Pins its element to the top edge of its parent at full width, whatever the screen size.
-#include "platform/scene/component.h"
+#include "core/scene/component.h"
 
 namespace trivium {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
+#include "core/scene/component.h"
 
 namespace trivium {
 

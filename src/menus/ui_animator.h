@@ -2,10 +2,10 @@
 // Makes its element pulse: shrink to MinimumScale, grow back to MaximumScale, again and
 // again while the element is shown. Hidden, it rests at scale 1 and starts over with a
 // single pulse when shown again.
-#include "platform/routine.h"
-#include "platform/scene/component.h"
-#include "platform/tween.h"
-#include "platform/types.h"
+#include "core/routine.h"
+#include "core/scene/component.h"
+#include "core/tween.h"
+#include "core/types.h"
 
 namespace trivium {
 

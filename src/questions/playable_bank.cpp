@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/log.h"
+#include "core/log.h"
 
 namespace trivium {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/utf8.h"
+#include "core/utf8.h"
 
 namespace trivium {
 namespace {

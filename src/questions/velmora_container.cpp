@@ -1,7 +1,7 @@
 #include "questions/velmora_container.h"
 
-#include "platform/log.h"
-#include "platform/resources.h"
+#include "core/log.h"
+#include "core/services/resources.h"
 #include "questions/playable_bank.h"
 #include "questions/text_reader.h"
 

@@ -1,11 +1,11 @@
 #include "share/native_share.h"
 
-#include "platform/android_bridge.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/scene/element.h"
-#include "platform/scene/scene.h"
-#include "share/cam_screenshot.h"
+#include "core/services/android_bridge.h"
+#include "core/services/host.h"
+#include "core/log.h"
+#include "core/scene/element.h"
+#include "core/scene/scene.h"
+#include "quiz/cam_screenshot.h"
 
 namespace trivium {
 

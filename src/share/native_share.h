@@ -2,15 +2,14 @@
 // Sends the picture of the answered question, with its answers unmarked, to another app
 // through the Android share sheet: an ACTION_SEND intent with the picture and a short
 // text, wrapped in a chooser that the running activity starts; then the review panel
-// closes. The two variants each have their own kind, which differ only in the controller
-// they serve.
+// closes. The two variants each have their own kind beside their controller, which differ
+// only in the controller they serve.
 #include <string>
 
-#include "platform/routine.h"
-#include "platform/scene/component.h"
-#include "platform/scene/scene.h"
-#include "variants/demo1_controller.h"
-#include "variants/demo2_controller.h"
+#include "core/routine.h"
+#include "core/scene/component.h"
+#include "core/scene/scene.h"
+#include "quiz/quiz_controller.h"
 
 namespace trivium {
 
@@ -42,18 +41,6 @@ class NativeShareFor : public NativeShare {
 
  protected:
   QuizController* Controller() const override { return GameController.Get(); }
-};
-
-class Demo1NativeShare final : public NativeShareFor<Demo1Controller> {
- public:
-  static constexpr std::string_view kTypeName = "Demo1NativeShare";
-  std::string_view TypeName() const override { return kTypeName; }
-};
-
-class Demo2NativeShare final : public NativeShareFor<Demo2Controller> {
- public:
-  static constexpr std::string_view kTypeName = "Demo2NativeShare";
-  std::string_view TypeName() const override { return kTypeName; }
 };
 
 }  // namespace trivium

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/scene/registry.h"
+#include "core/scene/registry.h"
 
 namespace trivium {
 

@@ -1,11 +1,11 @@
 #include "variants/demo1_controller.h"
 
-#include "engine/number_format.h"
-#include "engine/views.h"
-#include "platform/host.h"
-#include "platform/prefs.h"
-#include "platform/scene/element.h"
-#include "platform/scene/scene.h"
+#include "quiz/number_format.h"
+#include "quiz/views.h"
+#include "core/services/host.h"
+#include "core/services/prefs.h"
+#include "core/scene/element.h"
+#include "core/scene/scene.h"
 #include "variants/demo1_xml_downloader.h"
 
 namespace trivium {

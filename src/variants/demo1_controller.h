@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/quiz_controller.h"
+#include "quiz/quiz_controller.h"
 
 namespace trivium {
 

@@ -3,8 +3,8 @@
 // its record. The game itself reads the records.
 #include <string>
 
-#include "engine/download_mode.h"
-#include "platform/types.h"
+#include "quiz/download_mode.h"
+#include "core/types.h"
 
 namespace trivium {
 

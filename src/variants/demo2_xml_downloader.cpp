@@ -1,7 +1,7 @@
 #include "variants/demo2_xml_downloader.h"
 
-#include "engine/views.h"
-#include "platform/scene/ui.h"
+#include "quiz/views.h"
+#include "core/scene/ui.h"
 
 namespace trivium {
 

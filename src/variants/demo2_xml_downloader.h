@@ -4,9 +4,9 @@
 // start-up and the roulette picks among them.
 #include <string>
 
-#include "engine/download_mode.h"
-#include "platform/scene/component.h"
-#include "platform/types.h"
+#include "quiz/download_mode.h"
+#include "core/scene/component.h"
+#include "core/types.h"
 
 namespace trivium {
 

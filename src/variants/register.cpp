@@ -1,9 +1,11 @@
 #include "variants/register.h"
 
-#include "engine/register.h"
+#include "quiz/register.h"
 #include "variants/demo1_controller.h"
+#include "variants/demo1_native_share.h"
 #include "variants/demo1_xml_downloader.h"
 #include "variants/demo2_controller.h"
+#include "variants/demo2_native_share.h"
 #include "variants/demo2_xml_downloader.h"
 
 namespace trivium {
@@ -12,8 +14,10 @@ void RegisterVariantComponents(ComponentRegistry& registry) {
   // The engine's own game-side kinds come with the variants that use them.
   RegisterEngineComponents(registry);
   registry.Register<Demo1Controller>();
+  registry.Register<Demo1NativeShare>();
   registry.Register<Demo1XmlDownloader>();
   registry.Register<Demo2Controller>();
+  registry.Register<Demo2NativeShare>();
   registry.Register<Demo2XmlDownloader>();
 }
 

@@ -13,7 +13,7 @@
 #include "app/game_registry.h"
 #include "app/json_lines_log.h"
 #include "app/runner.h"
-#include "platform/sim/sim_host.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {

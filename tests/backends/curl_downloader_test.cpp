@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/curl/curl_downloader.h"
-#include "platform/log.h"
+#include "core/log.h"
 
 namespace trivium {
 namespace {

@@ -14,7 +14,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/log.h"
+#include "core/log.h"
 #include "platform/sdl/sdl_audio.h"
 
 namespace trivium {

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/log.h"
-#include "platform/scene/registry.h"
+#include "core/log.h"
+#include "core/scene/registry.h"
 #include "platform/sdl/sdl_image_codec.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/sim/sim_host.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/log.h"
+#include "core/log.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace trivium {

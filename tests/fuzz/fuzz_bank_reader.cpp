@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.h"
+#include "core/log.h"
 #include "questions/bank_reader.h"
 #include "questions/playable_bank.h"
 #include "questions/pugixml_reference.h"

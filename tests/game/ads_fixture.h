@@ -9,9 +9,9 @@
 
 #include "ads/admob_manager.h"
 #include "ads/register.h"
-#include "platform/scene/registry.h"
-#include "platform/sim/scripted_ads.h"
-#include "platform/sim/sim_host.h"
+#include "core/scene/registry.h"
+#include "support/sim/scripted_ads.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium::testing_ads {
 

@@ -5,9 +5,9 @@
 
 #include "ads/admob_manager.h"
 #include "game/ads_fixture.h"
-#include "platform/scene/dump.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/scene_file.h"
+#include "core/scene/dump.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_file.h"
 
 namespace trivium {
 namespace {

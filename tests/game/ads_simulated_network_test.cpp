@@ -10,9 +10,9 @@
 #include "ads/controller_ads.h"
 #include "game/ads_fixture.h"
 #include "platform/desktop/simulated_ads.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/ui.h"
-#include "platform/sim/sim_host.h"
+#include "core/scene/scene.h"
+#include "core/scene/ui.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {

@@ -2,13 +2,13 @@
 // end of the frame and reach the disk whole.
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
-#include "platform/scene/element.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/ui.h"
-#include "platform/sim/sim_host.h"
-#include "share/cam_screenshot.h"
+#include "core/services/files.h"
+#include "core/scene/element.h"
+#include "core/scene/registry.h"
+#include "core/scene/scene.h"
+#include "core/scene/ui.h"
+#include "support/sim/sim_host.h"
+#include "quiz/cam_screenshot.h"
 #include "share/register.h"
 
 namespace trivium {

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "list_game_fixture.h"
-#include "platform/files.h"
-#include "platform/scene/element.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/ui.h"
-#include "platform/sim/sim_host.h"
-#include "share/cam_screenshot.h"
-#include "share/native_share.h"
+#include "core/services/files.h"
+#include "core/scene/element.h"
+#include "core/scene/scene.h"
+#include "core/scene/ui.h"
+#include "support/sim/sim_host.h"
+#include "quiz/cam_screenshot.h"
+#include "variants/demo1_native_share.h"
 #include "variants/demo2_controller.h"
+#include "variants/demo2_native_share.h"
 #include "variants/demo2_xml_downloader.h"
 
 namespace trivium::testing_game {

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "demo2_fixture.h"
-#include "platform/scene/scene_file.h"
-#include "platform/sim/scripted_ads.h"
-#include "platform/tween.h"
+#include "core/scene/scene_file.h"
+#include "support/sim/scripted_ads.h"
+#include "core/tween.h"
 
 namespace trivium::testing_game {
 namespace {

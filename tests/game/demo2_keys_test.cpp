@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "demo2_fixture.h"
-#include "platform/scene/scene_file.h"
+#include "core/scene/scene_file.h"
 
 namespace trivium::testing_game {
 namespace {

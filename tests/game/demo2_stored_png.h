@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
+#include "core/types.h"
 
 namespace trivium::testing_game {
 

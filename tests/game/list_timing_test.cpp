@@ -2,7 +2,7 @@
 // the time-out, the screenshot half a second after the judgement, the after-answer step
 // half a second later, and a pause freezing all of them.
 #include "list_game_fixture.h"
-#include "platform/files.h"
+#include "core/services/files.h"
 
 namespace trivium::testing_game {
 namespace {

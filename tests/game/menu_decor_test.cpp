@@ -9,11 +9,11 @@
 #include "menus/category_canvas_setter.h"
 #include "menus/register.h"
 #include "menus/ui_animator.h"
-#include "platform/scene/element.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/ui.h"
-#include "platform/sim/sim_host.h"
+#include "core/scene/element.h"
+#include "core/scene/registry.h"
+#include "core/scene/scene.h"
+#include "core/scene/ui.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {

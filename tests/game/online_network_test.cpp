@@ -22,8 +22,8 @@
 
 #include "online_fixture.h"
 #include "platform/curl/curl_downloader.h"
-#include "platform/frame_loop.h"
-#include "platform/scene/scene_file.h"
+#include "core/frame_loop.h"
+#include "core/scene/scene_file.h"
 
 namespace trivium::testing_game {
 namespace {

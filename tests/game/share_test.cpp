@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "demo2_fixture.h"
-#include "platform/sim/recording_bridge.h"
+#include "support/sim/recording_bridge.h"
 
 namespace trivium::testing_game {
 namespace {

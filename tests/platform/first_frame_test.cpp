@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "lifecycle_probe.h"
-#include "platform/scene/ui.h"
-#include "platform/sim/sim_host.h"
+#include "core/scene/ui.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {

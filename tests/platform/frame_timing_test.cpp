@@ -6,10 +6,10 @@
 
 #include <cmath>
 
-#include "platform/sim/sim_host.h"
-#include "platform/tween.h"
-#include "platform/scene/ui.h"
-#include "platform/routine.h"
+#include "support/sim/sim_host.h"
+#include "core/tween.h"
+#include "core/scene/ui.h"
+#include "core/routine.h"
 #include "lifecycle_probe.h"
 
 namespace trivium {

@@ -2,7 +2,7 @@
 // the point, honouring what is shown, the fade groups above it and a zero scale.
 #include <gtest/gtest.h>
 
-#include "platform/sim/sim_host.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {

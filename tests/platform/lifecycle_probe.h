@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/routine.h"
-#include "platform/scene/component.h"
-#include "platform/scene/element.h"
+#include "core/routine.h"
+#include "core/scene/component.h"
+#include "core/scene/element.h"
 
 namespace trivium::testing {
 

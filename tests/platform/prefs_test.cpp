@@ -2,8 +2,9 @@
 // damaged file is kept aside rather than lost or trusted.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "core/log.h"
+#include "core/services/prefs.h"
+#include "platform/posix/file_preference_store.h"
 #include "temp_dir.h"
 
 namespace trivium {

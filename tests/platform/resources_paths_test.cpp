@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "platform/resources.h"
-#include "platform/sim/sim_host.h"
+#include "core/services/files.h"
+#include "platform/posix/paths.h"
+#include "core/services/resources.h"
+#include "platform/posix/directory_resources.h"
+#include "platform/posix/disk_file_system.h"
+#include "support/sim/sim_host.h"
 #include "temp_dir.h"
 
 namespace trivium {

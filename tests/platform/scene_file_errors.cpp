@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/scene.h"
-#include "platform/scene/scene_file.h"
-#include "platform/sim/sim_host.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_file.h"
+#include "support/sim/sim_host.h"
 #include "platform/scene_file_probe.h"
 
 namespace trivium {

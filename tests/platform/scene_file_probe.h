@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/scene/element.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/ui.h"
+#include "core/scene/component.h"
+#include "core/scene/element.h"
+#include "core/scene/registry.h"
+#include "core/scene/ui.h"
 
 namespace trivium::testing {
 

@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/scene/dump.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/scene_file.h"
+#include "core/scene/dump.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_file.h"
 #include "platform/scene_file_probe.h"
-#include "platform/sim/sim_host.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {

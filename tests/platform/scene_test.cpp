@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lifecycle_probe.h"
-#include "platform/sim/sim_host.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
-#include "platform/sim/sim_host.h"
+#include "support/sim/sim_host.h"
 #include "temp_dir.h"
 
 namespace trivium {

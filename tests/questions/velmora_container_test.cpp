@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/sim/sim_host.h"
+#include "core/log.h"
+#include "support/sim/sim_host.h"
 #include "questions/bank_fixtures.h"
 #include "questions/text_reader.h"
 

@@ -13,7 +13,7 @@
 #include "commands.h"
 #include "diagnostics.h"
 #include "file_io.h"
-#include "platform/resources.h"
+#include "core/services/resources.h"
 #include "questions/bank_reader.h"
 #include "questions/playable_bank.h"
 

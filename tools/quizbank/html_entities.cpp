@@ -1,6 +1,6 @@
 #include "html_entities.h"
 
-#include "platform/utf8.h"
+#include "core/utf8.h"
 
 #include <cstdint>
 #include <algorithm>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/curl/download_address.h"
-#include "platform/log.h"
+#include "core/log.h"
 
 namespace trivium {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/download.h"
+#include "core/services/download.h"
 
 namespace trivium {
 

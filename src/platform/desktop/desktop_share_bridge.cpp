@@ -10,7 +10,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/paths.h"
+#include "platform/posix/paths.h"
 
 namespace trivium {
 namespace {

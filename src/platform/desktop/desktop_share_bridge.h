@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/android_bridge.h"
-#include "platform/log.h"
+#include "core/services/android_bridge.h"
+#include "core/log.h"
 
 namespace trivium {
 

@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/input.h"
-#include "platform/random.h"
-#include "platform/scene/element.h"
-#include "platform/scene/scene.h"
-#include "platform/scene/ui.h"
+#include "core/services/host.h"
+#include "core/services/input.h"
+#include "core/services/random.h"
+#include "core/scene/element.h"
+#include "core/scene/scene.h"
+#include "core/scene/ui.h"
 
 namespace trivium {
 namespace {

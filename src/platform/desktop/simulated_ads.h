@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ad_sdk.h"
-#include "platform/clock.h"
+#include "core/services/ad_sdk.h"
+#include "core/clock.h"
 
 namespace trivium {
 

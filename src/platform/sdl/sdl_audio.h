@@ -5,7 +5,7 @@
 // stays silent and says so once in the log.
 #include <memory>
 
-#include "platform/audio.h"
+#include "core/services/audio.h"
 
 namespace trivium {
 

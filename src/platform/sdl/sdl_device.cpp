@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/log.h"
+#include "core/log.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace trivium {

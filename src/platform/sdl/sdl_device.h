@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/device.h"
+#include "core/services/device.h"
 
 namespace trivium {
 

@@ -4,7 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#include "platform/log.h"
+#include "core/log.h"
 
 namespace trivium {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/result.h"
+#include "core/result.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sdl_image_codec.h"

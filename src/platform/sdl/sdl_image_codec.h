@@ -2,7 +2,7 @@
 // Decoding through SDL_image after our own look at the header: the size a file claims is
 // checked against the cap before a single pixel is decoded. PNG encoding through libpng,
 // tuned for game screens (flat colour, gradients, text).
-#include "platform/image.h"
+#include "core/services/image.h"
 
 namespace trivium {
 

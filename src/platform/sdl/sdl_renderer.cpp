@@ -13,10 +13,10 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/host.h"
-#include "platform/log.h"
-#include "platform/scene/scene.h"
+#include "core/clock.h"
+#include "core/services/host.h"
+#include "core/log.h"
+#include "core/scene/scene.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/raster.h"
 #include "platform/sdl/sdl_window.h"

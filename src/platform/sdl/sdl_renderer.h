@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/renderer.h"
+#include "core/services/renderer.h"
 
 namespace trivium {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/renderer.h"
+#include "core/log.h"
+#include "core/services/renderer.h"
 
 namespace trivium {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/input.h"
+#include "core/services/input.h"
 
 namespace trivium {
 

@@ -1,0 +1,33 @@
+#include "core/frame_loop.h"
+
+#include "core/services/ad_sdk.h"
+#include "core/clock.h"
+#include "core/services/download.h"
+#include "core/services/renderer.h"
+#include "core/routine.h"
+#include "core/scene/scene.h"
+#include "core/tween.h"
+
+namespace trivium {
+
+void FrameLoop::Step(double dt, FrameInput input) {
+  host_.clock.BeginFrame(dt);
+  host_.downloads.Poll();
+  host_.input.SetFrame(std::move(input));
+  // After the input is in: a shown full-screen advert takes the Back key, as on a phone.
+  host_.ads.Poll();
+  // Components start before the frame's input reaches them (a press in the very first
+  // frame finds the scene set up), and those that the input showed start before Update.
+  scene_.RunStarts();
+  scene_.DispatchInput(host_.input.Current());
+  scene_.RunStarts();
+  scene_.Update();
+  host_.scheduler.RunReady();
+  host_.tweens.Advance();
+  if (render) host_.renderer.RenderScreen(scene_);
+  host_.scheduler.RunEndOfFrame();
+  if (render) host_.renderer.Present();
+  scene_.FlushDestroyed();
+}
+
+}  // namespace trivium

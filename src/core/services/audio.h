@@ -1,0 +1,20 @@
+#pragma once
+// Sound: one-shot clips on sound players (channels), stop, is-playing, and the global
+// pause that the sound setting switches.
+#include "core/types.h"
+
+namespace trivium {
+
+class Audio {
+ public:
+  virtual ~Audio() = default;
+  virtual int CreatePlayer() = 0;
+  virtual void DestroyPlayer(int player) = 0;
+  virtual void PlayOneShot(int player, const SoundClipPtr& clip, float volume = 1.0f) = 0;
+  virtual void Stop(int player) = 0;
+  virtual bool IsPlaying(int player) const = 0;
+  virtual void SetPaused(bool paused) = 0;  // pauses every player at once
+  virtual bool Paused() const = 0;
+};
+
+}  // namespace trivium

@@ -1,0 +1,58 @@
+#pragma once
+// The preference store: integers, floats and strings by key. A read names its default,
+// which a missing key or a key stored with another type gives back. Writes go to memory;
+// Save() makes them durable.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "core/result.h"
+
+namespace trivium {
+
+using PrefValue = std::variant<std::int64_t, double, std::string>;
+
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+  virtual int GetInt(const std::string& key, int fallback) const = 0;
+  virtual float GetFloat(const std::string& key, float fallback) const = 0;
+  virtual std::string GetString(const std::string& key, const std::string& fallback) const = 0;
+  virtual void SetInt(const std::string& key, int value) = 0;
+  virtual void SetFloat(const std::string& key, float value) = 0;
+  virtual void SetString(const std::string& key, const std::string& value) = 0;
+  virtual bool HasKey(const std::string& key) const = 0;
+  virtual void Save() = 0;
+  virtual const std::map<std::string, PrefValue>& All() const = 0;
+  // Counts explicit saves, so tests can tell a saved write from an unsaved one.
+  virtual int SaveCount() const = 0;
+};
+
+// Keeps everything in memory; the base of the file store and the store of unit tests.
+class MemoryPreferenceStore : public PreferenceStore {
+ public:
+  int GetInt(const std::string& key, int fallback) const override;
+  float GetFloat(const std::string& key, float fallback) const override;
+  std::string GetString(const std::string& key, const std::string& fallback) const override;
+  void SetInt(const std::string& key, int value) override;
+  void SetFloat(const std::string& key, float value) override;
+  void SetString(const std::string& key, const std::string& value) override;
+  bool HasKey(const std::string& key) const override;
+  void Save() override {
+    ++saves_;
+    saved_ = values_;
+  }
+  const std::map<std::string, PrefValue>& All() const override { return values_; }
+  int SaveCount() const override { return saves_; }
+  // The values as they were at the last Save(): what a restart would find.
+  const std::map<std::string, PrefValue>& Saved() const { return saved_; }
+
+ protected:
+  std::map<std::string, PrefValue> values_;
+  std::map<std::string, PrefValue> saved_;
+  int saves_ = 0;
+  friend class FilePreferenceStore;
+};
+
+}  // namespace trivium

@@ -1,0 +1,30 @@
+#pragma once
+// Drawing the scene. The screen is a fixed logical 1080 x 1920 portrait; the host
+// scales it into its window. Canvases marked off-screen are never drawn on the screen,
+// only rendered by a capture into a bitmap.
+#include "core/result.h"
+#include "core/types.h"
+
+namespace trivium {
+
+class Scene;
+class Element;
+
+inline constexpr int kScreenWidth = 1080;
+inline constexpr int kScreenHeight = 1920;
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Draws every on-screen element of the scene into the back buffer.
+  virtual void RenderScreen(Scene& scene) = 0;
+  // Renders one canvas (and its subtree) alone into a bitmap of the given size.
+  virtual Result<Bitmap> RenderCanvas(Element& canvas, int width, int height) = 0;
+  // The screen as last rendered, at the logical size.
+  virtual Result<Bitmap> ReadScreen() = 0;
+  virtual void Present() = 0;
+  virtual int ScreenWidth() const { return kScreenWidth; }
+  virtual int ScreenHeight() const { return kScreenHeight; }
+};
+
+}  // namespace trivium

@@ -1,9 +1,0 @@
-#pragma once
-#include "platform/scene/registry.h"
-
-namespace trivium {
-
-// The engine folder's scene components: the answer marks and the countdown tint.
-void RegisterEngineComponents(ComponentRegistry& registry);
-
-}  // namespace trivium

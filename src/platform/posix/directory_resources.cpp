@@ -1,0 +1,131 @@
+#include "platform/posix/directory_resources.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "core/services/image.h"
+
+namespace trivium {
+namespace {
+
+const std::vector<std::string> kTextExtensions = {".xml", ".txt", ".json"};
+const std::vector<std::string> kPictureExtensions = {".png", ".jpg", ".jpeg", ".gif", ".webp", ".bmp"};
+const std::vector<std::string> kSoundExtensions = {".wav", ".ogg"};
+
+std::vector<std::string> AllExtensions() {
+  std::vector<std::string> all = kTextExtensions;
+  all.insert(all.end(), kPictureExtensions.begin(), kPictureExtensions.end());
+  all.insert(all.end(), kSoundExtensions.begin(), kSoundExtensions.end());
+  return all;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return bytes;
+}
+
+// True when `inner` (canonical) lies inside `root` (canonical).
+bool Inside(const std::filesystem::path& root, const std::filesystem::path& inner) {
+  auto r = root.begin();
+  auto i = inner.begin();
+  for (; r != root.end(); ++r, ++i) {
+    if (r->empty()) continue;  // a trailing separator on the root
+    if (i == inner.end() || *r != *i) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DirectoryResources::DirectoryResources(std::filesystem::path root, ImageCodec& images, Log& log)
+    : root_(std::move(root)), images_(images), log_(log) {}
+
+std::optional<std::filesystem::path> DirectoryResources::Find(const std::string& path,
+                                                              const std::vector<std::string>& extensions) {
+  if (!IsConfinedResourcePath(path)) {
+    log_.Warning("resource path refused, it would leave the resources: \"" + path + "\"");
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::path root = std::filesystem::canonical(root_, ec);
+  if (ec) return std::nullopt;  // no resource directory at all
+
+  std::vector<std::filesystem::path> candidates;
+  for (const auto& ext : extensions) candidates.push_back(root_ / (path + ext));
+  // Lenient with a path that already names its extension.
+  std::string given = std::filesystem::path(path).extension().string();
+  for (const auto& ext : extensions) {
+    if (ext == given) candidates.push_back(root_ / path);
+  }
+
+  for (const auto& candidate : candidates) {
+    if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+    std::filesystem::path real = std::filesystem::canonical(candidate, ec);
+    if (ec) continue;
+    if (!Inside(root, real)) {
+      log_.Warning("resource path refused, it leads out of the resources through a link: \"" + path + "\"");
+      return std::nullopt;
+    }
+    return candidate;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DirectoryResources::ReadText(const std::string& path) {
+  auto file = Find(path, kTextExtensions);
+  if (!file) return std::nullopt;
+  auto bytes = ReadFile(*file);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::optional<std::vector<std::uint8_t>> DirectoryResources::ReadBytes(const std::string& path) {
+  auto file = Find(path, AllExtensions());
+  if (!file) return std::nullopt;
+  return ReadFile(*file);
+}
+
+PicturePtr DirectoryResources::LoadPicture(const std::string& path) {
+  for (const auto& [name, picture] : pictures_) {
+    if (name == path) return picture;
+  }
+  auto file = Find(path, kPictureExtensions);
+  if (!file) return nullptr;
+  auto bytes = ReadFile(*file);
+  if (!bytes) return nullptr;
+  auto decoded = images_.Decode(*bytes);
+  if (!decoded) {
+    log_.Warning("resource picture \"" + path + "\" cannot be decoded: " + decoded.ErrorText());
+    return nullptr;
+  }
+  auto picture = std::make_shared<Picture>();
+  picture->name = path;
+  picture->bitmap = std::make_shared<const Bitmap>(std::move(decoded).Value());
+  pictures_.emplace_back(path, picture);
+  return picture;
+}
+
+SoundClipPtr DirectoryResources::LoadSound(const std::string& path) {
+  for (const auto& [name, sound] : sounds_) {
+    if (name == path) return sound;
+  }
+  auto file = Find(path, kSoundExtensions);
+  if (!file) return nullptr;
+  auto bytes = ReadFile(*file);
+  if (!bytes) return nullptr;
+  auto clip = std::make_shared<SoundClip>();
+  clip->name = path;
+  clip->bytes = std::move(*bytes);
+  sounds_.emplace_back(path, clip);
+  return clip;
+}
+
+std::optional<std::filesystem::path> DirectoryResources::Locate(const std::string& path) { return Find(path, AllExtensions()); }
+
+}  // namespace trivium

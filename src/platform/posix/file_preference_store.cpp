@@ -1,0 +1,162 @@
+#include "platform/posix/file_preference_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace trivium {
+namespace {
+
+using nlohmann::json;
+
+std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes text to a temp file beside `file`, makes it durable and renames it into place, so
+// a crash at any moment leaves either the old file or the new one, never half of one.
+Result<void> WriteDurably(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::path dir = file.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return MakeError("cannot create " + dir.string() + ": " + ec.message());
+
+  std::filesystem::path temp = dir / (file.filename().string() + ".tmp-" + std::to_string(::getpid()));
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return MakeError(ErrnoText("cannot create " + temp.string()));
+  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    std::string message = ErrnoText("cannot write " + temp.string());
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return MakeError(message);
+  }
+  if (::close(fd) != 0) {
+    std::string message = ErrnoText("cannot write " + temp.string());
+    ::unlink(temp.c_str());
+    return MakeError(message);
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    std::string message = ErrnoText("cannot replace " + file.string());
+    ::unlink(temp.c_str());
+    return MakeError(message);
+  }
+  // The rename itself is only durable once the directory entry is on disk.
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return MakeError(ErrnoText("cannot open " + dir.string()));
+  int synced = ::fsync(dirFd);
+  ::close(dirFd);
+  if (synced != 0) return MakeError(ErrnoText("cannot sync " + dir.string()));
+  return {};
+}
+
+}  // namespace
+
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+  Load();
+  saved_ = values_;
+}
+
+void FilePreferenceStore::Load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;  // first run: everything at its default
+
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) {
+    log_.Error("preferences: cannot read " + file_.string() + "; starting from defaults");
+    return;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+
+  json document = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded() || !document.is_object()) {
+    // Keep the damaged file for whoever wants to look at it, and never write over it.
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+      aside = file_;
+      aside += ".corrupt-" + std::to_string(n);
+      if (!std::filesystem::exists(aside, ec)) break;
+    }
+    std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+      log_.Error("preferences: " + file_.string() + " is not a valid preferences file and could not be moved aside (" +
+                 ec.message() + "); starting from defaults");
+    } else {
+      log_.Error("preferences: " + file_.string() + " is not a valid preferences file; kept as " + aside.string() +
+                 ", starting from defaults");
+    }
+    return;
+  }
+
+  for (const auto& [key, value] : document.items()) {
+    if (value.is_number_unsigned()) {
+      auto u = value.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        values_[key] = static_cast<std::int64_t>(u);
+        continue;
+      }
+    } else if (value.is_number_integer()) {
+      values_[key] = value.get<std::int64_t>();
+      continue;
+    } else if (value.is_number_float()) {
+      values_[key] = value.get<double>();
+      continue;
+    } else if (value.is_string()) {
+      values_[key] = value.get<std::string>();
+      continue;
+    }
+    log_.Warning("preferences: key \"" + key + "\" in " + file_.string() + " holds " + value.dump() +
+                 ", which is not an integer, float or string; ignored");
+  }
+}
+
+void FilePreferenceStore::Save() {
+  ++saves_;
+  json document = json::object();
+  for (const auto& [key, value] : values_) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+      document[key] = *i;
+    } else if (const auto* d = std::get_if<double>(&value)) {
+      if (!std::isfinite(*d)) {
+        log_.Warning("preferences: \"" + key + "\" is not a finite number; not saved");
+        continue;
+      }
+      document[key] = *d;  // the library writes 1.0, never 1, so it reads back as a float
+    } else {
+      document[key] = std::get<std::string>(value);
+    }
+  }
+  std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  if (auto written = WriteDurably(file_, text); !written) {
+    log_.Error("preferences not saved: " + written.ErrorText());
+    return;
+  }
+  saved_ = values_;
+}
+
+}  // namespace trivium

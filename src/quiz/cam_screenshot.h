@@ -1,0 +1,52 @@
+#pragma once
+// Takes the pictures of answered questions: renders the canvas its camera sees (the
+// screenshot copy of the game screen) once, at the screen's size, and keeps it as a PNG
+// file in the cache directory. It also owns the naming of those files. The render and
+// the read-back happen at the end of the frame; the encoding and the write happen on a
+// worker, and FinishWrites() lets a reader wait for them.
+#include <memory>
+#include <string>
+
+#include "core/routine.h"
+#include "core/scene/component.h"
+
+namespace trivium {
+
+class CaptureCamera;
+class ScreenshotWriter;
+
+// "{0}/Screenshots/" + name + ".png" with {0} the cache directory.
+std::string ScreenshotFilePath(const std::string& cacheDir, const std::string& name);
+
+class CamScreenshot final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "CamScreenshot";
+  std::string_view TypeName() const override { return kTypeName; }
+  CamScreenshot();
+  ~CamScreenshot() override;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void Reflect(FieldVisitor& v) override;
+  void Operations(OperationTable& ops) override;
+
+  // The screenshot component of the scene: the first live one registered.
+  static ComponentRef<CamScreenshot> instance;
+  static CamScreenshot* Instance() { return instance.Get(); }
+
+  void CaptureScreenshot(const std::string& SSName);
+  Routine Capture(std::string ScreenshotName);
+  std::string ScreenShotName(const std::string& Name) const;
+
+  // Blocks until every screenshot captured so far is on disk (or has failed, logged).
+  void FinishWrites();
+
+  CaptureCamera* thisCamera = nullptr;
+
+ private:
+  void LogWriteErrors();
+  std::unique_ptr<ScreenshotWriter> writer_;
+};
+
+}  // namespace trivium

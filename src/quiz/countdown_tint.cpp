@@ -1,0 +1,28 @@
+#include "quiz/countdown_tint.h"
+
+#include "quiz/quiz_controller.h"
+#include "core/scene/element.h"
+#include "core/scene/scene.h"
+#include "core/scene/ui.h"
+
+namespace trivium {
+
+void CountdownTint::Reflect(FieldVisitor& v) {
+  v.ColorValue("WarningColor", WarningColor);
+  v.Float("WarningSeconds", WarningSeconds, FieldRole::Editor, {0, 60});
+}
+
+void CountdownTint::Start() {
+  controller_ = GetScene().FindAny<QuizController>();
+  label_ = GetElement().Get<Label>();
+  if (label_) normal_ = label_->color;
+}
+
+void CountdownTint::Update() {
+  QuizController* controller = controller_.Get();
+  if (!controller || !label_) return;
+  const bool warning = !controller->GameOver && controller->TimeLeft <= WarningSeconds;
+  label_->color = warning ? WarningColor : normal_;
+}
+
+}  // namespace trivium

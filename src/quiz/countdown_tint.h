@@ -1,0 +1,29 @@
+#pragma once
+// Turns the countdown label to the warning colour for the last seconds of a question, the
+// seconds in which the ticking plays, and back for the next one.
+#include "core/scene/component.h"
+#include "core/types.h"
+
+namespace trivium {
+
+class Label;
+class QuizController;
+
+class CountdownTint final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "CountdownTint";
+  std::string_view TypeName() const override { return kTypeName; }
+  void Reflect(FieldVisitor& v) override;
+  void Start() override;
+  void Update() override;
+
+  Color WarningColor{0.961f, 0.620f, 0.043f, 1};  // amber
+  float WarningSeconds = 5;
+
+ private:
+  ComponentRef<QuizController> controller_;
+  Label* label_ = nullptr;
+  Color normal_;
+};
+
+}  // namespace trivium

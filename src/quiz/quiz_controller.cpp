@@ -1,0 +1,358 @@
+#include "quiz/quiz_controller.h"
+
+#include <algorithm>
+
+#include "quiz/views.h"
+#include "menus/player_name.h"
+#include "core/services/audio.h"
+#include "core/clock.h"
+#include "core/services/device.h"
+#include "core/services/host.h"
+#include "core/services/input.h"
+#include "core/services/prefs.h"
+#include "core/scene/element.h"
+#include "core/scene/reflect.h"
+
+// Fields, operations, start-up and the per-frame work of the controller. The game flow
+// lives beside it: quiz_presentation.cpp (game start and questions), quiz_judging.cpp
+// (countdown, judging, scoring), quiz_controls.cpp (game over and in-game controls).
+
+namespace trivium {
+
+using namespace views;
+
+namespace {
+
+std::string PathOf(const Element* e) { return e ? e->Path() : std::string(); }
+std::string PathOf(const Component* c) { return c ? c->GetElement().Path() : std::string(); }
+
+std::vector<std::string> PathsOf(const std::array<Label*, 2>& labels) {
+  return {PathOf(labels[0]), PathOf(labels[1])};
+}
+
+std::string Describe(const std::shared_ptr<const Bitmap>& b) {
+  return b ? std::to_string(b->width) + "x" + std::to_string(b->height) : std::string();
+}
+std::string Describe(const PicturePtr& p) { return p ? p->name : std::string(); }
+
+// The label that names a toggle's state: the first one below the toggle's element.
+Label* LabelAmongChildren(Element* e) {
+  if (!e) return nullptr;
+  for (const auto& child : e->Children()) {
+    if (auto* label = child->GetInChildren<Label>()) return label;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QuizController::QuizController() = default;
+QuizController::~QuizController() = default;
+
+void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, FloatRange timerRange) {
+  const auto R = ViewNeed::Required;
+  const auto O = ViewNeed::Optional;
+  constexpr auto S = FieldRole::State;
+
+  v.String("InterstitialAdUnitId", InterstitialAdUnitId);
+  v.Int("AdFrequency", AdFrequency, FieldRole::Editor, {1, 30});
+  ReflectTestMethod(v, "TestMode", TestMode);
+  v.String("AdmobTestID", AdmobTestID);
+  v.Int("AdCount", AdCount, S);
+
+  v.View("MenuCanvas", MenuCanvas, O);
+  v.View("CategoryCanvas", CategoryCanvas, O);
+  v.View("GameCanvas", GameCanvas, R);
+  v.View("ScreenshotCanvas", ScreenshotCanvas, O);
+  v.View("PauseCanvas", PauseCanvas, O);
+  v.View("GameOverCanvas", GameOverCanvas, O);
+  v.View("ProfileButton", ProfileButton, R);
+  v.View("BackButton", BackButton, R);
+  v.View("SettingsButton", SettingsButton, R);
+  v.View("Homepage", Homepage, R, Has<FadeGroup>(), "fade group");
+  v.View("ProfilePage", ProfilePage, R, Has<FadeGroup>(), "fade group");
+  v.View("SettingsPage", SettingsPage, R, Has<FadeGroup>(), "fade group");
+  v.View("TopBarText", TopBarText, R, Has<Label>(), "label");
+  v.View("ProfileAvatar", ProfileAvatar, R, Has<PictureElement>(), "picture element");
+  v.View("Username", Username, R, Has<TextInput>(), "text input field");
+  v.View("SoundButton", SoundButton, R, Has<PictureElement>(), "picture element");
+  v.View("VibrateButton", VibrateButton, R, Has<PictureElement>(), "picture element");
+
+  v.View("CategoryGroup", CategoryGroup, R);
+  v.View("ErrorPanel", ErrorPanel, O);
+  v.View("Loading", Loading, O, Has<LoopAnimation>(), "animation");
+
+  v.View("CurrentCategoryText", CurrentCategoryText, R, Has<Label>(), "label");
+  v.View("QuestionDisplay", QuestionDisplay, R, Has<Label>(), "label");
+  v.View("ImageDispay", ImageDispay, R, Has<PictureElement>(), "picture element");
+  v.View("ScoreText", ScoreText, R, Has<Label>(), "label");
+  v.View("ImageLoadingAnimation", ImageLoadingAnimation, R, Has<LoopAnimation>(), "animation");
+  v.View("ImageErrorPanel", ImageErrorPanel, R);
+  v.View("TimerText", TimerText, R, Has<Label>(), "label");
+  v.View("LifeFill", LifeFill, R, Has<PictureElement>(), "picture element");
+  v.View("LivesText", LivesText, R, Has<Label>(), "label");
+  v.View("LongBarAnswers", LongBarAnswers, R, Has<FadeGroup>(), "panel with a fade group");
+  v.View("ShortBarAnswers", ShortBarAnswers, R, Has<FadeGroup>(), "panel with a fade group");
+  v.View("ContinueButton", ContinueButton, R);
+  v.View("ReviewButton", ReviewButton, R);
+  v.View("QuitPanel", QuitPanel, R);
+  v.View("ReviewPanel", ReviewPanel, O);
+  v.View("ScreenshotView", ScreenshotView, R, Has<PictureElement>(), "picture element");
+  v.View("VideoAdPanel", VideoAdPanel, O);
+  v.View("FinalScore", FinalScore, R, Has<Label>(), "label");
+  v.View("CurHighscore", CurHighscore, R, Has<Label>(), "label");
+
+  v.Float("TimerAmount", TimerAmount, FieldRole::Editor, timerRange);
+  v.Int("TimeOut", TimeOut, FieldRole::Editor, timeOutRange);
+  v.Int("LivesCount", LivesCount, FieldRole::Editor, {1, 50});
+  v.PictureList("Avatars", Avatars);
+  v.SoundRef("CorrectSound", CorrectSound);
+  v.SoundRef("FailSound", FailSound);
+  v.SoundRef("TickingSound", TickingSound);
+  v.ColorValue("CorrectColor", CorrectColor);
+  v.ColorValue("FailColor", FailColor);
+  v.Bool("EnablePausing", EnablePausing);
+
+  v.View("QuestionDisplaySc", QuestionDisplaySc, R, Has<Label>(), "label");
+  v.View("ImageDispaySc", ImageDispaySc, R, Has<PictureElement>(), "picture element");
+  v.View("LongBarAnswersSc", LongBarAnswersSc, R);
+  v.View("ShortBarAnswersSc", ShortBarAnswersSc, R);
+
+  // State: dumped for the runner and tests under the game's own names.
+  std::vector<std::string> questions;
+  for (const auto& q : Questions) questions.push_back(q.Question.value_or(""));
+  v.StringList("Questions", questions, S);
+  std::vector<std::string> choices;
+  for (const auto& a : AnswersAvailable) choices.push_back(a.Choices.value_or(""));
+  v.StringList("AnswersAvailable", choices, S);
+
+  std::string text = Describe(curTex);
+  v.String("curTex", text, S);
+  text = Describe(curSprite);
+  v.String("curSprite", text, S);
+  v.StringList("ImageLinks", ImageLinks, S);
+  v.StringList("FaultyLinks", FaultyLinks, S);
+  text = Describe(ScreenshotTexture);
+  v.String("ScreenshotTexture", text, S);
+  text = Describe(ScreenshotSp);
+  v.String("ScreenshotSp", text, S);
+  int imageBytes = static_cast<int>(ImageBytes.size());
+  v.Int("ImageBytes", imageBytes, S);
+  v.String("ScreenshotName", ScreenshotName, S);
+  v.String("ShareImageName", ShareImageName, S);
+  v.Int("CorrectAnswer", CorrectAnswer, S);
+  v.Bool("TextOnly", TextOnly, S);
+  v.Float("TimeLeft", TimeLeft, S);
+  v.Bool("Answered", Answered, S);
+  v.Bool("Paused", Paused, S);
+  v.Float("score", score, S);
+  v.Float("scoreCount", scoreCount, S);
+  v.Float("highscore", highscore, S);
+  v.String("Prefix", Prefix, S);
+  v.Bool("GameOver", GameOver, S);
+  v.Bool("ticking", ticking, S);
+  v.Int("AvailableLives", AvailableLives, S);
+  text = PathOf(SoundFX);
+  v.String("SoundFX", text, S);
+  v.Int("Sound", Sound, S);
+  text = PathOf(SoundText);
+  v.String("SoundText", text, S);
+  v.Int("VibrateState", VibrateState, S);
+  text = PathOf(VibrateText);
+  v.String("VibrateText", text, S);
+  v.Bool("CanVibrate", CanVibrate, S);
+  v.Bool("CategoryShow", CategoryShow, S);
+  v.Int("ActiveAvatar", ActiveAvatar, S);
+  v.Bool("isMenu", isMenu, S);
+  v.Bool("Playing", Playing, S);
+  v.Bool("RandomOrder", RandomOrder, S);
+  v.Int("CurrentLevel", CurrentLevel, S);
+  const std::pair<const char*, std::array<Label*, 2>*> labelPairs[] = {
+      {"AnswerA", &AnswerA},   {"AnswerB", &AnswerB},   {"AnswerC", &AnswerC},   {"AnswerD", &AnswerD},
+      {"AnswervA", &AnswervA}, {"AnswervB", &AnswervB}, {"AnswervC", &AnswervC}, {"AnswervD", &AnswervD}};
+  for (const auto& [name, labels] : labelPairs) {
+    auto paths = PathsOf(*labels);
+    v.StringList(name, paths, S);
+  }
+  v.Int("CorrectlyAnswered", CorrectlyAnswered, S);
+  v.Bool("OnlineMode", OnlineMode, S);
+  const std::pair<const char*, FadeGroup*> groups[] = {
+      {"CGMenu", CGMenu}, {"CGHomepage", CGHomepage}, {"CGProfile", CGProfile}, {"CGSettings", CGSettings}};
+  for (const auto& [name, group] : groups) {
+    text = PathOf(group);
+    v.String(name, text, S);
+  }
+  const std::pair<const char*, Element*> bars[] = {
+      {"LongBarA", LongBarA},     {"LongBarB", LongBarB},     {"LongBarC", LongBarC},
+      {"LongBarD", LongBarD},     {"ShortBarA", ShortBarA},   {"ShortBarB", ShortBarB},
+      {"ShortBarC", ShortBarC},   {"ShortBarD", ShortBarD},   {"LongBarScC", LongBarScC},
+      {"LongBarScD", LongBarScD}, {"ShortBarScC", ShortBarScC}, {"ShortBarScD", ShortBarScD}};
+  for (const auto& [name, bar] : bars) {
+    text = PathOf(bar);
+    v.String(name, text, S);
+  }
+  v.Bool("CacheFailed", CacheFailed, S);
+  float fade = FadeDuration();
+  v.Float("fadeDuration", fade, S);
+}
+
+void QuizController::Operations(OperationTable& ops) {
+  ops.AddInt("Answers", [this](int i) { Answers(i); });
+  ops.Add("PauseGame", [this] { PauseGame(); });
+  ops.Add("ResumeGame", [this] { ResumeGame(); });
+  ops.Add("CloseQuitPanel", [this] { CloseQuitPanel(); });
+  ops.Add("ForfeitGame", [this] { ForfeitGame(); });
+  ops.Add("MainMenu", [this] { MainMenu(); });
+  ops.Add("ReviewQuestion", [this] { ReviewQuestion(); });
+  ops.Add("HideReview", [this] { HideReview(); });
+  ops.Add("Continue", [this] { Continue(); });
+  ops.Add("StartGame", [this] { StartGame(); });
+  ops.Add("HideCategory", [this] { HideCategory(); });
+  ops.Add("ShowMainMenu", [this] { ShowMainMenu(); });
+  ops.Add("ShowProfile", [this] { ShowProfile(); });
+  ops.Add("ShowSettings", [this] { ShowSettings(); });
+  ops.Add("CloseError", [this] { CloseError(); });
+  ops.Add("RetryImageDownload", [this] { RetryImageDownload(); });
+  MenuOperations(ops);
+}
+
+void QuizController::Start() {
+  Host& host = GetHost();
+
+  AdCount = AdFrequency;
+  HandTestModeToAds();
+
+  CollectCategories();
+
+  CGMenu = Get<FadeGroup>(MenuCanvas);
+  CGHomepage = Get<FadeGroup>(Homepage);
+  CGProfile = Get<FadeGroup>(ProfilePage);
+  CGSettings = Get<FadeGroup>(SettingsPage);
+
+  auto child = [](Element* parent, std::size_t i) { return parent ? parent->Child(i) : nullptr; };
+  LongBarA = child(LongBarAnswers, 0);
+  LongBarB = child(LongBarAnswers, 1);
+  LongBarC = child(LongBarAnswers, 2);
+  LongBarD = child(LongBarAnswers, 3);
+  ShortBarA = child(ShortBarAnswers, 0);
+  ShortBarB = child(ShortBarAnswers, 1);
+  ShortBarC = child(ShortBarAnswers, 2);
+  ShortBarD = child(ShortBarAnswers, 3);
+
+  AnswerA = {FirstChildLabel(LongBarA), FirstChildLabel(ShortBarA)};
+  AnswerB = {FirstChildLabel(LongBarB), FirstChildLabel(ShortBarB)};
+  AnswerC = {FirstChildLabel(LongBarC), FirstChildLabel(ShortBarC)};
+  AnswerD = {FirstChildLabel(LongBarD), FirstChildLabel(ShortBarD)};
+
+  LongBarScC = child(LongBarAnswersSc, 2);
+  LongBarScD = child(LongBarAnswersSc, 3);
+  ShortBarScC = child(ShortBarAnswersSc, 2);
+  ShortBarScD = child(ShortBarAnswersSc, 3);
+
+  AnswervA = {FirstChildLabel(child(LongBarAnswersSc, 0)), FirstChildLabel(child(ShortBarAnswersSc, 0))};
+  AnswervB = {FirstChildLabel(child(LongBarAnswersSc, 1)), FirstChildLabel(child(ShortBarAnswersSc, 1))};
+  AnswervC = {FirstChildLabel(child(LongBarAnswersSc, 2)), FirstChildLabel(child(ShortBarAnswersSc, 2))};
+  AnswervD = {FirstChildLabel(child(LongBarAnswersSc, 3)), FirstChildLabel(child(ShortBarAnswersSc, 3))};
+
+  host.clock.SetTimeScale(1);
+  isMenu = true;
+  SoundFX = GetElement().Get<SoundPlayer>();
+
+  // The stored profile.
+  ActiveAvatar = host.prefs.GetInt("Avatar", 0);
+  ShowAvatar(ActiveAvatar);
+  // Cleaned for the field: the store may hold a name this build would not have taken.
+  if (auto* name = Get<TextInput>(Username)) name->text = ShownPlayerName(host.prefs.GetString("Username", "Username"));
+
+  // Sound: any stored value other than 0 counts as on and is put right.
+  Sound = host.prefs.GetInt("Sound", 1);
+  SoundText = LabelAmongChildren(SoundButton);
+  if (Sound != 0) {
+    if (Sound != 1) host.prefs.SetInt("Sound", 1);
+    host.audio.SetPaused(false);
+    SetText(SoundText, "Sound ON");
+    if (auto* p = Get<PictureElement>(SoundButton)) p->color = Color::Green();
+  } else {
+    host.audio.SetPaused(true);
+    SetText(SoundText, "Sound OFF");
+    if (auto* p = Get<PictureElement>(SoundButton)) p->color = Color::Red();
+  }
+
+  VibrateState = host.prefs.GetInt("Vibration", 1);
+  VibrateText = LabelAmongChildren(VibrateButton);
+  if (VibrateState != 0) {
+    CanVibrate = true;
+    if (VibrateState != 1) host.prefs.SetInt("Vibration", 1);
+    SetText(VibrateText, "Vibration ON");
+    if (auto* p = Get<PictureElement>(VibrateButton)) p->color = Color::Green();
+  } else {
+    CanVibrate = false;
+    SetText(VibrateText, "Vibration OFF");
+    if (auto* p = Get<PictureElement>(VibrateButton)) p->color = Color::Red();
+  }
+
+  Hide(GameCanvas);
+  Hide(CategoryCanvas);
+  Hide(GameOverCanvas);
+  Hide(PauseCanvas);
+  Hide(ScreenshotCanvas);
+  Show(MenuCanvas);
+
+  Show(ProfileButton);
+  Show(SettingsButton);
+  Hide(BackButton);
+  Show(Homepage);
+  Hide(ProfilePage);
+  Hide(SettingsPage);
+  SetText(TopBarText, "Home");
+
+  isMenu = true;
+  Playing = false;
+  CategoryShow = false;
+  GameOver = true;
+  Paused = false;
+
+  RequestStartupBanner();
+}
+
+void QuizController::ShowAvatar(int avatarIndex) {
+  // An index the avatars do not reach (a store from another version) falls back to the first.
+  if (avatarIndex < 0 || static_cast<std::size_t>(avatarIndex) >= Avatars.size()) {
+    avatarIndex = 0;
+    ActiveAvatar = 0;
+  }
+  auto* picture = Get<PictureElement>(ProfileAvatar);
+  if (!picture) return;
+  picture->picture = Avatars.empty() ? nullptr : Avatars[static_cast<std::size_t>(avatarIndex)];
+}
+
+void QuizController::Update() {
+  if (!GameOver && score < scoreCount) {
+    score = score + (scoreCount - score) * 0.2f;
+    // A float closing a fifth of the gap stalls a hair below the earned score; the last
+    // step lands on it, so the high score stored at the end is the score that was earned.
+    if (scoreCount - score < 0.001f) score = scoreCount;
+    UpdateScore();
+  }
+
+  // Each test asks the key afresh: the operations before it may have changed the flags.
+  const Input& input = GetHost().input;
+  if (input.GetKeyDown(Key::Back) && !GameOver && !Paused) {
+    PauseGame();
+  } else if (input.GetKeyDown(Key::Back) && !GameOver && Paused) {
+    ResumeGame();
+  }
+  if (input.GetKeyDown(Key::Back) && CategoryShow) {
+    HideCategory();
+    return;
+  }
+  if (input.GetKeyDown(Key::Back) && GameOver && !Paused && !CategoryShow && !isMenu && !Playing) {
+    ShowMainMenu();
+    return;
+  }
+  if (input.GetKeyDown(Key::Back) && GameOver && !Paused && !CategoryShow && isMenu && !Playing) {
+    GetHost().device.Quit();
+  }
+}
+
+}  // namespace trivium

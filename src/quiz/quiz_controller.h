@@ -1,0 +1,294 @@
+#pragma once
+// The game controller both variants share: it holds every view, tunable and piece of game
+// state, starts up the scene, starts games, presents questions, runs the countdown, judges,
+// scores, ends games and handles the in-game controls. A variant overrides only the points
+// where the two games differ (the virtual hooks at the bottom), so no block of the flow
+// exists twice.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/test_method.h"
+#include "quiz/download_mode.h"
+#include "questions/velmora.h"
+#include "core/routine.h"
+#include "core/scene/component.h"
+#include "core/scene/ui.h"
+#include "core/tween.h"
+#include "core/types.h"
+
+namespace trivium {
+
+class Element;
+
+class QuizController : public Component {
+ public:
+  QuizController();
+  ~QuizController() override;
+
+  void Start() override;   // the start-up of the scene
+  void Update() override;  // score easing, then the Back key
+  // The operations that the scene's buttons may call; a variant adds its own.
+  void Operations(OperationTable& ops) override;
+
+  // ---- Advertising settings -------------------------------------------------------
+  std::string InterstitialAdUnitId = "INSERT_INTERSTITIAL_AD_UNIT_ID_HERE";
+  int AdFrequency = 2;
+  TestMethod TestMode = TestMethod::UseGoogleSampleAdUnit;
+  std::string AdmobTestID;
+  int AdCount = 0;
+
+  // ---- Screens and menu views -----------------------------------------------------
+  Element* MenuCanvas = nullptr;
+  Element* CategoryCanvas = nullptr;
+  Element* GameCanvas = nullptr;
+  Element* ScreenshotCanvas = nullptr;
+  Element* PauseCanvas = nullptr;
+  Element* GameOverCanvas = nullptr;
+  Element* ProfileButton = nullptr;
+  Element* BackButton = nullptr;
+  Element* SettingsButton = nullptr;
+  Element* Homepage = nullptr;
+  Element* ProfilePage = nullptr;
+  Element* SettingsPage = nullptr;
+  Element* TopBarText = nullptr;
+  Element* ProfileAvatar = nullptr;
+  Element* Username = nullptr;
+  Element* SoundButton = nullptr;
+  Element* VibrateButton = nullptr;
+
+  // ---- Category screen views ------------------------------------------------------
+  Element* CategoryGroup = nullptr;
+  Element* ErrorPanel = nullptr;  // optional
+  Element* Loading = nullptr;     // optional
+
+  // ---- Game screen views ----------------------------------------------------------
+  Element* CurrentCategoryText = nullptr;
+  Element* QuestionDisplay = nullptr;
+  Element* ImageDispay = nullptr;
+  Element* ScoreText = nullptr;
+  Element* ImageLoadingAnimation = nullptr;
+  Element* ImageErrorPanel = nullptr;
+  Element* TimerText = nullptr;
+  Element* LifeFill = nullptr;
+  Element* LivesText = nullptr;
+  Element* LongBarAnswers = nullptr;
+  Element* ShortBarAnswers = nullptr;
+  Element* ContinueButton = nullptr;
+  Element* ReviewButton = nullptr;
+  Element* QuitPanel = nullptr;
+  Element* ReviewPanel = nullptr;  // optional
+  Element* ScreenshotView = nullptr;
+  Element* VideoAdPanel = nullptr;  // optional
+  Element* FinalScore = nullptr;
+  Element* CurHighscore = nullptr;
+
+  // ---- Tunables and media ---------------------------------------------------------
+  float TimerAmount = 0;
+  int TimeOut = 10;
+  int LivesCount = 5;
+  std::vector<PicturePtr> Avatars;
+  SoundClipPtr CorrectSound;
+  SoundClipPtr FailSound;
+  SoundClipPtr TickingSound;
+  Color CorrectColor{0.086f, 0.639f, 0.290f, 1};  // #16A34A
+  Color FailColor{0.863f, 0.149f, 0.149f, 1};     // #DC2626
+  bool EnablePausing = true;
+
+  // ---- Screenshot copies of the game screen ---------------------------------------
+  Element* QuestionDisplaySc = nullptr;
+  Element* ImageDispaySc = nullptr;
+  Element* LongBarAnswersSc = nullptr;
+  Element* ShortBarAnswersSc = nullptr;
+
+  // ---- Questions ------------------------------------------------------------------
+  std::vector<Velmora> Questions;
+  std::vector<trivium::Answers> AnswersAvailable;  // qualified: Answers is also an operation
+
+  // ---- Game state -----------------------------------------------------------------
+  std::shared_ptr<const Bitmap> curTex;
+  PicturePtr curSprite;
+  std::vector<std::string> ImageLinks;
+  std::vector<std::string> FaultyLinks;
+  std::shared_ptr<const Bitmap> ScreenshotTexture;
+  PicturePtr ScreenshotSp;
+  std::vector<std::uint8_t> ImageBytes;
+  std::string ScreenshotName = "Screenshot";
+  std::string ShareImageName = "OriginalImg";
+  int index = 0;
+  int CorrectAnswer = 0;
+  bool TextOnly = false;
+  float TimeLeft = 0;
+  bool Answered = false;
+  bool Paused = false;
+  float score = 0;
+  float scoreCount = 0;
+  float highscore = 0;
+  std::string Prefix = "Score: ";
+  bool GameOver = true;
+  bool ticking = false;
+  int AvailableLives = 0;
+  SoundPlayer* SoundFX = nullptr;
+  int Sound = 1;
+  Label* SoundText = nullptr;
+  int VibrateState = 1;
+  Label* VibrateText = nullptr;
+  bool CanVibrate = true;
+  bool CategoryShow = false;
+  int ActiveAvatar = 0;
+  bool isMenu = false;
+  bool Playing = false;
+  bool RandomOrder = false;
+  int CurrentLevel = 1;
+  std::array<Label*, 2> AnswerA{}, AnswerB{}, AnswerC{}, AnswerD{};
+  int CorrectlyAnswered = 0;
+  bool OnlineMode = false;
+  RoutineHandle Timer;  // the live step of the countdown chain
+  FadeGroup* CGMenu = nullptr;
+  FadeGroup* CGHomepage = nullptr;
+  FadeGroup* CGProfile = nullptr;
+  FadeGroup* CGSettings = nullptr;
+  Element *LongBarA = nullptr, *LongBarB = nullptr, *LongBarC = nullptr, *LongBarD = nullptr;
+  Element *ShortBarA = nullptr, *ShortBarB = nullptr, *ShortBarC = nullptr, *ShortBarD = nullptr;
+  Element *LongBarScC = nullptr, *LongBarScD = nullptr, *ShortBarScC = nullptr, *ShortBarScD = nullptr;
+  std::array<Label*, 2> AnswervA{}, AnswervB{}, AnswervC{}, AnswervD{};
+  bool CacheFailed = false;
+
+  // ---- Game start and question presentation ---------------------------------------
+  Routine LoadQuestions(std::string category);
+  virtual void PrepareNewGame();
+  void ShuffleQuestions();
+  void ShuffleAnswers();
+  Routine NextQuestion();
+
+  // ---- Countdown, judging, scoring ------------------------------------------------
+  Routine UpdateTimer();
+  void Answers(int ButtonIndex);
+  void InputCorrect();
+  void InputWrong(int ButtonPressed);
+  void SetScore();
+  void UpdateScore();
+  void CaptureScreenshot();
+  void ShowContinue();
+  void Continue();
+  void ReviewQuestion();
+  void HideReview();
+  void checkLives();
+
+  // ---- Game over and in-game controls ---------------------------------------------
+  void PauseGame();
+  void ResumeGame();
+  void CloseQuitPanel();
+  void ForfeitGame();
+  void MainMenu();
+
+  // ---- Category screen and menu ---------------------------------------------------
+  virtual void StartGame() = 0;
+  virtual void HideCategory() = 0;
+  void ShowMainMenu();
+  void ShowProfile();
+  void ShowSettings();
+  void SaveUsername();
+  void ChangeAvatar();
+  void ToggleSound();
+  void ToggleVibration();
+  void URL(const std::string& link);
+
+  // ---- Downloaded banks and their pictures ----------------------------------------
+  virtual Routine DownlaodXML(std::string OnlineXML);
+  virtual Routine HybridMode(std::string OnlinePath, std::string OfflinePath);
+  virtual void CloseError() = 0;
+  // One link of the picture pre-cache; each run starts the next, so the runs form a chain.
+  Routine CacheImages();
+  void RetryImageDownload();
+
+  // Length of the cross-fades between menu pages (fadeDuration).
+  virtual float FadeDuration() const = 0;
+
+  // The path of the screenshot file of a name ("" when the scene has no screenshot camera).
+  std::string ScreenshotPath(const std::string& name) const;
+
+ protected:
+  enum class BankSource { Online, Builtin, Hybrid };
+  enum class GameEnd { OutOfLives, AllAnswered };
+
+  // PlayGame's shared tail: flags, loading graphic, the source routine, the interstitial.
+  void BeginLoading(BankSource source, const std::string& onlinePath, const std::string& offlinePath);
+  // Loads a built-in bank into Questions; false (logged) when there is nothing to play.
+  bool FillFromBuiltinBank(const std::string& path);
+  void ShowBankError();
+
+  void StartNextQuestion();  // NextQuestion, keeping its handle
+  void SetTimerText();
+  void SetLives();
+  void TimeOutQuestion();
+  void EndGame(GameEnd form);
+  void AdPacing();
+  void ResetAnswerColors(bool withScreenshotCopies);
+  void ScaleAllAnswerButtons(Vec3 scale);
+  void ReadBackScreenshot();
+  void StopSoundIfPlaying();
+  void PlayClip(const SoundClipPtr& clip);
+  void StopSound();
+  void ShowAvatar(int avatarIndex);
+  // Leaves the question work of an abandoned game: the countdown chain, the presentation and
+  // the delayed screenshot and after-answer steps stop, and no mark of it stays behind.
+  void AbandonQuestionWork();
+
+  // Ad manager hand-offs, in one place.
+  void HandTestModeToAds();
+  void RequestInterstitialForGame();
+  void CheckAdStatus();
+  void RequestBannerAd(const std::string& bannerUnit);
+
+  // ---- Points where the variants differ -------------------------------------------
+  // Index in Questions of the question on screen.
+  virtual int QuestionOnScreen() const = 0;
+  // Moves on after a judged question with lives left; false when no question is left.
+  virtual bool AdvanceToNextQuestion() = 0;
+  // The after-answer step, 0.5 s after the capture.
+  virtual void AfterAnswer() = 0;
+  virtual std::string LevelKey() const = 0;
+  virtual std::string CorrectAnswersKey() const = 0;
+  virtual std::string HighscoreKey() const = 0;
+  // Just before a correct answer is counted (the random game reads its global counts).
+  virtual void BeforeScoring() {}
+  // Per-category statistics of a judged question: 1 right, 0 wrong or timed out.
+  virtual void RecordJudgement(int value) { (void)value; }
+  // Which answer sets stop taking input at a time-out.
+  virtual bool TimeOutLocksBothSets() const = 0;
+  // Game preparation: the question index, and what the variant shows with the new game.
+  virtual void ResetQuestionOrder() {}
+  virtual bool ResetsScreenshotMarksOnPrepare() const = 0;
+  virtual void OnGameScreenShown() {}
+  virtual void ShowGameOverCategory() {}
+  // The picture retry skips the open question; false when that ended the game.
+  virtual bool SkipFaultyQuestion() = 0;
+  virtual void UpdateProfile() = 0;
+  // Start-up step 3: the category buttons or records present in the scene.
+  virtual void CollectCategories() = 0;
+  virtual void RequestStartupBanner() {}
+  // The pre-cache of downloaded pictures.
+  virtual void StartCacheImages();
+
+  void ReflectShared(FieldVisitor& v, IntRange timeOutRange, FloatRange timerRange);
+  // The menu's operations (profile, settings, links), kept beside the pages they act on.
+  void MenuOperations(OperationTable& ops);
+
+ private:
+  RoutineHandle presentation_;   // the NextQuestion of the question on screen
+  RoutineHandle captureCall_;    // CaptureScreenshot, 0.5 s after a judgement
+  RoutineHandle afterAnswerCall_;  // the after-answer step, 0.5 s after the capture
+  // The running page fade: the page going out and the page coming in. A new page change
+  // kills both first, so the menu ends as the last request left it.
+  TweenHandle pageFadeOut_;
+  TweenHandle pageFadeIn_;
+  void BeginPageChange();
+  void FadePage(FadeGroup* group, float to, TweenHandle& handle, void (QuizController::*onDone)());
+  void PageShownIn();
+  void HomeShownIn();
+};
+
+}  // namespace trivium

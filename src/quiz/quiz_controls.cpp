@@ -1,0 +1,102 @@
+// The end of a game and what the player can do to a running one: pause, resume, the quit
+// panel, forfeit and the way back to the menu.
+#include "quiz/number_format.h"
+#include "quiz/quiz_controller.h"
+#include "quiz/views.h"
+#include "core/clock.h"
+#include "core/services/host.h"
+#include "core/services/prefs.h"
+#include "core/scene/element.h"
+#include "core/tween.h"
+
+namespace trivium {
+
+using namespace views;
+
+void QuizController::EndGame(GameEnd form) {
+  PreferenceStore& prefs = GetHost().prefs;
+  GameOver = true;
+  // Written without a save: the next explicit save (the next correct answer) or the
+  // clean exit makes it durable.
+  if (score > highscore) prefs.SetFloat(HighscoreKey(), score);
+  Hide(GameCanvas);
+  Show(GameOverCanvas);
+
+  const float best = prefs.GetFloat(HighscoreKey(), 0);
+  if (form == GameEnd::OutOfLives) {
+    SetText(FinalScore, FormatWhole(score));
+    SetText(CurHighscore, "Highscore: " + FormatWhole(best));
+  } else {
+    SetText(FinalScore, "Genius!");
+    SetText(CurHighscore, "\nScore: " + FormatWhole(score) + "\nHighscore: " + FormatWhole(best));
+  }
+  ShowGameOverCategory();
+}
+
+void QuizController::PauseGame() {
+  if (Shown(ReviewPanel)) {
+    HideReview();
+    return;
+  }
+  if (!EnablePausing) {
+    Show(QuitPanel);
+    return;
+  }
+  GetHost().clock.SetTimeScale(0);
+  if (ticking) StopSound();
+  Paused = true;
+  Show(PauseCanvas);
+}
+
+void QuizController::ResumeGame() {
+  GetHost().clock.SetTimeScale(1);
+  if (ticking) {
+    StopSound();
+    PlayClip(TickingSound);
+  }
+  Paused = false;
+  Hide(PauseCanvas);
+}
+
+void QuizController::CloseQuitPanel() { Hide(QuitPanel); }
+
+void QuizController::ForfeitGame() {
+  AdPacing();
+  MainMenu();
+}
+
+void QuizController::MainMenu() {
+  if (ticking) StopSound();
+  AbandonQuestionWork();
+  Paused = false;
+  Hide(GameCanvas);
+  Hide(CategoryCanvas);
+  Hide(GameOverCanvas);
+  Hide(PauseCanvas);
+  Hide(ScreenshotCanvas);
+  Show(MenuCanvas);
+  isMenu = true;
+  Playing = false;
+  GameOver = true;
+  GetHost().clock.SetTimeScale(1);
+}
+
+void QuizController::AbandonQuestionWork() {
+  // A judged question still has its screenshot and after-answer step ahead, and a question
+  // being presented its countdown; none of it may act on the menu or on a new game.
+  Timer.Stop();
+  presentation_.Stop();
+  captureCall_.Stop();
+  afterAnswerCall_.Stop();
+  ticking = false;  // the stopped countdown step would have cleared it on waking
+
+  Tweener& tweens = GetHost().tweens;
+  for (Element* bar : {LongBarA, LongBarB, LongBarC, LongBarD, ShortBarA, ShortBarB, ShortBarC, ShortBarD}) {
+    if (bar) tweens.KillAll(*bar);
+  }
+  if (ImageDispay) tweens.KillAll(*ImageDispay);
+  // The marks of the abandoned question would otherwise stay on the screenshot copy.
+  ResetAnswerColors(true);
+}
+
+}  // namespace trivium

@@ -1,0 +1,271 @@
+// One question from its countdown to the move on: the countdown and its ticking warning,
+// judging a press or a time-out, the marks, score, level and lives, the screenshot and
+// the after-answer step, the review panel, and checkLives.
+#include <array>
+
+#include "quiz/answer_mark.h"
+#include "quiz/number_format.h"
+#include "quiz/quiz_controller.h"
+#include "quiz/views.h"
+#include "core/services/device.h"
+#include "core/services/files.h"
+#include "core/services/host.h"
+#include "core/services/image.h"
+#include "core/log.h"
+#include "core/services/prefs.h"
+#include "core/scene/element.h"
+#include "quiz/cam_screenshot.h"
+
+namespace trivium {
+
+using namespace views;
+
+Routine QuizController::UpdateTimer() {
+  if (Answered) {
+    ticking = false;
+    co_return;
+  }
+  if (TimeLeft > 0) {
+    if (GameOver) co_return;
+    co_await WaitSeconds{1};
+    if (Answered || GameOver) {
+      if (ticking) StopSound();
+      ticking = false;
+      co_return;
+    }
+    TimeLeft -= 1;
+    SetTimerText();
+    if (TimeLeft <= 5) {
+      if (!ticking) {
+        StopSound();
+        PlayClip(TickingSound);
+      }
+      ticking = true;
+    }
+    // The next step runs its first part now, so the time-out comes in the frame in which
+    // the label reaches 0''.
+    Timer = GetHost().scheduler.Start(this, UpdateTimer());
+    co_return;
+  }
+  if (GameOver) co_return;
+  TimeOutQuestion();
+  ticking = false;
+}
+
+void QuizController::TimeOutQuestion() {
+  Host& host = GetHost();
+  FadeGroup* longSet = Get<FadeGroup>(LongBarAnswers);
+  FadeGroup* shortSet = Get<FadeGroup>(ShortBarAnswers);
+  if (TimeOutLocksBothSets()) {
+    if (longSet) longSet->interactable = false;
+    if (shortSet) shortSet->interactable = false;
+  } else if (FadeGroup* active = TextOnly ? longSet : shortSet) {
+    active->interactable = false;
+  }
+  RecordJudgement(0);
+
+  StopSound();
+  PlayClip(FailSound);
+  if (CanVibrate) host.device.Vibrate();
+
+  if (AvailableLives > 0) --AvailableLives;
+  InputCorrect();
+  SetLives();
+  captureCall_ = host.scheduler.Invoke(this, &QuizController::CaptureScreenshot, 0.5);
+  Answered = true;
+}
+
+void QuizController::Answers(int ButtonIndex) {
+  // Only the open question takes a press; its set stops taking input below, so a second
+  // press never reaches here from the screen.
+  if (Answered || GameOver) return;
+  Host& host = GetHost();
+  Answered = true;
+  if (auto* set = Get<FadeGroup>(TextOnly ? LongBarAnswers : ShortBarAnswers)) set->interactable = false;
+
+  if (ButtonIndex == CorrectAnswer) {
+    RecordJudgement(1);
+    StopSoundIfPlaying();
+    PlayClip(CorrectSound);
+    SetScore();
+    InputCorrect();
+  } else {
+    RecordJudgement(0);
+    StopSoundIfPlaying();
+    PlayClip(FailSound);
+    if (CanVibrate) host.device.Vibrate();
+    InputWrong(ButtonIndex);
+    InputCorrect();
+    if (AvailableLives > 0) --AvailableLives;
+    SetLives();
+  }
+  captureCall_ = host.scheduler.Invoke(this, &QuizController::CaptureScreenshot, 0.5);
+}
+
+namespace {
+
+// The two labels (text-only set, picture set) of button k, live or on the screenshot copy.
+std::array<Label*, 2>* AnswerLabels(QuizController& c, int k, bool copy) {
+  switch (k) {
+    case 0: return copy ? &c.AnswervA : &c.AnswerA;
+    case 1: return copy ? &c.AnswervB : &c.AnswerB;
+    case 2: return copy ? &c.AnswervC : &c.AnswerC;
+    case 3: return copy ? &c.AnswervD : &c.AnswerD;
+    default: return nullptr;
+  }
+}
+
+void Mark(QuizController& c, int k, const Color& color) {
+  auto* live = AnswerLabels(c, k, false);
+  auto* copy = AnswerLabels(c, k, true);
+  if (!live || !copy) return;  // no such button: nothing is marked
+  const std::size_t set = c.TextOnly ? 0 : 1;
+  SetButtonColor((*live)[set], color);
+  SetButtonColor((*copy)[set], color);
+}
+
+}  // namespace
+
+void QuizController::InputCorrect() { Mark(*this, CorrectAnswer, CorrectColor); }
+
+void QuizController::InputWrong(int ButtonPressed) { Mark(*this, ButtonPressed, FailColor); }
+
+void QuizController::SetScore() {
+  PreferenceStore& prefs = GetHost().prefs;
+  BeforeScoring();
+  scoreCount += TimeLeft * 10;
+  CorrectlyAnswered += 1;
+  if (CorrectlyAnswered >= CurrentLevel * 5) {
+    CurrentLevel += 1;
+    prefs.SetInt(LevelKey(), CurrentLevel);
+    CorrectlyAnswered = 0;
+  }
+  prefs.SetInt(CorrectAnswersKey(), CorrectlyAnswered);
+  prefs.Save();
+}
+
+void QuizController::SetLives() {
+  if (auto* fill = Get<PictureElement>(LifeFill)) {
+    fill->fillAmount = LivesCount > 0 ? static_cast<float>(AvailableLives) / static_cast<float>(LivesCount) : 0;
+  }
+  SetText(LivesText, std::to_string(AvailableLives));
+}
+
+void QuizController::UpdateScore() { SetText(ScoreText, Prefix + FormatCeil(score)); }
+
+void QuizController::CaptureScreenshot() {
+  Hide(TimerText);
+  if (CamScreenshot* camera = CamScreenshot::Instance()) camera->CaptureScreenshot(ScreenshotName);
+  afterAnswerCall_ = GetHost().scheduler.Invoke(this, &QuizController::AfterAnswer, 0.5);
+}
+
+std::string QuizController::ScreenshotPath(const std::string& name) const {
+  return ScreenshotFilePath(GetHost().files.TemporaryCachePath(), name);
+}
+
+void QuizController::ReadBackScreenshot() {
+  Host& host = GetHost();
+  // The capture encodes and writes off the frame; its file must be whole before it is read.
+  if (CamScreenshot* camera = CamScreenshot::Instance()) camera->FinishWrites();
+  auto bytes = host.files.ReadAllBytes(ScreenshotPath(ScreenshotName));
+  if (!bytes) {
+    host.log.Error("cannot read the screenshot of the answered question: " + bytes.ErrorText());
+    return;
+  }
+  ImageBytes = std::move(bytes.Value());
+  ScreenshotTexture.reset();
+  ScreenshotSp.reset();
+  if (auto* view = Get<PictureElement>(ScreenshotView)) view->picture = nullptr;
+}
+
+void QuizController::ShowContinue() {
+  if (ContinueButton) Show(ContinueButton->Parent());
+  Show(ContinueButton);
+  Show(ReviewButton);
+  Hide(LongBarAnswers);
+  Hide(ShortBarAnswers);
+  ScaleAllAnswerButtons({0, 0, 0});
+  ResetAnswerColors(true);
+  if (CamScreenshot* camera = CamScreenshot::Instance()) camera->CaptureScreenshot(ShareImageName);
+  ReadBackScreenshot();
+}
+
+void QuizController::Continue() {
+  // Continue goes on from a judged question only; the button shows only then.
+  if (!Answered || GameOver) return;
+  checkLives();
+  TimeLeft = TimerAmount;
+  SetTimerText();
+  Show(TimerText);
+}
+
+void QuizController::ReviewQuestion() {
+  Hide(ContinueButton);
+  Hide(ReviewButton);
+  Show(ReviewPanel);
+  auto* view = Get<PictureElement>(ScreenshotView);
+  if (!view || view->picture) return;  // decoded once per question
+  auto decoded = GetHost().images.Decode(ImageBytes);
+  if (!decoded) {
+    GetHost().log.Error("cannot show the screenshot of the answered question: " + decoded.ErrorText());
+    return;
+  }
+  auto bitmap = std::make_shared<Bitmap>(std::move(decoded.Value()));
+  ScreenshotTexture = bitmap;
+  auto sprite = std::make_shared<Picture>();
+  sprite->name = ScreenshotName;
+  sprite->bitmap = bitmap;
+  sprite->pivot = {0.5f, 0};
+  ScreenshotSp = sprite;
+  view->picture = ScreenshotSp;
+}
+
+void QuizController::HideReview() {
+  Show(ContinueButton);
+  Show(ReviewButton);
+  Hide(ReviewPanel);
+}
+
+void QuizController::checkLives() {
+  if (AvailableLives <= 0) {
+    EndGame(GameEnd::OutOfLives);
+  } else if (!AdvanceToNextQuestion()) {
+    EndGame(GameEnd::AllAnswered);
+  }
+  if (GameOver) AdPacing();
+}
+
+void QuizController::StartNextQuestion() { presentation_ = GetHost().scheduler.Start(this, NextQuestion()); }
+
+void QuizController::ResetAnswerColors(bool withScreenshotCopies) {
+  for (auto* labels : {&AnswerA, &AnswerB, &AnswerC, &AnswerD}) {
+    for (Label* label : *labels) SetButtonColor(label, Color::White());
+  }
+  if (withScreenshotCopies) {
+    for (auto* labels : {&AnswervA, &AnswervB, &AnswervC, &AnswervD}) {
+      for (Label* label : *labels) SetButtonColor(label, Color::White());
+    }
+  }
+  // The random game captures the unmarked question in this very frame.
+  AnswerMark::RefreshAll(GetScene());
+}
+
+void QuizController::ScaleAllAnswerButtons(Vec3 scale) {
+  for (Element* bar : {LongBarA, LongBarB, LongBarC, LongBarD, ShortBarA, ShortBarB, ShortBarC, ShortBarD}) {
+    SetScale(bar, scale);
+  }
+}
+
+void QuizController::StopSoundIfPlaying() {
+  if (SoundFX && SoundFX->IsPlaying()) SoundFX->Stop();
+}
+
+void QuizController::StopSound() {
+  if (SoundFX) SoundFX->Stop();
+}
+
+void QuizController::PlayClip(const SoundClipPtr& clip) {
+  if (SoundFX && clip) SoundFX->PlayOneShot(clip);
+}
+
+}  // namespace trivium

@@ -1,0 +1,173 @@
+// The menu: the home, profile and settings pages with their cross-fades, the player's
+// name and avatar, the sound and vibration switches, and links. Both games share all of
+// it; only the fade time and the contents of the profile page are theirs.
+#include "quiz/quiz_controller.h"
+#include "quiz/views.h"
+#include "menus/player_name.h"
+#include "core/services/audio.h"
+#include "core/services/device.h"
+#include "core/services/host.h"
+#include "core/services/prefs.h"
+#include "core/scene/element.h"
+#include "core/tween.h"
+
+namespace trivium {
+
+using namespace views;
+
+namespace {
+
+void Paint(Element* toggle, const Color& color) {
+  if (auto* picture = Get<PictureElement>(toggle)) picture->color = color;
+}
+
+}  // namespace
+
+void QuizController::MenuOperations(OperationTable& ops) {
+  ops.Add("SaveUsername", [this] { SaveUsername(); });
+  ops.Add("ChangeAvatar", [this] { ChangeAvatar(); });
+  ops.Add("ToggleSound", [this] { ToggleSound(); });
+  ops.Add("ToggleVibration", [this] { ToggleVibration(); });
+  ops.AddString("URL", [this](const std::string& link) { URL(link); });
+}
+
+// ---- Page fades -------------------------------------------------------------------
+
+void QuizController::BeginPageChange() {
+  // Only the Back key can change pages while a fade runs (the menu takes no touches
+  // then). Its fades would fight the running ones, and the running fade's completion
+  // would hide the page just asked for; the last request wins instead.
+  pageFadeOut_.Kill();
+  pageFadeIn_.Kill();
+  if (CGMenu) CGMenu->blocksRaycasts = false;
+}
+
+void QuizController::FadePage(FadeGroup* group, float to, TweenHandle& handle, void (QuizController::*onDone)()) {
+  if (!group) {
+    // Nothing to fade: the page is as good as shown, and the menu must not stay blocked.
+    if (onDone) (this->*onDone)();
+    return;
+  }
+  std::function<void()> done;
+  if (onDone) {
+    // The fade belongs to the page's element; the controller may be gone when it ends.
+    done = [this, alive = AliveToken(), onDone] {
+      if (auto token = alive.lock(); token && *token) (this->*onDone)();
+    };
+  }
+  handle = GetHost().tweens.FadeAlpha(*group, to, FadeDuration(), std::move(done));
+}
+
+void QuizController::PageShownIn() {
+  if (CGMenu) CGMenu->blocksRaycasts = true;
+}
+
+void QuizController::HomeShownIn() {
+  if (CGMenu) CGMenu->blocksRaycasts = true;
+  Hide(ProfilePage);
+  Hide(SettingsPage);
+}
+
+void QuizController::ShowProfile() {
+  UpdateProfile();
+  BeginPageChange();
+  Hide(SettingsPage);  // only up here when a fade home was cut short
+  if (CGProfile) CGProfile->alpha = 0;
+  Show(ProfilePage);
+  FadePage(CGHomepage, 0, pageFadeOut_, nullptr);
+  FadePage(CGProfile, 1, pageFadeIn_, &QuizController::PageShownIn);
+  Hide(ProfileButton);
+  Hide(SettingsButton);
+  Show(BackButton);
+  SetText(TopBarText, "Profile");
+  isMenu = false;
+}
+
+void QuizController::ShowSettings() {
+  BeginPageChange();
+  Hide(ProfilePage);  // only up here when a fade home was cut short
+  if (CGSettings) CGSettings->alpha = 0;
+  Show(SettingsPage);
+  FadePage(CGHomepage, 0, pageFadeOut_, nullptr);
+  FadePage(CGSettings, 1, pageFadeIn_, &QuizController::PageShownIn);
+  Hide(SettingsButton);
+  Hide(ProfileButton);
+  Show(BackButton);
+  SetText(TopBarText, "Settings");
+  isMenu = false;
+}
+
+void QuizController::ShowMainMenu() {
+  BeginPageChange();
+  FadePage(Shown(ProfilePage) ? CGProfile : CGSettings, 0, pageFadeOut_, nullptr);
+  FadePage(CGHomepage, 1, pageFadeIn_, &QuizController::HomeShownIn);
+  Hide(BackButton);
+  Show(ProfileButton);
+  Show(SettingsButton);
+  SetText(TopBarText, "Home");
+  isMenu = true;
+}
+
+// ---- Profile ------------------------------------------------------------------------
+
+void QuizController::SaveUsername() {
+  auto* field = Get<TextInput>(Username);
+  if (!field) return;
+  const std::string name = ShownPlayerName(field->text);
+  PreferenceStore& prefs = GetHost().prefs;
+  prefs.SetString("Username", name);
+  prefs.Save();
+  // Read back, so that an emptied field shows the name it was stored as.
+  field->text = prefs.GetString("Username", std::string(kDefaultPlayerName));
+}
+
+void QuizController::ChangeAvatar() {
+  if (ActiveAvatar < static_cast<int>(Avatars.size()) - 1) {
+    ++ActiveAvatar;
+  } else {
+    ActiveAvatar = 0;
+  }
+  ShowAvatar(ActiveAvatar);
+  GetHost().prefs.SetInt("Avatar", ActiveAvatar);
+}
+
+// ---- Settings -----------------------------------------------------------------------
+
+void QuizController::ToggleSound() {
+  Host& host = GetHost();
+  // The stored value decides, not the label. Start-up has put any odd value right; one
+  // that appears since counts as on, as start-up reads it, so the switch never goes dead.
+  Sound = host.prefs.GetInt("Sound", 1);
+  if (Sound != 0) {
+    host.audio.SetPaused(true);
+    host.prefs.SetInt("Sound", 0);
+    SetText(SoundText, "Sound OFF");
+    Paint(SoundButton, Color::Red());
+  } else {
+    host.audio.SetPaused(false);
+    host.prefs.SetInt("Sound", 1);
+    SetText(SoundText, "Sound ON");
+    Paint(SoundButton, Color::Green());
+  }
+  StopSound();
+}
+
+void QuizController::ToggleVibration() {
+  PreferenceStore& prefs = GetHost().prefs;
+  VibrateState = prefs.GetInt("Vibration", 1);
+  if (VibrateState != 0) {
+    CanVibrate = false;
+    prefs.SetInt("Vibration", 0);
+    SetText(VibrateText, "Vibration OFF");
+    Paint(VibrateButton, Color::Red());
+  } else {
+    CanVibrate = true;
+    prefs.SetInt("Vibration", 1);
+    SetText(VibrateText, "Vibration ON");
+    Paint(VibrateButton, Color::Green());
+  }
+}
+
+void QuizController::URL(const std::string& link) { GetHost().device.OpenLink(link); }
+
+}  // namespace trivium

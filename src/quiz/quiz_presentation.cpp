@@ -1,0 +1,344 @@
+// Starting a game and putting each question on the screen.
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "quiz/number_format.h"
+#include "quiz/quiz_controller.h"
+#include "quiz/views.h"
+#include "core/clock.h"
+#include "core/services/download.h"
+#include "core/services/files.h"
+#include "core/services/host.h"
+#include "core/services/image.h"
+#include "core/log.h"
+#include "core/services/prefs.h"
+#include "core/services/random.h"
+#include "core/services/resources.h"
+#include "core/scene/element.h"
+#include "core/tween.h"
+#include "questions/picture_cache.h"
+#include "questions/velmora_container.h"
+#include "questions/web_link.h"
+
+namespace trivium {
+
+using namespace views;
+
+namespace {
+
+// One forward pass: position i swaps with a uniform draw from [i, n).
+template <class T>
+void ShuffleInPlace(std::vector<T>& list, int& i, Random& random) {
+  const int n = static_cast<int>(list.size());
+  for (i = 0; i < n; ++i) {
+    const int r = random.Range(i, n);
+    std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(r)]);
+  }
+}
+
+}  // namespace
+
+void QuizController::BeginLoading(BankSource source, const std::string& onlinePath, const std::string& offlinePath) {
+  Playing = true;
+  CategoryShow = false;
+  Hide(CategoryGroup);
+  if (Loading) {
+    Show(Loading);
+    if (auto* anim = Get<LoopAnimation>(Loading)) anim->Play();
+  }
+
+  Scheduler& scheduler = GetHost().scheduler;
+  switch (source) {
+    case BankSource::Builtin: scheduler.Start(this, LoadQuestions(offlinePath)); break;
+    case BankSource::Online: scheduler.Start(this, DownlaodXML(onlinePath)); break;
+    case BankSource::Hybrid: scheduler.Start(this, HybridMode(onlinePath, offlinePath)); break;
+  }
+
+  RequestInterstitialForGame();
+}
+
+bool QuizController::FillFromBuiltinBank(const std::string& path) {
+  Host& host = GetHost();
+  auto bank = VelmoraContainer::Load(path, host.resources, host.log);
+  if (!bank || bank->Quizes.empty()) {
+    host.log.Error("question bank \"" + path + "\" has no question to play");
+    return false;
+  }
+  Questions.clear();
+  for (auto& q : bank->Quizes) Questions.push_back(std::move(q));
+  return true;
+}
+
+void QuizController::ShowBankError() {
+  StopAndHide(Loading);
+  if (ErrorPanel) {
+    Show(ErrorPanel);
+  } else {
+    // Without an error panel the category screen is the way back.
+    Show(CategoryGroup);
+    CategoryShow = true;
+    Playing = false;
+  }
+}
+
+Routine QuizController::LoadQuestions(std::string category) {
+  // A bank that cannot be read or holds no question cannot start a game: the category
+  // screen says so instead of opening an empty game screen.
+  if (!FillFromBuiltinBank(category)) {
+    ShowBankError();
+    co_return;
+  }
+  OnlineMode = false;
+  co_await WaitSeconds{1};
+  PrepareNewGame();
+}
+
+void QuizController::PrepareNewGame() {
+  Host& host = GetHost();
+  AbandonQuestionWork();
+
+  host.clock.SetTimeScale(1);
+  StopAndHide(Loading);
+
+  AvailableLives = LivesCount;
+  if (auto* fill = Get<PictureElement>(LifeFill)) fill->fillAmount = 1;
+  SetText(LivesText, std::to_string(AvailableLives));
+
+  ShuffleQuestions();
+  Hide(VideoAdPanel);
+
+  score = 0;
+  scoreCount = 0;
+  ResetQuestionOrder();
+  SetText(ScoreText, Prefix + "0");
+
+  ResetAnswerColors(ResetsScreenshotMarksOnPrepare());
+
+  highscore = host.prefs.GetFloat(HighscoreKey(), 0);
+
+  Hide(MenuCanvas);
+  Hide(CategoryCanvas);
+  Hide(GameOverCanvas);
+  Hide(PauseCanvas);
+  Show(GameCanvas);
+  Show(ScreenshotCanvas);
+  OnGameScreenShown();
+
+  GameOver = false;
+  TimeLeft = TimerAmount;
+  SetTimerText();
+  Show(TimerText);
+  Hide(QuitPanel);
+
+  Hide(LongBarAnswers);
+  Hide(ShortBarAnswers);
+  ScaleAllAnswerButtons({0, 0, 0});
+
+  StartNextQuestion();
+
+  if (OnlineMode) {
+    ImageLinks.clear();
+    FaultyLinks.clear();
+    for (const auto& q : Questions) {
+      if (HasPicture(q)) ImageLinks.push_back(*q.Image);
+    }
+    StartCacheImages();
+  }
+}
+
+void QuizController::ShuffleQuestions() {
+  if (!RandomOrder) return;
+  ShuffleInPlace(Questions, index, GetHost().random);
+}
+
+void QuizController::ShuffleAnswers() { ShuffleInPlace(AnswersAvailable, index, GetHost().random); }
+
+void QuizController::SetTimerText() { SetText(TimerText, FormatCountdown(TimeLeft)); }
+
+Routine QuizController::NextQuestion() {
+  Host& host = GetHost();
+  const int at = QuestionOnScreen();
+  if (at < 0 || static_cast<std::size_t>(at) >= Questions.size()) {
+    host.log.Error("no question to show at position " + std::to_string(at));
+    co_return;
+  }
+  // A copy: a restart may reshuffle the list while this routine waits.
+  const Velmora question = Questions[static_cast<std::size_t>(at)];
+
+  CheckAdStatus();
+
+  Hide(ImageErrorPanel);
+  Hide(QuestionDisplay);
+  Hide(ImageDispay);
+  auto* picture = Get<PictureElement>(ImageDispay);
+  auto* pictureSc = Get<PictureElement>(ImageDispaySc);
+  if (picture) picture->color.a = 0;
+  Hide(ContinueButton);
+  Hide(ReviewButton);
+  Hide(ReviewPanel);
+
+  AnswersAvailable.clear();
+  AnswersAvailable = question.Answer;
+  ShuffleAnswers();
+
+  if (!HasPicture(question)) {
+    TextOnly = true;
+    if (picture) picture->picture = nullptr;
+  } else if (!OnlineMode) {
+    PicturePtr shown = host.resources.LoadPicture("Images/" + *question.Image);
+    if (picture) picture->picture = shown;
+    if (pictureSc) pictureSc->picture = shown;
+    TextOnly = false;
+  } else {
+    // A downloaded bank: the picture comes from its cache file, which the pre-cache writes.
+    const std::optional<std::string> cacheFile = PictureCacheFile(host.files.TemporaryCachePath(), *question.Image);
+    if (!cacheFile) {
+      host.log.Error("cannot show the picture \"" + LinkForLog(*question.Image) +
+                     "\": the cache directory is too long for its file names");
+      Show(ImageErrorPanel);
+      co_return;
+    }
+    const std::string& path = *cacheFile;
+    for (;;) {
+      if (host.files.Exists(path)) {
+        auto load = host.downloads.Get(LocalFileAddress(path));
+        // A named awaitable: GCC 12 destroys a temporary one twice when the loop goes round.
+        const WaitUntil loaded{[raw = load.get()] { return raw->Finished(); }};
+        co_await loaded;
+        if (load->Error()) {
+          Show(ImageErrorPanel);
+          co_return;
+        }
+        // The previous question's picture goes first, also from the views that show it,
+        // so that no more than one decoded picture is ever held.
+        curTex.reset();
+        curSprite.reset();
+        if (picture) picture->picture = nullptr;
+        if (pictureSc) pictureSc->picture = nullptr;
+        auto decoded = host.images.Decode(load->Bytes());
+        load->Discard();
+        if (!decoded) {
+          host.log.Warning("Unsupported Image file found. Retrying...");
+          if (auto deleted = host.files.Delete(path); !deleted) {
+            // The file would be found and refused again at every look: the question is
+            // given up as faulty, and the retry button skips it.
+            host.log.Error("cannot delete the cache file of the picture \"" + LinkForLog(*question.Image) +
+                           "\": " + deleted.ErrorText());
+            FaultyLinks.push_back(*question.Image);
+            CacheFailed = true;
+            Show(ImageErrorPanel);
+            co_return;
+          }
+          ImageLinks.push_back(*question.Image);
+          StartCacheImages();
+          continue;
+        }
+        auto bitmap = std::make_shared<Bitmap>(std::move(decoded.Value()));
+        curTex = bitmap;
+        auto sprite = std::make_shared<Picture>();
+        sprite->name = *question.Image;
+        sprite->bitmap = bitmap;
+        sprite->pivot = {0.5f, 0};
+        curSprite = sprite;
+        if (picture) picture->picture = curSprite;
+        if (pictureSc) pictureSc->picture = curSprite;
+        TextOnly = false;
+        break;
+      }
+      Show(ImageLoadingAnimation);
+      if (auto* anim = Get<LoopAnimation>(ImageLoadingAnimation)) anim->Play();
+      int countdown = TimeOut;
+      while (!host.files.Exists(path)) {
+        co_await WaitSeconds{1};
+        if (--countdown <= 0) {
+          StopAndHide(ImageLoadingAnimation);
+          Show(ImageErrorPanel);
+          co_return;
+        }
+        if (ImageLinks.empty()) {
+          for (std::size_t i = static_cast<std::size_t>(QuestionOnScreen()); i < Questions.size(); ++i) {
+            if (HasPicture(Questions[i])) ImageLinks.push_back(*Questions[i].Image);
+          }
+          StartCacheImages();
+        }
+      }
+    }
+  }
+
+  StopAndHide(ImageLoadingAnimation);
+
+  // Labels: each button that has an entry gets its text on both sets and their copies.
+  const std::size_t n = AnswersAvailable.size();
+  const std::array<std::array<Label*, 2>*, 4> live = {&AnswerA, &AnswerB, &AnswerC, &AnswerD};
+  const std::array<std::array<Label*, 2>*, 4> copies = {&AnswervA, &AnswervB, &AnswervC, &AnswervD};
+  for (std::size_t k = 0; k < 4 && k < n; ++k) {
+    const std::string text = AnswersAvailable[k].Choices.value_or("");
+    for (int set = 0; set < 2; ++set) {
+      SetText((*live[k])[set], text);
+      SetText((*copies[k])[set], text);
+    }
+  }
+
+  Show(QuestionDisplay);
+  SetText(QuestionDisplay, question.Question.value_or(""));
+  SetText(QuestionDisplaySc, question.Question.value_or(""));
+
+  std::array<Element*, 4> chosen{};
+  std::array<Element*, 4> chosenCopy{};
+  FadeGroup* chosenGroup = nullptr;
+  auto copyButton = [](Element* set, std::size_t i) { return set ? set->Child(i) : nullptr; };
+  if (TextOnly) {
+    Show(LongBarAnswers);
+    Show(LongBarAnswersSc);
+    Hide(ShortBarAnswers);
+    Hide(ShortBarAnswersSc);
+    Hide(ImageDispay);
+    Hide(ImageDispaySc);
+    chosen = {LongBarA, LongBarB, LongBarC, LongBarD};
+    chosenCopy = {copyButton(LongBarAnswersSc, 0), copyButton(LongBarAnswersSc, 1), LongBarScC, LongBarScD};
+    chosenGroup = Get<FadeGroup>(LongBarAnswers);
+  } else {
+    Hide(LongBarAnswers);
+    Hide(LongBarAnswersSc);
+    Show(ShortBarAnswers);
+    Show(ShortBarAnswersSc);
+    Show(ImageDispaySc);
+    Show(ImageDispay);
+    if (picture) host.tweens.FadeAlpha(*picture, 1, 1);
+    chosen = {ShortBarA, ShortBarB, ShortBarC, ShortBarD};
+    chosenCopy = {copyButton(ShortBarAnswersSc, 0), copyButton(ShortBarAnswersSc, 1), ShortBarScC, ShortBarScD};
+    chosenGroup = Get<FadeGroup>(ShortBarAnswers);
+  }
+
+  // A button without an entry is hidden, so a short question never shows an old answer.
+  for (std::size_t k = 0; k < 4; ++k) {
+    const bool used = k < n;
+    if (chosen[k]) chosen[k]->SetActive(used);
+    if (chosenCopy[k]) chosenCopy[k]->SetActive(used);
+  }
+
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (chosen[k]) host.tweens.Scale(*chosen[k], {1, 1, 1}, 0.25);
+    if (k < 3) co_await WaitSeconds{0.1};
+  }
+
+  if (chosenGroup) chosenGroup->interactable = true;
+  StopSoundIfPlaying();
+
+  // The right button among those shown, found before the countdown starts: a countdown of
+  // zero seconds times out inside its first step and must mark this question's answer.
+  // A question that marks no shown choice right has no right button (-1).
+  CorrectAnswer = -1;
+  for (std::size_t k = 0; k < 4 && k < n; ++k) {
+    if (AnswersAvailable[k].Correct) {
+      CorrectAnswer = static_cast<int>(k);
+      break;
+    }
+  }
+
+  Answered = false;
+  Timer = host.scheduler.Start(this, UpdateTimer());
+}
+
+}  // namespace trivium

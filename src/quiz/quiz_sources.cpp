@@ -1,0 +1,237 @@
+// Question banks that come from the web, and the pictures of such banks. Downloads are
+// only polled, once a second of game time, so a bank or picture that is slow to come
+// costs the frame loop nothing; what the player sees of a failure is the error panel,
+// the built-in copy, or the picture error panel with its retry button.
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "quiz/quiz_controller.h"
+#include "quiz/views.h"
+#include "core/services/download.h"
+#include "core/services/files.h"
+#include "core/services/host.h"
+#include "core/services/image.h"
+#include "core/log.h"
+#include "core/routine.h"
+#include "questions/picture_cache.h"
+#include "questions/text_reader.h"
+#include "questions/velmora_container.h"
+#include "questions/web_link.h"
+
+namespace trivium {
+
+using namespace views;
+
+namespace {
+
+// Polls of one picture attempt; fixed, unlike the bank's TimeOut.
+constexpr int kPicturePolls = 10;
+
+// What a link that is not http or https gets instead of a transfer: a download that has
+// already failed, so every rule for a failed download applies to it unchanged.
+class RefusedDownload final : public Download {
+ public:
+  explicit RefusedDownload(std::string reason) : error_(std::move(reason)) {}
+  bool IsDone() const override { return false; }
+  std::optional<std::string> Error() const override { return error_; }
+  std::string Text() const override { return {}; }
+  const std::vector<std::uint8_t>& Bytes() const override { return none_; }
+  void Discard() override {}
+
+ private:
+  std::string error_;
+  std::vector<std::uint8_t> none_;
+};
+
+// Banks and pictures of a downloaded bank are fetched over the web only: the downloader
+// also reads "file:///" addresses, and a bank from a server must not make the game read
+// (and copy into its cache) a file of the player's disk.
+std::shared_ptr<Download> FetchWebLink(Host& host, const std::string& link, const char* what) {
+  if (IsWebLink(link)) return host.downloads.Get(link);
+  const std::string reason = "refused: only http and https links are downloaded";
+  host.log.Error(std::string("cannot download ") + what + " \"" + LinkForLog(link) + "\": " + reason);
+  return std::make_shared<RefusedDownload>(reason);
+}
+
+std::string FailureOf(const Download& download) {
+  if (auto error = download.Error()) return *error;
+  return "no answer in time";
+}
+
+// The bank in a finished download, or nothing (the reader logs why) when the body is
+// not a bank with a question the game can play: such a body counts as a failed download.
+std::optional<VelmoraContainer> ReadDownloadedBank(Host& host, const Download& download, const std::string& address) {
+  TextReader reader(download.Text(), "downloaded question bank " + LinkForLog(address));
+  return VelmoraContainer::DownloadedXML(reader, host.log);
+}
+
+// Several chains may share the list; each takes out the one entry it handled, which
+// need not be the front any more when it is done.
+void RemoveFirst(std::vector<std::string>& links, const std::string& link) {
+  auto it = std::find(links.begin(), links.end(), link);
+  if (it != links.end()) links.erase(it);
+}
+
+}  // namespace
+
+Routine QuizController::DownlaodXML(std::string OnlineXML) {
+  Host& host = GetHost();
+  bool retried = false;
+  std::shared_ptr<Download> download = FetchWebLink(host, OnlineXML, "the question bank");
+  int timeout = TimeOut;
+  for (;;) {
+    if (download->Finished()) {
+      if (download->IsDone()) {
+        if (auto bank = ReadDownloadedBank(host, *download, OnlineXML)) {
+          Questions = std::move(bank->Quizes);
+          OnlineMode = true;
+          PrepareNewGame();
+          co_return;
+        }
+      }
+      if (retried) {
+        host.log.Error("the question bank \"" + LinkForLog(OnlineXML) + "\" could not be downloaded: " +
+                       (download->IsDone() ? std::string("not a bank the game can play") : FailureOf(*download)));
+        ShowBankError();
+        co_return;
+      }
+      download->Discard();
+      co_await WaitSeconds{2};
+      retried = true;
+      download = FetchWebLink(host, OnlineXML, "the question bank");
+      timeout = TimeOut;
+      continue;
+    }
+    co_await WaitSeconds{1};
+    if (--timeout <= 0) {
+      // Given up without a look at the download: a body that came in the last second is late.
+      download->Discard();
+      host.log.Error("the question bank \"" + LinkForLog(OnlineXML) + "\" did not arrive within " +
+                     std::to_string(TimeOut) + " seconds");
+      ShowBankError();
+      co_return;
+    }
+  }
+}
+
+Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePath) {
+  Host& host = GetHost();
+  std::shared_ptr<Download> download = FetchWebLink(host, OnlinePath, "the question bank");
+  int loadtimeout = TimeOut;
+  for (;;) {
+    if (download->Finished()) {
+      if (download->IsDone()) {
+        if (auto bank = ReadDownloadedBank(host, *download, OnlinePath)) {
+          Questions = std::move(bank->Quizes);
+          OnlineMode = true;
+          PrepareNewGame();
+          co_return;
+        }
+      }
+      break;
+    }
+    co_await WaitSeconds{1};
+    if (--loadtimeout <= 0) {
+      StopAndHide(Loading);
+      download->Discard();
+      break;
+    }
+  }
+
+  host.log.Info("the question bank \"" + LinkForLog(OnlinePath) + "\" could not be downloaded (" +
+                (download->IsDone() ? std::string("not a bank the game can play") : FailureOf(*download)) +
+                "); playing the built-in copy \"" + OfflinePath + "\"");
+  if (!FillFromBuiltinBank(OfflinePath)) {
+    ShowBankError();
+    co_return;
+  }
+  OnlineMode = false;
+  co_await WaitSeconds{1};
+  PrepareNewGame();
+}
+
+void QuizController::StartCacheImages() { GetHost().scheduler.Start(this, CacheImages()); }
+
+Routine QuizController::CacheImages() {
+  Host& host = GetHost();
+  CacheFailed = false;
+  // A chain left over from a downloaded game also stops once a built-in game is on.
+  if (ImageLinks.empty() || GameOver || !OnlineMode) co_return;
+
+  const std::string link = ImageLinks.front();
+  const std::string cacheDir = host.files.TemporaryCachePath();
+  const std::optional<std::string> filePath = PictureCacheFile(cacheDir, link);
+  if (!filePath) {
+    host.log.Error("cannot cache the picture \"" + LinkForLog(link) + "\": the cache directory " + cacheDir +
+                   " is too long for its file names");
+    CacheFailed = true;
+    co_return;
+  }
+  if (host.files.Exists(*filePath)) {
+    RemoveFirst(ImageLinks, link);
+    StartCacheImages();
+    co_return;
+  }
+
+  std::shared_ptr<Download> download;
+  for (int retried = 0;; ++retried) {
+    download = FetchWebLink(host, link, "the picture");
+    int timeout = kPicturePolls;
+    while (!download->Finished()) {
+      co_await WaitSeconds{1};
+      if (--timeout <= 0) {
+        host.log.Info("Caching Timed Out");
+        break;
+      }
+    }
+    // A download that completed at the last poll still counts.
+    if (download->IsDone()) break;
+    download->Discard();
+    if (retried > 1) {
+      host.log.Info("Caching stopped due to error.");
+      CacheFailed = true;
+      co_return;  // the link stays queued for the retry button
+    }
+    co_await WaitSeconds{1};
+  }
+
+  // A body the decoder does not take (an error page, a truncated file, a format it does
+  // not know) would fail again at every question that shows it: it leaves no file.
+  if (!host.images.Decode(download->Bytes())) {
+    host.log.Warning("Unsupported image was downloaded. Deleting file...");
+    FaultyLinks.push_back(link);
+    if (host.files.Exists(*filePath)) {
+      if (auto deleted = host.files.Delete(*filePath); !deleted) {
+        host.log.Error("cannot delete the cache file of the picture \"" + LinkForLog(link) +
+                       "\": " + deleted.ErrorText());
+        CacheFailed = true;
+        co_return;
+      }
+    }
+  } else {
+    if (!host.files.DirectoryExists(cacheDir)) (void)host.files.CreateDirectory(cacheDir);
+    if (auto written = host.files.WriteAllBytes(*filePath, download->Bytes()); !written) {
+      host.log.Error("cannot cache the picture \"" + LinkForLog(link) + "\": " + written.ErrorText());
+      CacheFailed = true;
+      co_return;
+    }
+  }
+  RemoveFirst(ImageLinks, link);
+  StartCacheImages();
+}
+
+void QuizController::RetryImageDownload() {
+  const int at = QuestionOnScreen();
+  if (at >= 0 && static_cast<std::size_t>(at) < Questions.size()) {
+    const Velmora& question = Questions[static_cast<std::size_t>(at)];
+    const bool faulty = HasPicture(question) &&
+                        std::find(FaultyLinks.begin(), FaultyLinks.end(), *question.Image) != FaultyLinks.end();
+    if (faulty && !SkipFaultyQuestion()) return;
+  }
+  if (CacheFailed) StartCacheImages();
+  Hide(ImageErrorPanel);
+  StartNextQuestion();
+}
+
+}  // namespace trivium

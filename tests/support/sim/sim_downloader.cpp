@@ -1,0 +1,111 @@
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "support/sim/sim_host.h"
+
+// Scripted transfers finish on the unscaled clock, in the Poll of the first frame whose
+// time has reached the request plus the scripted delay, never inside Get(): the game
+// must cope with a download that is not done in the frame it asked for it.
+
+namespace trivium::sim {
+
+struct SimDownloader::Pending final : Download {
+  SimDownloader* owner = nullptr;
+  Response response;
+  double due = 0;
+  bool finished = false;
+  bool discarded = false;
+  std::optional<std::string> error;
+  std::string body;
+  std::vector<std::uint8_t> bytes;
+
+  bool IsDone() const override { return finished && !error; }
+  std::optional<std::string> Error() const override { return error; }
+  std::string Text() const override { return IsDone() ? body : std::string(); }
+  const std::vector<std::uint8_t>& Bytes() const override { return bytes; }
+  void Discard() override {
+    if (discarded) return;
+    discarded = true;
+    ++owner->discards_;
+    if (!finished) {
+      finished = true;
+      error = "aborted";
+    }
+  }
+  bool Waiting() const { return !finished && !discarded && !response.never; }
+  void Finish() {
+    finished = true;
+    if (response.error) {
+      error = response.error;
+      return;
+    }
+    body = response.body.value_or("");
+    bytes.assign(body.begin(), body.end());
+  }
+};
+
+void SimDownloader::Script(const std::string& address, Response response) {
+  scripts_[address].push_back(std::move(response));
+}
+
+void SimDownloader::ScriptBytes(const std::string& address, std::vector<std::uint8_t> bytes, double delaySeconds) {
+  Response r;
+  r.delaySeconds = delaySeconds;
+  r.body = std::string(bytes.begin(), bytes.end());
+  Script(address, std::move(r));
+}
+
+std::shared_ptr<Download> SimDownloader::Get(const std::string& address) {
+  requests_.push_back(address);
+  auto pending = std::make_shared<Pending>();
+  pending->owner = this;
+
+  auto script = scripts_.find(address);
+  if (script != scripts_.end() && !script->second.empty()) {
+    std::size_t& used = used_[address];
+    pending->response = script->second[std::min(used, script->second.size() - 1)];
+    ++used;
+  } else if (address.rfind("file:///", 0) == 0) {
+    // Local files load as the real downloader loads them.
+    std::ifstream in(address.substr(7), std::ios::binary);
+    if (in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      pending->response.body = text.str();
+    } else {
+      pending->response.error = "cannot open " + address.substr(7);
+    }
+  } else {
+    pending->response.error = "no scripted response for " + address;
+  }
+  pending->due = clock_.UnscaledTime() + pending->response.delaySeconds;
+  live_.push_back(pending);
+  return pending;
+}
+
+void SimDownloader::Poll() {
+  const double now = clock_.UnscaledTime();
+  for (auto& weak : live_) {
+    auto pending = weak.lock();
+    if (pending && pending->Waiting() && now + GameClock::kEpsilon >= pending->due) pending->Finish();
+  }
+  std::erase_if(live_, [](const std::weak_ptr<Pending>& weak) {
+    auto pending = weak.lock();
+    return !pending || pending->finished || pending->discarded;
+  });
+}
+
+bool SimDownloader::HasPending() const {
+  for (const auto& weak : live_) {
+    auto pending = weak.lock();
+    if (pending && pending->Waiting()) return true;
+  }
+  return false;
+}
+
+int SimDownloader::RequestCount(const std::string& address) const {
+  return static_cast<int>(std::count(requests_.begin(), requests_.end(), address));
+}
+
+}  // namespace trivium::sim

@@ -1,0 +1,250 @@
+#pragma once
+// The deterministic host of unit tests: a virtual clock stepped exactly 1/60 s per frame,
+// scripted downloads on that clock, files in a temporary directory that is removed
+// afterwards, an in-memory preference store, recording audio, device and log.
+//
+//   SimHost sim;
+//   auto scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/category-list.json", registry);
+//   sim.Step();              // one frame
+//   sim.Click("/MenuCanvas/Homepage/PlayButton");   // through the hit test, as a finger
+//   sim.StepSeconds(1.5);    // whole frames, rounded up
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/services/ad_sdk.h"
+#include "core/services/android_bridge.h"
+#include "core/services/audio.h"
+#include "core/clock.h"
+#include "core/services/device.h"
+#include "core/services/download.h"
+#include "core/services/files.h"
+#include "core/frame_loop.h"
+#include "core/services/host.h"
+#include "core/services/image.h"
+#include "core/services/input.h"
+#include "core/log.h"
+#include "core/services/prefs.h"
+#include "core/services/random.h"
+#include "core/services/renderer.h"
+#include "core/services/resources.h"
+#include "core/routine.h"
+#include "core/scene/registry.h"
+#include "core/scene/scene.h"
+#include "core/tween.h"
+#include "platform/posix/directory_resources.h"
+#include "platform/posix/disk_file_system.h"
+
+namespace trivium::sim {
+
+// A scripted response. Time is the unscaled clock: downloads go on while the game is paused.
+struct Response {
+  double delaySeconds = 0;            // finished this long after the request
+  std::optional<std::string> body;    // done with this body
+  std::optional<std::string> error;   // or failed with this text
+  bool never = false;                 // a silent server: never finishes
+};
+
+class SimDownloader final : public Downloader {
+ public:
+  explicit SimDownloader(GameClock& clock) : clock_(clock) {}
+  // Responses for an address are used in order; the last one repeats.
+  void Script(const std::string& address, Response response);
+  void ScriptBytes(const std::string& address, std::vector<std::uint8_t> bytes, double delaySeconds = 0);
+  std::shared_ptr<Download> Get(const std::string& address) override;
+  void Poll() override;
+  const std::vector<std::string>& Requests() const { return requests_; }
+  int RequestCount(const std::string& address) const;
+  int DiscardCount() const { return discards_; }
+  // True while a transfer that will finish by itself is in flight (not a silent server).
+  bool HasPending() const;
+
+ private:
+  struct Pending;
+  GameClock& clock_;
+  std::map<std::string, std::vector<Response>> scripts_;
+  std::map<std::string, std::size_t> used_;
+  std::vector<std::string> requests_;
+  std::vector<std::weak_ptr<Pending>> live_;
+  int discards_ = 0;
+};
+
+// Resources: in-memory texts and pictures first, then an optional directory.
+class SimResources final : public Resources {
+ public:
+  SimResources(ImageCodec& images, Log& log) : images_(images), log_(log) {}
+  void SetRoot(std::filesystem::path root);
+  void AddText(const std::string& path, std::string text);
+  void AddPicture(const std::string& path, int width, int height);
+  void AddSound(const std::string& path);
+  std::optional<std::string> ReadText(const std::string& path) override;
+  std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) override;
+  PicturePtr LoadPicture(const std::string& path) override;
+  SoundClipPtr LoadSound(const std::string& path) override;
+  std::optional<std::filesystem::path> Locate(const std::string& path) override;
+
+ private:
+  ImageCodec& images_;
+  Log& log_;
+  std::unique_ptr<DirectoryResources> disk_;
+  std::map<std::string, std::string> texts_;
+  std::map<std::string, PicturePtr> pictures_;
+  std::map<std::string, SoundClipPtr> sounds_;
+};
+
+// Understands PNG headers (a picture of the IHDR size, pixels left blank) and writes real,
+// uncompressed PNG files, so tests need no image library.
+class SimImageCodec final : public ImageCodec {
+ public:
+  Result<Bitmap> Decode(const std::vector<std::uint8_t>& bytes) override;
+  Result<std::vector<std::uint8_t>> EncodePng(const Bitmap& bitmap) override;
+  int decodeCount = 0;
+};
+// A real PNG of the given size in one colour, for scripted picture downloads.
+std::vector<std::uint8_t> MakePng(int width, int height, Color color = Color::White());
+
+// Draws picture elements as filled rectangles of their colour (no text), enough to tell a
+// marked screenshot from an unmarked one.
+class SimRenderer final : public Renderer {
+ public:
+  void RenderScreen(Scene& scene) override;
+  Result<Bitmap> RenderCanvas(Element& canvas, int width, int height) override;
+  Result<Bitmap> ReadScreen() override;
+  void Present() override { ++presents; }
+  int screenRenders = 0;
+  int canvasRenders = 0;
+  int presents = 0;
+  bool failCanvasRenders = false;
+
+ private:
+  struct Fill {
+    ScreenRect rect;
+    Color color;
+  };
+  // The screen is kept as what was drawn and only turned into pixels when read: tests
+  // step thousands of frames and look at a few of them.
+  std::vector<Fill> screenFills_;
+  Color screenClear_;
+  bool rendered_ = false;
+  bool screenStale_ = true;
+  Bitmap screen_;
+};
+
+struct PlayedSound {
+  int player;
+  std::string clip;
+  std::uint64_t frame;
+};
+
+class SimAudio final : public Audio {
+ public:
+  explicit SimAudio(GameClock& clock) : clock_(clock) {}
+  int CreatePlayer() override { return nextPlayer_++; }
+  void DestroyPlayer(int) override {}
+  void PlayOneShot(int player, const SoundClipPtr& clip, float volume) override;
+  void Stop(int player) override;
+  bool IsPlaying(int player) const override;
+  void SetPaused(bool paused) override { paused_ = paused; }
+  bool Paused() const override { return paused_; }
+  const std::vector<PlayedSound>& Played() const { return played_; }
+  int StopCount(int player) const;
+  double clipSeconds = 1.0;  // every clip plays this long (unscaled time)
+
+ private:
+  GameClock& clock_;
+  int nextPlayer_ = 1;
+  bool paused_ = false;
+  std::vector<PlayedSound> played_;
+  std::map<int, double> playingUntil_;
+  std::map<int, int> stops_;
+};
+
+class SimDevice final : public Device {
+ public:
+  void Vibrate() override { ++vibrations; }
+  void Quit() override { quit = true; }
+  bool QuitRequested() const override { return quit; }
+  void OpenLink(const std::string& url) override { links.push_back(url); }
+  int vibrations = 0;
+  bool quit = false;
+  std::vector<std::string> links;
+};
+
+// Seeded, but a test may queue the exact values the next draws return.
+class SimRandom final : public Random {
+ public:
+  int Range(int lo, int hi) override;
+  void Queue(std::vector<int> values) { queued_.insert(queued_.end(), values.begin(), values.end()); }
+  std::vector<std::pair<int, int>> calls;  // (lo, hi) of every draw
+
+ private:
+  SeededRandom seeded_{1};
+  std::vector<int> queued_;
+};
+
+class SimHost {
+ public:
+  SimHost();
+  ~SimHost();
+  SimHost(const SimHost&) = delete;
+  SimHost& operator=(const SimHost&) = delete;
+
+  // Swap a service before the first call of GetHost() / LoadScene().
+  void UseAds(std::unique_ptr<AdSdk> ads);
+  void UseBridge(std::unique_ptr<AndroidBridge> bridge);
+
+  Host& GetHost();
+
+  // Builds the scene from a file or text and begins it (Awake, OnEnable); the first
+  // Step() then runs the Start of its components. Load errors fail the calling test.
+  Scene& LoadScene(const std::string& path, const ComponentRegistry& registry);
+  Scene& LoadSceneText(const std::string& json, const ComponentRegistry& registry);
+  // Or adopt a scene built in code.
+  Scene& Adopt(std::unique_ptr<Scene> scene);
+  Scene& CurrentScene();
+
+  void Step(int frames = 1);
+  void StepSeconds(double seconds);  // unscaled, rounded up to whole frames
+  // Steps until cond() or the limit; fails the test loudly when it never happens.
+  bool StepUntil(const std::function<bool()>& cond, double maxSeconds = 120);
+
+  // Input of the next frame, then runs that frame.
+  void Click(const std::string& target);  // path or unique name; press+release at its centre
+  void Tap(float x, float y);
+  void PressKey(Key key);
+  void TypeText(const std::string& text);
+  void Queue(FrameInput input) { pending_ = std::move(input); }
+
+  std::uint64_t Frame() const { return clock.Frame(); }
+  const std::filesystem::path& TempDir() const { return tempDir_; }
+
+  CaptureLog log;
+  GameClock clock;
+  Scheduler scheduler{clock};
+  Tweener tweens{clock};
+  Input input;
+  MemoryPreferenceStore prefs;
+  SimImageCodec images;
+  SimResources resources{images, log};
+  std::unique_ptr<DiskFileSystem> files;
+  SimDownloader downloads{clock};
+  SimRenderer renderer;
+  SimAudio audio{clock};
+  SimDevice device;
+  SimRandom random;
+  std::unique_ptr<AndroidBridge> bridge;
+  std::unique_ptr<AdSdk> ads;
+
+ private:
+  std::filesystem::path tempDir_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<FrameLoop> loop_;
+  FrameInput pending_;
+};
+
+}  // namespace trivium::sim

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "support/sim/sim_host.h"
+
+namespace trivium::sim {
+
+void SimAudio::PlayOneShot(int player, const SoundClipPtr& clip, float) {
+  played_.push_back({player, clip ? clip->name : std::string(), clock_.Frame()});
+  playingUntil_[player] = clock_.UnscaledTime() + clipSeconds;
+}
+
+void SimAudio::Stop(int player) {
+  ++stops_[player];
+  playingUntil_.erase(player);
+}
+
+bool SimAudio::IsPlaying(int player) const {
+  auto it = playingUntil_.find(player);
+  return it != playingUntil_.end() && clock_.UnscaledTime() + GameClock::kEpsilon < it->second;
+}
+
+int SimAudio::StopCount(int player) const {
+  auto it = stops_.find(player);
+  return it == stops_.end() ? 0 : it->second;
+}
+
+int SimRandom::Range(int lo, int hi) {
+  calls.emplace_back(lo, hi);
+  if (hi <= lo) return lo;
+  if (queued_.empty()) return seeded_.Range(lo, hi);
+  const int value = queued_.front();
+  queued_.erase(queued_.begin());
+  if (value < lo || value >= hi) {
+    ADD_FAILURE() << "SimRandom: queued value " << value << " is outside the range [" << lo << ", " << hi
+                  << ") the game asked for";
+    return std::clamp(value, lo, hi - 1);
+  }
+  return value;
+}
+
+}  // namespace trivium::sim

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,6 +114,67 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;  // goal <= 40
 }
 BENCHMARK(BM_RunnerStartupVsMinimalSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Start-up with a hostile preference store put back before every run (the game moves it
+// aside each time), against start-up with a good store of the same data directory.
+// The ratio should stay near 1: a bad store costs a rename, never a hang or a crash.
+enum class HostileStore { Nested50000, Fifo, DevZeroLink, OverCap };
+
+void PutStore(const fs::path& dataDir, HostileStore kind) {
+  fs::remove_all(dataDir);
+  fs::create_directories(dataDir);
+  const fs::path file = dataDir / "prefs.json";
+  switch (kind) {
+    case HostileStore::Nested50000:
+      std::ofstream(file) << "{\"Level\": 4, \"x\": " << std::string(50000, '[') << std::string(50000, ']') << "}";
+      break;
+    case HostileStore::Fifo:
+      mkfifo(file.c_str(), 0600);
+      break;
+    case HostileStore::DevZeroLink:
+      fs::create_symlink("/dev/zero", file);
+      break;
+    case HostileStore::OverCap:
+      std::ofstream(file) << "{\"Level\": 4" << std::string(4 << 20, ' ') << "}";
+      break;
+  }
+}
+
+void BM_RunnerStartupWithHostileStore(benchmark::State& state) {
+  Workspace work;
+  const auto kind = static_cast<HostileStore>(state.range(0));
+  const auto args = [&](const fs::path& data) {
+    return std::vector<std::string>{TRIVIUM_BENCH_TRIVIUM, "--headless", "--data-dir", data.string(), "--scene",
+                                    std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/demo.json", "--script",
+                                    work.script.string()};
+  };
+  const fs::path good = work.dir / "good", bad = work.dir / "bad";
+  fs::create_directories(good);
+  std::ofstream(good / "prefs.json") << "{\"Level\": 4, \"Username\": \"Ada\"}\n";
+  double hostileSeconds = 0, goodSeconds = 0;
+  for (auto _ : state) {
+    PutStore(bad, kind);
+    ChildRun hostile = RunChild(args(bad));
+    ChildRun clean = RunChild(args(good));
+    if (hostile.exitCode != 0 || clean.exitCode != 0 || !fs::exists(fs::symlink_status(bad / "prefs.json.corrupt-1"))) {
+      state.SkipWithError("a run failed, or the hostile store was not moved aside");
+      return;
+    }
+    hostileSeconds += hostile.seconds;
+    goodSeconds += clean.seconds;
+    state.SetIterationTime(hostile.seconds);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["hostile_ms"] = hostileSeconds / n * 1e3;
+  state.counters["good_store_ms"] = goodSeconds / n * 1e3;
+  state.counters["ratio"] = hostileSeconds / goodSeconds;  // goal: about 1
+}
+BENCHMARK(BM_RunnerStartupWithHostileStore)
+    ->ArgName("store")  // 0 nested 50,000 deep, 1 FIFO, 2 link to /dev/zero, 3 over the 1 MiB cap
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // until the download has finished or a generous deadline has passed.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -491,7 +492,11 @@ TEST_F(CurlDownloaderTest, AMissingOrUnreadableLocalFileIsAnError) {
       {"file://" + (dir / "missing").string(), "No such file"},
       {"file://" + dir.string(), "not a regular file"},
       {"file://" + (dir / "big").string(), "body over " + std::to_string(kCap) + " bytes"},
+      {"file://" + (dir / "fifo").string(), "not a regular file"},  // the read must not wait for a writer
+      {"file://" + (dir / "zero").string(), "not a regular file"},  // a link to an endless device
   };
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
   for (const Case& c : cases) {
     auto download = downloader->Get(c.address);
     downloader->Poll();

@@ -1,6 +1,9 @@
 // The preference store: reads name their default, saves are durable and atomic, and a
 // damaged file is kept aside rather than lost or trusted.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "core/log.h"
 #include "core/services/prefs.h"
@@ -126,6 +129,74 @@ TEST(Preferences, valuesOfOtherKindsInTheFileAreSkippedAndTheRestKept) {
   EXPECT_EQ(store.GetString("Name", ""), "Ada");
   EXPECT_FALSE(store.HasKey("Flag"));
   EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// What someone else can leave at the store's path. Each is moved aside once, with one
+// error line, and the game starts from defaults; the next start finds no store at all.
+TEST(Preferences, aFileThatIsNotTheGamesFlatObjectIsMovedAsideOnceAndTheStoreStartsFromDefaults) {
+  const std::string deepArray = std::string(50000, '[') + std::string(50000, ']');
+  std::string deepObject;
+  for (int i = 0; i < 10000; ++i) deepObject += "{\"a\":";
+  deepObject += "1" + std::string(10000, '}');
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* why;  // part of the log line
+  } cases[] = {
+      {"a value nested 50,000 deep (100 KB)",
+       [&](const auto& f) { testing::TempDir::WriteFile(f, "{\"Level\": 4, \"x\": " + deepArray + "}"); },
+       "nested deeper than 32"},
+      {"10,000 objects nested from the root", [&](const auto& f) { testing::TempDir::WriteFile(f, deepObject); },
+       "nested deeper than 32"},
+      {"an array at the root", [&](const auto& f) { testing::TempDir::WriteFile(f, deepArray); },
+       "not one JSON object"},
+      {"a FIFO", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "not a regular file"},
+      {"a link to /dev/zero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
+       "not a regular file"},
+      {"a directory", [](const auto& f) { std::filesystem::create_directory(f); }, "not a regular file"},
+      {"a dangling link", [](const auto& f) { std::filesystem::create_symlink("nowhere", f); }, "cannot open"},
+      {"valid JSON over the 1 MiB cap",
+       [](const auto& f) { testing::TempDir::WriteFile(f, "{\"Level\": 4" + std::string(1 << 20, ' ') + "}"); },
+       "larger than 1 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    CaptureLog log;
+    const auto file = dir / "prefs.json";
+    c.make(file);
+    {
+      FilePreferenceStore store(file, log);
+      EXPECT_EQ(store.GetInt("Level", 1), 1);
+      ASSERT_EQ(log.Lines().size(), 1u);
+      EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+      EXPECT_NE(log.Lines()[0].message.find(c.why), std::string::npos) << log.Lines()[0].message;
+      EXPECT_NE(log.Lines()[0].message.find("kept as"), std::string::npos) << log.Lines()[0].message;
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir / "prefs.json.corrupt-1")));
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+    }
+    FilePreferenceStore again(file, log);
+    EXPECT_EQ(log.Lines().size(), 1u) << "the second start finds no store and says nothing";
+    again.SetInt("Level", 2);
+    again.Save();
+    EXPECT_EQ(FilePreferenceStore(file, log).GetInt("Level", 1), 2);
+  }
+}
+
+TEST(Preferences, aShallowValueOfAnotherKindIsNamedByItsKindNotWrittenOut) {
+  TempDir dir;
+  CaptureLog log;
+  std::string bigArray = "[0";
+  for (int i = 0; i < 20000; ++i) bigArray += ",1";
+  bigArray += "]";
+  dir.Write("prefs.json", R"({"Level": 4, "Big": )" + bigArray + R"(, "Nested": {"a": [[1]]}})");
+  FilePreferenceStore store(dir / "prefs.json", log);
+  EXPECT_EQ(store.GetInt("Level", 1), 4);
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_NE(log.Lines()[0].message.find("\"Big\"" ), std::string::npos);
+  EXPECT_NE(log.Lines()[0].message.find("holds an array,"), std::string::npos) << log.Lines()[0].message;
+  EXPECT_NE(log.Lines()[1].message.find("holds an object,"), std::string::npos) << log.Lines()[1].message;
+  EXPECT_LT(log.Lines()[0].message.size(), 300u);
 }
 
 TEST(Preferences, aSaveThatCannotBeWrittenIsLoggedAndKeepsTheLastSavedValues) {

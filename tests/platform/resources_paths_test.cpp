@@ -1,6 +1,7 @@
 // Resources stay inside their root however a path is spelt; the game's own directories
 // follow the XDG rules, ignoring variables that are unset, empty or relative.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/disk_file_system.h"
 #include "support/sim/sim_host.h"
+#include "platform/posix/regular_file.h"
 #include "temp_dir.h"
 
 namespace trivium {
@@ -177,6 +179,46 @@ TEST(Files, theCacheDirectoryExistsIsAbsoluteAndWritesReplaceWholeFiles) {
   auto missing = files.ReadAllBytes(file);
   ASSERT_FALSE(missing.Ok());
   EXPECT_NE(missing.ErrorText().find(file), std::string::npos);
+}
+
+// Whatever sits at a name the game reads back (a FIFO, a link to a device, a directory, a
+// file past the cap) is an error at once, never a read that hangs or fills memory.
+TEST(Files, onlyARegularFileUpToItsCapIsRead) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero");
+  std::filesystem::create_directory(dir / "directory");
+  dir.Write("ten", "0123456789");
+  dir.Write("eleven", "0123456789A");
+  std::filesystem::create_symlink(dir / "ten", dir / "link-to-ten");
+  const struct {
+    const char* name;
+    const char* error;  // empty: read whole
+  } cases[] = {
+      {"ten", ""},           {"link-to-ten", ""},
+      {"fifo", "not a regular file"}, {"zero", "not a regular file"},
+      {"directory", "not a regular file"}, {"eleven", "larger than 10 bytes"},
+      {"missing", "No such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto read = ReadRegularFile(dir / c.name, 10);
+    if (*c.error == 0) {
+      ASSERT_TRUE(read.Ok()) << read.ErrorText();
+      EXPECT_EQ(std::string(read->begin(), read->end()), "0123456789");
+    } else {
+      ASSERT_FALSE(read.Ok());
+      EXPECT_NE(read.ErrorText().find(c.error), std::string::npos) << read.ErrorText();
+      EXPECT_NE(read.ErrorText().find((dir / c.name).string()), std::string::npos) << read.ErrorText();
+    }
+  }
+
+  // The cache's reads (screenshots) take the same rule, with the download cap.
+  DiskFileSystem files(dir / "cache");
+  std::filesystem::resize_file(dir / "ten", kMaxCacheFileBytes + 1);  // sparse: costs no disk
+  for (const char* name : {"fifo", "zero", "ten"}) EXPECT_FALSE(files.ReadAllBytes((dir / name).string()).Ok()) << name;
+  std::filesystem::resize_file(dir / "ten", kMaxCacheFileBytes);
+  EXPECT_EQ(files.ReadAllBytes((dir / "ten").string()).Value().size(), kMaxCacheFileBytes);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ class TempDir {
   const std::filesystem::path& Path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-  void Write(const std::string& name, const std::string& text) const {
-    std::filesystem::path file = path_ / name;
+  void Write(const std::string& name, const std::string& text) const { WriteFile(path_ / name, text); }
+  static void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
   }

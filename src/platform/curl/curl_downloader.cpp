@@ -320,7 +320,8 @@ void CurlDownload::FinishTransfer(CURLcode code) {
 
 void CurlDownload::ReadFile() {
   owner_->Forget(this);
-  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK, or a FIFO at a cache name would wait for a writer forever.
+  const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     Fail("cannot read " + path_ + ": " + std::strerror(errno));
     return;

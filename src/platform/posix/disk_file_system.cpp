@@ -5,8 +5,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+
+#include "platform/posix/regular_file.h"
 
 namespace trivium {
 namespace {
@@ -34,14 +35,7 @@ bool DiskFileSystem::Exists(const std::string& path) const {
 }
 
 Result<std::vector<std::uint8_t>> DiskFileSystem::ReadAllBytes(const std::string& path) const {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return MakeError(ErrnoText("cannot open " + path));
-  const std::streamoff size = in.tellg();
-  if (size < 0) return MakeError("cannot read " + path);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return MakeError("cannot read " + path);
-  return bytes;
+  return ReadRegularFile(path, kMaxCacheFileBytes);
 }
 
 Result<void> DiskFileSystem::WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -1,11 +1,17 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 
 #include "core/services/files.h"
 
 namespace trivium {
 
-// The real disk, with the cache directory given.
+// The largest file the game reads back from its cache (a picture or a screenshot): the
+// same bound as a download, since every cached picture was one.
+inline constexpr std::size_t kMaxCacheFileBytes = std::size_t{64} << 20;
+
+// The real disk, with the cache directory given. Reads take regular files only, up to
+// kMaxCacheFileBytes: whatever else sits under a cache name is an error, never a hang.
 class DiskFileSystem final : public FileSystem {
  public:
   explicit DiskFileSystem(std::filesystem::path cacheDir);

@@ -7,12 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/posix/flat_preferences.h"
+#include "platform/posix/regular_file.h"
 
 namespace trivium {
 namespace {
@@ -82,56 +83,43 @@ FilePreferenceStore::FilePreferenceStore(std::filesystem::path file, Log& log) :
 
 void FilePreferenceStore::Load() {
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;  // first run: everything at its default
+  // Not there at all (not even a dangling link): the first run, everything at its default.
+  if (std::filesystem::symlink_status(file_, ec).type() == std::filesystem::file_type::not_found) return;
 
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
-    log_.Error("preferences: cannot read " + file_.string() + "; starting from defaults");
+  auto text = ReadRegularFile(file_, kMaxPreferenceFileBytes);
+  std::string why;
+  if (!text) {
+    why = text.ErrorText();
+  } else if (auto read = ReadFlatPreferences(text.Value()); !read) {
+    why = read.ErrorText();
+  } else {
+    for (const auto& key : read->ignored) {
+      log_.Warning("preferences: key \"" + key.name + "\" in " + file_.string() + " holds " + key.kind +
+                   ", which is not an integer, float or string; ignored");
+    }
+    values_ = std::move(read->values);
     return;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
+  MoveAside(why);
+}
 
-  json document = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded() || !document.is_object()) {
-    // Keep the damaged file for whoever wants to look at it, and never write over it.
-    std::filesystem::path aside;
-    for (int n = 1;; ++n) {
-      aside = file_;
-      aside += ".corrupt-" + std::to_string(n);
-      if (!std::filesystem::exists(aside, ec)) break;
-    }
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-      log_.Error("preferences: " + file_.string() + " is not a valid preferences file and could not be moved aside (" +
-                 ec.message() + "); starting from defaults");
-    } else {
-      log_.Error("preferences: " + file_.string() + " is not a valid preferences file; kept as " + aside.string() +
-                 ", starting from defaults");
-    }
-    return;
+void FilePreferenceStore::MoveAside(const std::string& why) {
+  // Keep the damaged file for whoever wants to look at it, and never write over it. Once
+  // it is out of the way the next start finds no store and begins from defaults again.
+  std::error_code ec;
+  std::filesystem::path aside;
+  for (int n = 1;; ++n) {
+    aside = file_;
+    aside += ".corrupt-" + std::to_string(n);
+    if (std::filesystem::symlink_status(aside, ec).type() == std::filesystem::file_type::not_found) break;
   }
-
-  for (const auto& [key, value] : document.items()) {
-    if (value.is_number_unsigned()) {
-      auto u = value.get<std::uint64_t>();
-      if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        values_[key] = static_cast<std::int64_t>(u);
-        continue;
-      }
-    } else if (value.is_number_integer()) {
-      values_[key] = value.get<std::int64_t>();
-      continue;
-    } else if (value.is_number_float()) {
-      values_[key] = value.get<double>();
-      continue;
-    } else if (value.is_string()) {
-      values_[key] = value.get<std::string>();
-      continue;
-    }
-    log_.Warning("preferences: key \"" + key + "\" in " + file_.string() + " holds " + value.dump() +
-                 ", which is not an integer, float or string; ignored");
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    log_.Error("preferences: " + file_.string() + " is not a valid preferences file (" + why +
+               ") and could not be moved aside (" + ec.message() + "); starting from defaults");
+  } else {
+    log_.Error("preferences: " + file_.string() + " is not a valid preferences file (" + why + "); kept as " +
+               aside.string() + ", starting from defaults");
   }
 }
 

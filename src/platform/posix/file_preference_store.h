@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 
 #include "core/log.h"
@@ -6,9 +7,13 @@
 
 namespace trivium {
 
+// The store's file holds a few kilobytes; anything larger is not one the game wrote.
+inline constexpr std::size_t kMaxPreferenceFileBytes = std::size_t{1} << 20;
+
 // A JSON file: Save() writes a temp file in the same directory, fsyncs it, renames it
-// over the old one and fsyncs the directory. A file that cannot be parsed is moved
-// aside (kept as "<name>.corrupt-<n>"), logged, and the store starts from defaults.
+// over the old one and fsyncs the directory. A file that cannot be read as the game's
+// flat object (not a regular file, over the size cap, not JSON, nested too deep) is
+// moved aside (kept as "<name>.corrupt-<n>"), logged, and the store starts from defaults.
 class FilePreferenceStore final : public MemoryPreferenceStore {
  public:
   FilePreferenceStore(std::filesystem::path file, Log& log);
@@ -17,6 +22,7 @@ class FilePreferenceStore final : public MemoryPreferenceStore {
 
  private:
   void Load();
+  void MoveAside(const std::string& why);
   std::filesystem::path file_;
   Log& log_;
 };

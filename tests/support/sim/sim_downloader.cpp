@@ -1,7 +1,6 @@
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/posix/regular_file.h"
 #include "support/sim/sim_host.h"
 
 // Scripted transfers finish on the unscaled clock, in the Poll of the first frame whose
@@ -67,14 +66,12 @@ std::shared_ptr<Download> SimDownloader::Get(const std::string& address) {
     pending->response = script->second[std::min(used, script->second.size() - 1)];
     ++used;
   } else if (address.rfind("file:///", 0) == 0) {
-    // Local files load as the real downloader loads them.
-    std::ifstream in(address.substr(7), std::ios::binary);
-    if (in) {
-      std::stringstream text;
-      text << in.rdbuf();
-      pending->response.body = text.str();
+    // Local files load as the real downloader loads them: regular files only, capped.
+    auto bytes = ReadRegularFile(address.substr(7), DownloadLimits{}.maxBytes);
+    if (bytes) {
+      pending->response.body = std::string(bytes->begin(), bytes->end());
     } else {
-      pending->response.error = "cannot open " + address.substr(7);
+      pending->response.error = bytes.ErrorText();
     }
   } else {
     pending->response.error = "no scripted response for " + address;

@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
-# Builds the game and starts it in a window. Arguments go on to the game, e.g.
+# Builds the game (the optimised build) and starts it in a window. Arguments go on to the
+# game, e.g.
 #   scripts/run.sh --variant random
+# --debug builds and starts the debug build instead (the one the tests use).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+preset=release
+args=()
+for arg in "$@"; do
+  if [[ "$arg" == "--debug" ]]; then preset=default; else args+=("$arg"); fi
+done
 "$root/scripts/setup.sh"
 cd "$root"
-cmake --preset default --log-level=WARNING
-cmake --build --preset default --target trivium
-exec "$root/build/default/trivium" "$@"
+mkdir -p build
+log="$root/build/run-$preset.log"
+if [[ ! -x "build/$preset/trivium" ]]; then
+  echo "run: building Trivium (the first build takes a few minutes)..." >&2
+fi
+if ! { cmake --preset "$preset" --log-level=WARNING >"$log" 2>&1 &&
+       cmake --build --preset "$preset" --target trivium >>"$log" 2>&1; }; then
+  tail -n 30 "$log" >&2
+  echo "run: the build failed; the whole log is $log" >&2
+  exit 1
+fi
+exec "$root/build/$preset/trivium" "${args[@]}"

@@ -27,6 +27,15 @@ else
   echo "fuzz: the bank reader failed; the input is in build/fuzz/artifacts" >&2
   exit 1
 fi
+# The Debian package, from the release build: Debian's validators on its desktop entry
+# and metainfo, and the installed game played headless from an empty root.
+if "$root/scripts/package.sh" >"$root/build/package.log" 2>&1; then
+  grep '^package:' "$root/build/package.log"
+else
+  tail -n 40 "$root/build/package.log"
+  echo "package: failed; the whole log is build/package.log" >&2
+  exit 1
+fi
 # ---- End of extra checks -----------------------------------------------------------
 
 echo "test.sh: all tests passed"

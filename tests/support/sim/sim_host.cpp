@@ -1,6 +1,5 @@
 #include "support/sim/sim_host.h"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "core/scene/binding_text.h"
 #include "core/scene/scene_file.h"
 #include "support/sim/recording_bridge.h"
+#include "support/sim/sim_failure.h"
 
 namespace trivium::sim {
 namespace {
@@ -18,7 +18,7 @@ std::filesystem::path MakeTempDir() {
   if (ec) base = "/tmp";
   std::string pattern = (base / "trivium-sim-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) {
-    ADD_FAILURE() << "SimHost: cannot create a temporary directory under " << base;
+    SimFailure() << "SimHost: cannot create a temporary directory under " << base;
     return base / "trivium-sim";
   }
   return pattern;
@@ -43,7 +43,7 @@ SimHost::~SimHost() {
 
 void SimHost::UseAds(std::unique_ptr<AdSdk> sdk) {
   if (host_) {
-    ADD_FAILURE() << "SimHost::UseAds after the host was handed out; swap services first";
+    SimFailure() << "SimHost::UseAds after the host was handed out; swap services first";
     return;
   }
   ads = std::move(sdk);
@@ -51,7 +51,7 @@ void SimHost::UseAds(std::unique_ptr<AdSdk> sdk) {
 
 void SimHost::UseBridge(std::unique_ptr<AndroidBridge> b) {
   if (host_) {
-    ADD_FAILURE() << "SimHost::UseBridge after the host was handed out; swap services first";
+    SimFailure() << "SimHost::UseBridge after the host was handed out; swap services first";
     return;
   }
   bridge = std::move(b);
@@ -72,7 +72,7 @@ Scene& SimHost::LoadScene(const std::string& path, const ComponentRegistry& regi
   scene_.reset();
   auto loaded = LoadSceneFile(path, GetHost(), registry);
   if (!loaded) {
-    ADD_FAILURE() << "scene did not load: " << loaded.ErrorText();
+    SimFailure() << "scene did not load: " << loaded.ErrorText();
     return Adopt(std::make_unique<Scene>(GetHost()));
   }
   return Adopt(std::move(loaded).Value());
@@ -85,14 +85,14 @@ Scene& SimHost::LoadSceneText(const std::string& json, const ComponentRegistry& 
   scene_.reset();
   auto loaded = trivium::LoadSceneText(json, "scene text", GetHost(), registry);
   if (!loaded) {
-    ADD_FAILURE() << "scene did not load: " << loaded.ErrorText();
+    SimFailure() << "scene did not load: " << loaded.ErrorText();
     return Adopt(std::make_unique<Scene>(GetHost()));
   }
   return Adopt(std::move(loaded).Value());
 }
 
 Scene& SimHost::Adopt(std::unique_ptr<Scene> scene) {
-  if (&scene->GetHost() != &GetHost()) ADD_FAILURE() << "SimHost::Adopt: the scene was built for another host";
+  if (&scene->GetHost() != &GetHost()) SimFailure() << "SimHost::Adopt: the scene was built for another host";
   loop_.reset();
   scene_.reset();  // the old scene ends before the new one begins
   scene_ = std::move(scene);
@@ -103,7 +103,7 @@ Scene& SimHost::Adopt(std::unique_ptr<Scene> scene) {
 
 Scene& SimHost::CurrentScene() {
   if (!scene_) {
-    ADD_FAILURE() << "SimHost: no scene loaded";
+    SimFailure() << "SimHost: no scene loaded";
     return Adopt(std::make_unique<Scene>(GetHost()));
   }
   return *scene_;
@@ -136,13 +136,13 @@ bool SimHost::StepUntil(const std::function<bool()>& cond, double maxSeconds) {
     // Two quiet frames: a component switched on by the last routine gets its Start first.
     idleFrames = canWake ? 0 : idleFrames + 1;
     if (idleFrames >= 2) {
-      ADD_FAILURE() << "StepUntil: nothing can ever wake up at frame " << Frame() << " (scaled time " << clock.Time()
+      SimFailure() << "StepUntil: nothing can ever wake up at frame " << Frame() << " (scaled time " << clock.Time()
                     << ", time scale " << clock.TimeScale()
                     << "): no routine waits for time or a condition, no tween runs, no download is in flight";
       return false;
     }
   }
-  ADD_FAILURE() << "StepUntil: the condition did not hold within " << maxSeconds << " s (now frame " << Frame() << ")";
+  SimFailure() << "StepUntil: the condition did not hold within " << maxSeconds << " s (now frame " << Frame() << ")";
   return false;
 }
 
@@ -178,7 +178,7 @@ void SimHost::Click(const std::string& target) {
     }
   }
   if (!element) {
-    ADD_FAILURE() << "Click " << target << ": " << error;
+    SimFailure() << "Click " << target << ": " << error;
     Step();
     return;
   }

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include <algorithm>
 
+#include "support/sim/sim_failure.h"
 #include "support/sim/sim_host.h"
 
 namespace trivium::sim {
@@ -31,7 +32,7 @@ int SimRandom::Range(int lo, int hi) {
   const int value = queued_.front();
   queued_.erase(queued_.begin());
   if (value < lo || value >= hi) {
-    ADD_FAILURE() << "SimRandom: queued value " << value << " is outside the range [" << lo << ", " << hi
+    SimFailure() << "SimRandom: queued value " << value << " is outside the range [" << lo << ", " << hi
                   << ") the game asked for";
     return std::clamp(value, lo, hi - 1);
   }

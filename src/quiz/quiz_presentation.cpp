@@ -166,6 +166,15 @@ Routine QuizController::NextQuestion() {
   // A copy: a restart may reshuffle the list while this routine waits.
   const Velmora question = Questions[static_cast<std::size_t>(at)];
 
+  // The question is appearing: no set takes input and nothing is judged until it opens with
+  // its own right answer below. A first question comes after a set left taking input (the
+  // scene's start, a game left in mid-question), so both sets are closed here, not only at
+  // a judgement.
+  Answered = true;
+  for (Element* set : {LongBarAnswers, ShortBarAnswers}) {
+    if (auto* group = Get<FadeGroup>(set)) group->interactable = false;
+  }
+
   CheckAdStatus();
 
   Hide(ImageErrorPanel);
@@ -323,12 +332,11 @@ Routine QuizController::NextQuestion() {
     if (k < 3) co_await WaitSeconds{0.1};
   }
 
-  if (chosenGroup) chosenGroup->interactable = true;
   StopSoundIfPlaying();
 
-  // The right button among those shown, found before the countdown starts: a countdown of
-  // zero seconds times out inside its first step and must mark this question's answer.
-  // A question that marks no shown choice right has no right button (-1).
+  // The right button among those shown, found before the set takes input and the countdown
+  // starts: a countdown of zero seconds times out inside its first step and must mark this
+  // question's answer. A question that marks no shown choice right has no right button (-1).
   CorrectAnswer = -1;
   for (std::size_t k = 0; k < 4 && k < n; ++k) {
     if (AnswersAvailable[k].Correct) {
@@ -337,7 +345,11 @@ Routine QuizController::NextQuestion() {
     }
   }
 
+  // Open: the set takes presses and one countdown runs. A chain still waiting from an earlier
+  // question would count this one down a second time, so it goes first.
+  if (chosenGroup) chosenGroup->interactable = true;
   Answered = false;
+  Timer.Stop();
   Timer = host.scheduler.Start(this, UpdateTimer());
 }
 

@@ -47,8 +47,10 @@ class RefusedDownload final : public Download {
 // Banks and pictures of a downloaded bank are fetched over the web only: the downloader
 // also reads "file:///" addresses, and a bank from a server must not make the game read
 // (and copy into its cache) a file of the player's disk.
-std::shared_ptr<Download> FetchWebLink(Host& host, const std::string& link, const char* what) {
-  if (IsWebLink(link)) return host.downloads.Get(link);
+// `waitSeconds` is how long the caller polls before it gives up: the transport must not
+// end the transfer sooner.
+std::shared_ptr<Download> FetchWebLink(Host& host, const std::string& link, const char* what, int waitSeconds) {
+  if (IsWebLink(link)) return host.downloads.Get(link, waitSeconds);
   const std::string reason = "refused: only http and https links are downloaded";
   host.log.Error(std::string("cannot download ") + what + " \"" + LinkForLog(link) + "\": " + reason);
   return std::make_shared<RefusedDownload>(reason);
@@ -78,7 +80,7 @@ void RemoveFirst(std::vector<std::string>& links, const std::string& link) {
 Routine QuizController::DownlaodXML(std::string OnlineXML) {
   Host& host = GetHost();
   bool retried = false;
-  std::shared_ptr<Download> download = FetchWebLink(host, OnlineXML, "the question bank");
+  std::shared_ptr<Download> download = FetchWebLink(host, OnlineXML, "the question bank", TimeOut);
   int timeout = TimeOut;
   for (;;) {
     if (download->Finished()) {
@@ -99,7 +101,7 @@ Routine QuizController::DownlaodXML(std::string OnlineXML) {
       download->Discard();
       co_await WaitSeconds{2};
       retried = true;
-      download = FetchWebLink(host, OnlineXML, "the question bank");
+      download = FetchWebLink(host, OnlineXML, "the question bank", TimeOut);
       timeout = TimeOut;
       continue;
     }
@@ -117,8 +119,9 @@ Routine QuizController::DownlaodXML(std::string OnlineXML) {
 
 Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePath) {
   Host& host = GetHost();
-  std::shared_ptr<Download> download = FetchWebLink(host, OnlinePath, "the question bank");
+  std::shared_ptr<Download> download = FetchWebLink(host, OnlinePath, "the question bank", TimeOut);
   int loadtimeout = TimeOut;
+  bool timedOut = false;
   for (;;) {
     if (download->Finished()) {
       if (download->IsDone()) {
@@ -135,12 +138,16 @@ Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePa
     if (--loadtimeout <= 0) {
       StopAndHide(Loading);
       download->Discard();
+      timedOut = true;
       break;
     }
   }
 
-  host.log.Info("the question bank \"" + LinkForLog(OnlinePath) + "\" could not be downloaded (" +
-                (download->IsDone() ? std::string("not a bank the game can play") : FailureOf(*download)) +
+  // A discarded download reports its discard as its error; the reason it was given up is the time-out.
+  const std::string why = timedOut ? "did not answer within " + std::to_string(TimeOut) + " seconds"
+                          : download->IsDone() ? std::string("not a bank the game can play")
+                                               : FailureOf(*download);
+  host.log.Info("the question bank \"" + LinkForLog(OnlinePath) + "\" could not be downloaded (" + why +
                 "); playing the built-in copy \"" + OfflinePath + "\"");
   if (!FillFromBuiltinBank(OfflinePath)) {
     ShowBankError();
@@ -176,7 +183,7 @@ Routine QuizController::CacheImages() {
 
   std::shared_ptr<Download> download;
   for (int retried = 0;; ++retried) {
-    download = FetchWebLink(host, link, "the picture");
+    download = FetchWebLink(host, link, "the picture", kPicturePolls);
     int timeout = kPicturePolls;
     while (!download->Finished()) {
       co_await WaitSeconds{1};

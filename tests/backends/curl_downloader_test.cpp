@@ -373,6 +373,53 @@ TEST_F(CurlDownloaderTest, AServerThatNeverAnswersIsGivenUpByTheLowSpeedLimit) {
   ExpectFailure(*download, "timed out");
 }
 
+TEST_F(CurlDownloaderTest, ACallersStatedWaitOutlastsShorterTransportLimits) {
+  limits.connectTimeoutSeconds = 1;
+  limits.lowSpeedSeconds = 1;
+  Restart();
+  auto download = downloader->Get(server.Url("/gate"), 3);
+  std::thread opener([&] {
+    std::this_thread::sleep_for(2500ms);  // silent past both transport limits
+    server.OpenGate();
+  });
+  const bool finished = PollUntil([&] { return download->Finished(); });
+  opener.join();
+  ASSERT_TRUE(finished);
+  EXPECT_TRUE(download->IsDone()) << download->Error().value_or("");
+  EXPECT_EQ(download->Text(), "late answer");
+}
+
+// --- Limits the library refuses -------------------------------------------------------
+
+struct RefusedLimit {
+  const char* option;
+  void (*spoil)(DownloadLimits&);
+};
+
+// Values libcurl itself refuses, so the refusal is the library's own and not a stand-in.
+TEST_F(CurlDownloaderTest, ALimitTheLibraryRefusesFailsTheDownloadWithTheOptionNamedAndSendsNothing) {
+  const RefusedLimit cases[] = {
+      {"CURLOPT_CONNECTTIMEOUT", [](DownloadLimits& l) { l.connectTimeoutSeconds = -1; }},
+      {"CURLOPT_LOW_SPEED_TIME", [](DownloadLimits& l) { l.lowSpeedSeconds = -1; }},
+      {"CURLOPT_MAXFILESIZE_LARGE", [](DownloadLimits& l) { l.maxBytes = SIZE_MAX; }},
+  };
+  for (const RefusedLimit& c : cases) {
+    SCOPED_TRACE(c.option);
+    limits = DownloadLimits{};
+    c.spoil(limits);
+    Restart();
+    log.Clear();
+    const int before = server.helloHits;
+    auto download = downloader->Get(server.Url("/hello"));
+    ExpectFailure(*download, c.option);
+    for (int i = 0; i < 20; ++i) downloader->Poll();
+    EXPECT_EQ(downloader->ActiveCount(), 0u);
+    EXPECT_EQ(server.helloHits, before) << "no request went out without the limit";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].message.find(c.option), std::string::npos) << log.Lines()[0].message;
+  }
+}
+
 // --- The size cap ---------------------------------------------------------------------
 
 struct CapCase {

@@ -58,6 +58,12 @@ class BankServer {
       WaitForRelease();
       res.set_content(Bank(), "application/xml");
     });
+    // Silent for 8.5 s, then the whole bank.
+    server_.Get("/banks/late.xml", [this](const httplib::Request&, httplib::Response& res) {
+      ++lateHits;
+      WaitForRelease(8500ms);
+      res.set_content(Bank(), "application/xml");
+    });
     // Promises far more than it sends, then closes.
     server_.Get("/banks/truncated.xml", [this](const httplib::Request&, httplib::Response& res) {
       const std::string head = Bank().substr(0, 200);
@@ -106,7 +112,7 @@ class BankServer {
     bank_ = std::move(xml);
   }
 
-  std::atomic<int> bankHits{0}, flakyHits{0}, missingHits{0}, stallHits{0}, pictureHits{0};
+  std::atomic<int> bankHits{0}, flakyHits{0}, missingHits{0}, stallHits{0}, lateHits{0}, pictureHits{0};
 
  private:
   std::string Bank() {
@@ -116,6 +122,10 @@ class BankServer {
   void WaitForRelease() {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return released_; });
+  }
+  void WaitForRelease(std::chrono::milliseconds atMost) {
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, atMost, [&] { return released_; });
   }
 
   httplib::Server server_;
@@ -171,11 +181,14 @@ class ResettingSocket {
   std::thread thread_;
 };
 
+// Transport time-outs far below any wait of the game: every transfer the game starts
+// states its own wait, which must override them, so a slow server here is given up by the
+// game's budget or not at all.
 DownloadLimits TestLimits() {
   DownloadLimits limits;
   limits.maxBytes = kCap;
-  limits.connectTimeoutSeconds = 5;
-  limits.lowSpeedSeconds = 30;
+  limits.connectTimeoutSeconds = 1;
+  limits.lowSpeedSeconds = 1;
   return limits;
 }
 
@@ -289,14 +302,25 @@ TEST_F(RealNetwork, NotFoundTwiceEndsAtTheErrorPanelAndItsButtonLeadsBack) {
   EXPECT_FALSE(Shown("ErrorPanel"));
 }
 
-TEST_F(RealNetwork, AStalledServerIsGivenUpAtTheTimeOutWithoutARetry) {
+// With the shipped TimeOut of 10, the game's budget alone decides, to the second.
+TEST_F(RealNetwork, AStalledServerIsGivenUpAtTheShippedTimeOutWithoutARetry) {
   Load();
-  controller->TimeOut = 5;
+  ASSERT_EQ(controller->TimeOut, 10);
   Play(DownloadMode::Online, server.Url("/banks/stall.xml"));
-  ASSERT_TRUE(RunUntil([&] { return Shown("ErrorPanel"); }, 8));
-  EXPECT_EQ(FramesSincePress(), 5u * kFps);
+  ASSERT_TRUE(RunUntil([&] { return Shown("ErrorPanel"); }, 12));
+  EXPECT_EQ(FramesSincePress(), 10u * kFps);
   EXPECT_EQ(server.stallHits, 1);
   EXPECT_EQ(curl.ActiveCount(), 0u) << "the abandoned transfer is aborted";
+}
+
+TEST_F(RealNetwork, ABankThatIsSilentForEightAndAHalfSecondsStartsTheGameAtTheNinthPoll) {
+  Load();
+  ASSERT_EQ(controller->TimeOut, 10);
+  Play(DownloadMode::Online, server.Url("/banks/late.xml"));
+  ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 12));
+  EXPECT_TRUE(Started());
+  EXPECT_EQ(FramesSincePress(), 9u * kFps);
+  EXPECT_EQ(server.lateHits, 1);
 }
 
 struct FallBackCase {

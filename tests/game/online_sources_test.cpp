@@ -119,6 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 using Sources = OnlineListGame;
 
+TEST_F(Sources, TheBankDownloadIsGivenTheShippedTimeOutAsItsWaitAndTheTransportNeverEndsItFirst) {
+  sim.downloads.Script(kBankUrl, Silent());
+  Load();
+  ASSERT_EQ(controller->TimeOut, 10) << "the shipped scene's value";
+  MakeGeneral(DownloadMode::Hybrid);
+  PressGeneral();
+  clock.StepTo(11 * kFps);
+  EXPECT_TRUE(Started());
+  EXPECT_EQ(sim.downloads.Waits(), std::vector<int>{10});
+  EXPECT_EQ(sim.downloads.TransportTimeOutCount(), 0);
+  bool named = false;
+  for (const auto& line : sim.log.Lines()) named = named || line.message.find("(did not answer within 10 seconds)") != std::string::npos;
+  EXPECT_TRUE(named) << "the fall-back's log line names a time-out as one";
+}
+
 TEST_F(Sources, HybridSilentServerHidesTheLoadingGraphicAtTheTimeOutAndStartsASecondLater) {
   sim.downloads.Script(kBankUrl, Silent());
   Load();
@@ -279,6 +294,55 @@ TEST_F(RandomSources, ASilentServerShowsTheErrorPanelAfterTheGamesLongerTimeOut)
   EXPECT_TRUE(Shown("ErrorPanel"));
   EXPECT_FALSE(Shown("Loading"));
 }
+
+// The shipped TimeOut of 45 is the whole budget of the download: a bank slower than the
+// transport's usual limits still plays, and a silent server is given up by the game at
+// 45 s (never by the transport, which would count as an error and be retried).
+struct BudgetCase {
+  const char* name;
+  DownloadMode mode;
+  sim::Response response;
+  std::uint64_t outcomeFrame;
+  bool starts;      // false: the error panel
+  bool downloaded;  // a started game plays the downloaded copy
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* out) { *out << c.name; }
+
+class RandomBudget : public OnlineRandomGame, public ::testing::WithParamInterface<BudgetCase> {};
+
+TEST_P(RandomBudget, TheShippedTimeOutIsTheOneBudgetOfTheBankDownload) {
+  const BudgetCase& p = GetParam();
+  sim.downloads.Script(kBankUrl, p.response);
+  Demo2Controller& c = Load();
+  ASSERT_EQ(c.TimeOut, 45) << "the shipped scene's value";
+  MakePicked(p.mode);
+  SpinAndPlay();
+  clock.StepTo(p.outcomeFrame - 1);
+  EXPECT_FALSE(Shown("GameCanvas")) << "at frame " << clock.Since();
+  EXPECT_FALSE(Shown("ErrorPanel")) << "at frame " << clock.Since();
+  clock.StepTo(p.outcomeFrame);
+  EXPECT_EQ(Shown("GameCanvas"), p.starts);
+  EXPECT_EQ(Shown("ErrorPanel"), !p.starts);
+  if (p.starts) {
+    EXPECT_EQ(controller->OnlineMode, p.downloaded);
+  }
+  sim.StepSeconds(10);
+  EXPECT_EQ(sim.downloads.RequestCount(kBankUrl), 1) << "a time-out is never retried";
+  EXPECT_EQ(sim.downloads.TransportTimeOutCount(), 0);
+  EXPECT_EQ(sim.downloads.Waits(), std::vector<int>{45});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedTimeOut, RandomBudget,
+    ::testing::Values(BudgetCase{"BankAfter22Seconds", DownloadMode::Online, Bank(22.5)[0], 23 * kFps, true, true},
+                      BudgetCase{"BankBeforeTheLastPoll", DownloadMode::Online, Bank(43.5)[0], 44 * kFps, true, true},
+                      BudgetCase{"BankInTheLastSecond", DownloadMode::Online, Bank(44.5)[0], 45 * kFps, false, false},
+                      BudgetCase{"SilentServer", DownloadMode::Online, Silent(), 45 * kFps, false, false},
+                      BudgetCase{"HybridBankAfter30Seconds", DownloadMode::Hybrid, Bank(30.5)[0], 31 * kFps, true, true},
+                      // Given up at 45 s, the built-in copy a second later.
+                      BudgetCase{"HybridSilentServer", DownloadMode::Hybrid, Silent(), 46 * kFps, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RandomSources, ADownloadedBankStartsThePickedCategory) {
   sim.downloads.Script(kBankUrl, Body(BankXml(TextQuestions(3)), 0.2));

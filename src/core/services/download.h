@@ -27,15 +27,36 @@ class Download {
 
 struct DownloadLimits {
   std::size_t maxBytes = 64u * 1024 * 1024;
+  // The transport's own time limits of a download whose caller states no wait of its own.
   long connectTimeoutSeconds = 10;
   long lowSpeedSeconds = 20;  // abort when under 1 byte/s for this long
   long maxRedirects = 5;
 };
 
+// What the transport's own limits leave a caller that waits `waitSeconds` before it
+// discards a download: they fire only after that wait, so a slow or silent server is the
+// caller's to give up on (its budget, its log line, its retry rule), never the
+// transport's. They still end a transfer that nobody polls any more.
+inline constexpr long kTransportGraceSeconds = 5;
+
+struct TransportTimeouts {
+  long connectSeconds = 0;
+  long lowSpeedSeconds = 0;
+};
+
+inline TransportTimeouts TransportTimeoutsFor(const DownloadLimits& limits, int waitSeconds) {
+  if (waitSeconds <= 0) return {limits.connectTimeoutSeconds, limits.lowSpeedSeconds};
+  const long after = static_cast<long>(waitSeconds) + kTransportGraceSeconds;
+  return {after, after};
+}
+
 class Downloader {
  public:
   virtual ~Downloader() = default;
-  virtual std::shared_ptr<Download> Get(const std::string& address) = 0;
+  // `waitSeconds`: how long the caller waits for this download before it discards it;
+  // 0 for no wait of its own (the limits' time-outs apply).
+  virtual std::shared_ptr<Download> Get(const std::string& address, int waitSeconds) = 0;
+  std::shared_ptr<Download> Get(const std::string& address) { return Get(address, 0); }
   // Drives transfers; the frame loop calls it once per frame.
   virtual void Poll() {}
 };

@@ -155,7 +155,7 @@ class CurlDownload final : public Download {
     phase_ = Phase::Queued;
     owner_->Add(this);
   }
-  void StartTransfer();
+  void StartTransfer(int waitSeconds);
 
   // Finishing, called by the downloader's Poll.
   bool IsQueuedFileRead() const { return phase_ == Phase::Queued; }
@@ -228,7 +228,7 @@ std::size_t CurlDownload::OnBody(char* data, std::size_t size, std::size_t count
   return n;
 }
 
-void CurlDownload::StartTransfer() {
+void CurlDownload::StartTransfer(int waitSeconds) {
   if (const std::string failure = owner_->EnsureMulti(); !failure.empty()) {
     Fail(failure);
     return;
@@ -239,31 +239,45 @@ void CurlDownload::StartTransfer() {
     Fail("could not create a transfer");
     return;
   }
+  // Every option is a limit or the plumbing of this transfer: one the library refuses
+  // would silently drop that limit, so the transfer does not start without it.
+  const char* refused = nullptr;
+  auto set = [&](CURLoption option, const char* name, auto value) {
+    if (!refused && curl.easySetopt(easy_, option, value) != CURLE_OK) refused = name;
+  };
   const DownloadLimits& limits = owner_->limits;
-  curl.easySetopt(easy_, CURLOPT_URL, address_.c_str());
-  curl.easySetopt(easy_, CURLOPT_PRIVATE, static_cast<void*>(this));
-  curl.easySetopt(easy_, CURLOPT_ERRORBUFFER, curlError_);
-  curl.easySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlDownload::OnBody);
-  curl.easySetopt(easy_, CURLOPT_WRITEDATA, static_cast<void*>(this));
+  const TransportTimeouts timeouts = TransportTimeoutsFor(limits, waitSeconds);
+  set(CURLOPT_URL, "CURLOPT_URL", address_.c_str());
+  set(CURLOPT_PRIVATE, "CURLOPT_PRIVATE", static_cast<void*>(this));
+  set(CURLOPT_ERRORBUFFER, "CURLOPT_ERRORBUFFER", static_cast<char*>(curlError_));
+  set(CURLOPT_WRITEFUNCTION, "CURLOPT_WRITEFUNCTION", &CurlDownload::OnBody);
+  set(CURLOPT_WRITEDATA, "CURLOPT_WRITEDATA", static_cast<void*>(this));
   // Signals belong to the game, and curl's alarm-based DNS time-out would steal one.
-  curl.easySetopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_NOSIGNAL, "CURLOPT_NOSIGNAL", 1L);
 #if LIBCURL_VERSION_NUM >= 0x075500
-  curl.easySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl.easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_PROTOCOLS_STR, "CURLOPT_PROTOCOLS_STR", "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "CURLOPT_REDIR_PROTOCOLS_STR", "http,https");
 #else
-  curl.easySetopt(easy_, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-  curl.easySetopt(easy_, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  set(CURLOPT_PROTOCOLS, "CURLOPT_PROTOCOLS", static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+  set(CURLOPT_REDIR_PROTOCOLS, "CURLOPT_REDIR_PROTOCOLS", static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-  curl.easySetopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-  curl.easySetopt(easy_, CURLOPT_MAXREDIRS, std::max(0L, limits.maxRedirects));
-  // A dead or silent server must not hold a transfer for ever: both limits apply.
-  curl.easySetopt(easy_, CURLOPT_CONNECTTIMEOUT, limits.connectTimeoutSeconds);
-  curl.easySetopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl.easySetopt(easy_, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+  set(CURLOPT_FOLLOWLOCATION, "CURLOPT_FOLLOWLOCATION", 1L);
+  set(CURLOPT_MAXREDIRS, "CURLOPT_MAXREDIRS", std::max(0L, limits.maxRedirects));
+  // A dead or silent server must not hold a transfer for ever, yet neither limit may end
+  // it before the caller's own wait is over.
+  set(CURLOPT_CONNECTTIMEOUT, "CURLOPT_CONNECTTIMEOUT", timeouts.connectSeconds);
+  set(CURLOPT_LOW_SPEED_LIMIT, "CURLOPT_LOW_SPEED_LIMIT", 1L);
+  set(CURLOPT_LOW_SPEED_TIME, "CURLOPT_LOW_SPEED_TIME", timeouts.lowSpeedSeconds);
   // A refusal by Content-Length before a byte arrives; the write callback does the rest.
-  curl.easySetopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  set(CURLOPT_MAXFILESIZE_LARGE, "CURLOPT_MAXFILESIZE_LARGE", static_cast<curl_off_t>(limits.maxBytes));
   // Stops at the status line of an error instead of fetching its page.
-  curl.easySetopt(easy_, CURLOPT_FAILONERROR, 1L);
+  set(CURLOPT_FAILONERROR, "CURLOPT_FAILONERROR", 1L);
+  if (refused) {
+    curl.easyCleanup(easy_);
+    easy_ = nullptr;
+    Fail(std::string("the network library refused the option ") + refused);
+    return;
+  }
 
   if (curl.multiAddHandle(owner_->multi, easy_) != CURLM_OK) {
     curl.easyCleanup(easy_);
@@ -390,7 +404,7 @@ CurlDownloader::CurlDownloader(DownloadLimits limits, Log& log)
 
 CurlDownloader::~CurlDownloader() = default;
 
-std::shared_ptr<Download> CurlDownloader::Get(const std::string& address) {
+std::shared_ptr<Download> CurlDownloader::Get(const std::string& address, int waitSeconds) {
   auto download = std::make_shared<CurlDownload>(*state_, address);
   auto parsed = ParseDownloadAddress(address);
   if (!parsed) {
@@ -398,7 +412,7 @@ std::shared_ptr<Download> CurlDownloader::Get(const std::string& address) {
   } else if (parsed->kind == AddressKind::LocalFile) {
     download->QueueFileRead(std::move(parsed->localPath));
   } else {
-    download->StartTransfer();
+    download->StartTransfer(waitSeconds);
   }
   return download;
 }

@@ -13,6 +13,8 @@ struct SimDownloader::Pending final : Download {
   SimDownloader* owner = nullptr;
   Response response;
   double due = 0;
+  double transportGivesUp = 0;  // 0: a local file, no transport
+  long transportSeconds = 0;
   bool finished = false;
   bool discarded = false;
   std::optional<std::string> error;
@@ -33,6 +35,11 @@ struct SimDownloader::Pending final : Download {
     }
   }
   bool Waiting() const { return !finished && !discarded && !response.never; }
+  bool SilentPast(double now) const {
+    if (finished || discarded || transportGivesUp <= 0) return false;
+    const bool answered = !response.never && now + GameClock::kEpsilon >= due;
+    return !answered && now + GameClock::kEpsilon >= transportGivesUp;
+  }
   void Finish() {
     finished = true;
     if (response.error) {
@@ -55,8 +62,9 @@ void SimDownloader::ScriptBytes(const std::string& address, std::vector<std::uin
   Script(address, std::move(r));
 }
 
-std::shared_ptr<Download> SimDownloader::Get(const std::string& address) {
+std::shared_ptr<Download> SimDownloader::Get(const std::string& address, int waitSeconds) {
   requests_.push_back(address);
+  waits_.push_back(waitSeconds);
   auto pending = std::make_shared<Pending>();
   pending->owner = this;
 
@@ -77,6 +85,10 @@ std::shared_ptr<Download> SimDownloader::Get(const std::string& address) {
     pending->response.error = "no scripted response for " + address;
   }
   pending->due = clock_.UnscaledTime() + pending->response.delaySeconds;
+  if (address.rfind("file:///", 0) != 0) {
+    pending->transportSeconds = TransportTimeoutsFor(limits_, waitSeconds).lowSpeedSeconds;
+    pending->transportGivesUp = clock_.UnscaledTime() + static_cast<double>(pending->transportSeconds);
+  }
   live_.push_back(pending);
   return pending;
 }
@@ -85,7 +97,15 @@ void SimDownloader::Poll() {
   const double now = clock_.UnscaledTime();
   for (auto& weak : live_) {
     auto pending = weak.lock();
-    if (pending && pending->Waiting() && now + GameClock::kEpsilon >= pending->due) pending->Finish();
+    if (!pending) continue;
+    if (pending->SilentPast(now)) {
+      pending->finished = true;
+      pending->error = "timed out: nothing received for " +
+std::to_string(pending->transportSeconds) + " seconds";
+      ++transportTimeOuts_;
+    } else if (pending->Waiting() && now + GameClock::kEpsilon >= pending->due) {
+      pending->Finish();
+    }
   }
   std::erase_if(live_, [](const std::weak_ptr<Pending>& weak) {
     auto pending = weak.lock();

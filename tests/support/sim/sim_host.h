@@ -49,15 +49,23 @@ struct Response {
   bool never = false;                 // a silent server: never finishes
 };
 
+// Network transfers keep the transport time-outs of the real downloader: one whose server
+// sends nothing (a silent server, or an answer later than the limit) fails with "timed out"
+// when the limit for the caller's stated wait runs out, unless it was discarded first.
 class SimDownloader final : public Downloader {
  public:
-  explicit SimDownloader(GameClock& clock) : clock_(clock) {}
+  explicit SimDownloader(GameClock& clock, DownloadLimits limits = {}) : clock_(clock), limits_(limits) {}
   // Responses for an address are used in order; the last one repeats.
   void Script(const std::string& address, Response response);
   void ScriptBytes(const std::string& address, std::vector<std::uint8_t> bytes, double delaySeconds = 0);
-  std::shared_ptr<Download> Get(const std::string& address) override;
+  using Downloader::Get;
+  std::shared_ptr<Download> Get(const std::string& address, int waitSeconds) override;
   void Poll() override;
   const std::vector<std::string>& Requests() const { return requests_; }
+  // The wait each request stated, in request order.
+  const std::vector<int>& Waits() const { return waits_; }
+  // Transfers the transport's time-out ended.
+  int TransportTimeOutCount() const { return transportTimeOuts_; }
   int RequestCount(const std::string& address) const;
   int DiscardCount() const { return discards_; }
   // True while a transfer that will finish by itself is in flight (not a silent server).
@@ -66,11 +74,14 @@ class SimDownloader final : public Downloader {
  private:
   struct Pending;
   GameClock& clock_;
+  DownloadLimits limits_;
   std::map<std::string, std::vector<Response>> scripts_;
   std::map<std::string, std::size_t> used_;
   std::vector<std::string> requests_;
+  std::vector<int> waits_;
   std::vector<std::weak_ptr<Pending>> live_;
   int discards_ = 0;
+  int transportTimeOuts_ = 0;
 };
 
 // Resources: in-memory texts and pictures first, then an optional directory.

@@ -83,13 +83,13 @@ inline std::string SampleScreenJson() {
   return Cat({R"({"scene": "bench", "clearColor": "#1E1B4B", "elements": [)", e, "]}"});
 }
 
-inline PicturePtr LoadPicture(const std::string& path) {
+inline SpritePtr LoadPicture(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   SdlImageCodec codec;
   auto bitmap = codec.Decode(bytes);
   if (!bitmap) return nullptr;
-  auto picture = std::make_shared<Picture>();
+  auto picture = std::make_shared<Sprite>();
   picture->name = path;
   picture->bitmap = std::make_shared<Bitmap>(std::move(bitmap).Value());
   return picture;
@@ -103,12 +103,12 @@ inline int BuildSampleScreen(sim::SimHost& sim, Scene*& scene) {
   const std::string images = std::string(TRIVIUM_BENCH_ASSETS) + "/Images/";
   auto flag = LoadPicture(Cat({images, "flags/jamaica.png"}));
   if (!flag) return 0;
-  scene->Find("Flag")->Get<PictureElement>()->picture = flag;
+  scene->Find("Flag")->Get<Picture>()->picture = flag;
   const char* icons[] = {"general", "science", "geography", "history", "sport", "flags"};
   for (int i = 0; i < 6; ++i) {
     auto icon = LoadPicture(Cat({images, "categories/", icons[i], ".png"}));
     if (!icon) return 0;
-    scene->Find(Cat({"TileIcon", std::to_string(i)}))->Get<PictureElement>()->picture = icon;
+    scene->Find(Cat({"TileIcon", std::to_string(i)}))->Get<Picture>()->picture = icon;
   }
   int count = 0;
   scene->Walk([&](Element&) { ++count; });

@@ -27,7 +27,7 @@ ShareToast& ShareToast::AddTo(Scene& scene) {
   auto& group = root.Add<FadeGroup>();
   group.interactable = false;
   group.blocksRaycasts = false;
-  auto& card = root.Add<PictureElement>();
+  auto& card = root.Add<Picture>();
   card.color = Color{0.067f, 0.063f, 0.165f, 0.94f};  // the background, darker, nearly opaque
   card.cornerRadius = 28;
   card.raycastTarget = false;

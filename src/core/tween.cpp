@@ -49,9 +49,9 @@ TweenHandle Tweener::FadeAlpha(FadeGroup& group, float to, double seconds, std::
              std::move(onComplete));
 }
 
-TweenHandle Tweener::FadeAlpha(PictureElement& picture, float to, double seconds, std::function<void()> onComplete) {
+TweenHandle Tweener::FadeAlpha(Picture& picture, float to, double seconds, std::function<void()> onComplete) {
   const float from = picture.color.a;
-  PictureElement* target = &picture;
+  Picture* target = &picture;
   return Add(picture.GetElement(), [target, from, to](float t) { target->color.a = Lerp(from, to, t); }, seconds,
              std::move(onComplete));
 }

@@ -13,7 +13,7 @@ namespace trivium {
 
 class Element;
 class FadeGroup;
-class PictureElement;
+class Picture;
 
 enum class Ease { Linear, OutQuad };
 
@@ -37,7 +37,7 @@ class Tweener {
   Ease defaultEase = Ease::OutQuad;
 
   TweenHandle FadeAlpha(FadeGroup& group, float to, double seconds, std::function<void()> onComplete = {});
-  TweenHandle FadeAlpha(PictureElement& picture, float to, double seconds, std::function<void()> onComplete = {});
+  TweenHandle FadeAlpha(Picture& picture, float to, double seconds, std::function<void()> onComplete = {});
   TweenHandle Scale(Element& element, Vec3 to, double seconds, std::function<void()> onComplete = {});
 
   // Frame phase: moves every tween to the current scaled time; completions run here.

@@ -39,13 +39,13 @@ struct Bitmap {
   std::vector<std::uint8_t> rgba;  // width * height * 4
 };
 
-// An image that a picture element can show: a resource picture or one made from a bitmap.
-struct Picture {
+// What a Picture shows (a sprite): a resource picture, or one made from a bitmap, with its pivot.
+struct Sprite {
   std::string name;  // resource path ("Images/flag_fr") or a label such as "bitmap"
   std::shared_ptr<const Bitmap> bitmap;
   Vec2 pivot{0.5f, 0.5f};
 };
-using PicturePtr = std::shared_ptr<const Picture>;
+using SpritePtr = std::shared_ptr<const Sprite>;
 
 // A sound effect: decoded by the audio backend from the resource's bytes.
 struct SoundClip {

@@ -16,7 +16,7 @@ void AnswerMark::Reflect(FieldVisitor& v) {
 void AnswerMark::Start() {
   controller_ = GetScene().FindAny<QuizController>();
   Element& button = GetElement();
-  background_ = button.Get<PictureElement>();
+  background_ = button.Get<Picture>();
   if (Element* first = button.Child(0)) caption_ = first->Get<Label>();
   if (caption_) captionColor_ = caption_->color;
   mark_ = button.FindChild("Mark");

@@ -9,7 +9,7 @@
 namespace trivium {
 
 class Label;
-class PictureElement;
+class Picture;
 class QuizController;
 class Scene;
 
@@ -30,7 +30,7 @@ class AnswerMark final : public Component {
 
  private:
   ComponentRef<QuizController> controller_;
-  PictureElement* background_ = nullptr;
+  Picture* background_ = nullptr;
   Label* caption_ = nullptr;
   Element* mark_ = nullptr;
   Color captionColor_;

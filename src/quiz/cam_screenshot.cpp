@@ -23,7 +23,7 @@ CamScreenshot::CamScreenshot() = default;
 CamScreenshot::~CamScreenshot() = default;
 
 void CamScreenshot::Awake() {
-  thisCamera = GetElement().Get<CaptureCamera>();
+  thisCamera = GetElement().Get<Camera>();
   if (!thisCamera) GetHost().log.Error("CamScreenshot on " + GetElement().Path() + " has no Camera beside it");
   if (!instance) instance = ComponentRef<CamScreenshot>(this);
   writer_ = std::make_unique<ScreenshotWriter>(GetHost().images, GetHost().files);

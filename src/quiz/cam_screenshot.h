@@ -12,7 +12,7 @@
 
 namespace trivium {
 
-class CaptureCamera;
+class Camera;
 class ScreenshotWriter;
 
 // "{0}/Screenshots/" + name + ".png" with {0} the cache directory.
@@ -42,7 +42,7 @@ class CamScreenshot final : public Component {
   // Blocks until every screenshot captured so far is on disk (or has failed, logged).
   void FinishWrites();
 
-  CaptureCamera* thisCamera = nullptr;
+  Camera* thisCamera = nullptr;
 
  private:
   void LogWriteErrors();

@@ -33,7 +33,7 @@ std::vector<std::string> PathsOf(const std::array<Label*, 2>& labels) {
 std::string Describe(const std::shared_ptr<const Bitmap>& b) {
   return b ? std::to_string(b->width) + "x" + std::to_string(b->height) : std::string();
 }
-std::string Describe(const PicturePtr& p) { return p ? p->name : std::string(); }
+std::string Describe(const SpritePtr& p) { return p ? p->name : std::string(); }
 
 // The label that names a toggle's state: the first one below the toggle's element.
 Label* LabelAmongChildren(Element* e) {
@@ -73,23 +73,23 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   v.View("ProfilePage", ProfilePage, R, Has<FadeGroup>(), "fade group");
   v.View("SettingsPage", SettingsPage, R, Has<FadeGroup>(), "fade group");
   v.View("TopBarText", TopBarText, R, Has<Label>(), "label");
-  v.View("ProfileAvatar", ProfileAvatar, R, Has<PictureElement>(), "picture element");
+  v.View("ProfileAvatar", ProfileAvatar, R, Has<Picture>(), "picture element");
   v.View("Username", Username, R, Has<TextInput>(), "text input field");
-  v.View("SoundButton", SoundButton, R, Has<PictureElement>(), "picture element");
-  v.View("VibrateButton", VibrateButton, R, Has<PictureElement>(), "picture element");
+  v.View("SoundButton", SoundButton, R, Has<Picture>(), "picture element");
+  v.View("VibrateButton", VibrateButton, R, Has<Picture>(), "picture element");
 
   v.View("CategoryGroup", CategoryGroup, R);
   v.View("ErrorPanel", ErrorPanel, O);
-  v.View("Loading", Loading, O, Has<LoopAnimation>(), "animation");
+  v.View("Loading", Loading, O, Has<Animation>(), "animation");
 
   v.View("CurrentCategoryText", CurrentCategoryText, R, Has<Label>(), "label");
   v.View("QuestionDisplay", QuestionDisplay, R, Has<Label>(), "label");
-  v.View("ImageDispay", ImageDispay, R, Has<PictureElement>(), "picture element");
+  v.View("ImageDispay", ImageDispay, R, Has<Picture>(), "picture element");
   v.View("ScoreText", ScoreText, R, Has<Label>(), "label");
-  v.View("ImageLoadingAnimation", ImageLoadingAnimation, R, Has<LoopAnimation>(), "animation");
+  v.View("ImageLoadingAnimation", ImageLoadingAnimation, R, Has<Animation>(), "animation");
   v.View("ImageErrorPanel", ImageErrorPanel, R);
   v.View("TimerText", TimerText, R, Has<Label>(), "label");
-  v.View("LifeFill", LifeFill, R, Has<PictureElement>(), "picture element");
+  v.View("LifeFill", LifeFill, R, Has<Picture>(), "picture element");
   v.View("LivesText", LivesText, R, Has<Label>(), "label");
   v.View("LongBarAnswers", LongBarAnswers, R, Has<FadeGroup>(), "panel with a fade group");
   v.View("ShortBarAnswers", ShortBarAnswers, R, Has<FadeGroup>(), "panel with a fade group");
@@ -97,7 +97,7 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   v.View("ReviewButton", ReviewButton, R);
   v.View("QuitPanel", QuitPanel, R);
   v.View("ReviewPanel", ReviewPanel, O);
-  v.View("ScreenshotView", ScreenshotView, R, Has<PictureElement>(), "picture element");
+  v.View("ScreenshotView", ScreenshotView, R, Has<Picture>(), "picture element");
   v.View("VideoAdPanel", VideoAdPanel, O);
   v.View("FinalScore", FinalScore, R, Has<Label>(), "label");
   v.View("CurHighscore", CurHighscore, R, Has<Label>(), "label");
@@ -114,7 +114,7 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   v.Bool("EnablePausing", EnablePausing);
 
   v.View("QuestionDisplaySc", QuestionDisplaySc, R, Has<Label>(), "label");
-  v.View("ImageDispaySc", ImageDispaySc, R, Has<PictureElement>(), "picture element");
+  v.View("ImageDispaySc", ImageDispaySc, R, Has<Picture>(), "picture element");
   v.View("LongBarAnswersSc", LongBarAnswersSc, R);
   v.View("ShortBarAnswersSc", ShortBarAnswersSc, R);
 
@@ -271,11 +271,11 @@ void QuizController::Start() {
     if (Sound != 1) host.prefs.SetInt("Sound", 1);
     host.audio.SetPaused(false);
     SetText(SoundText, "Sound ON");
-    if (auto* p = Get<PictureElement>(SoundButton)) p->color = Color::Green();
+    if (auto* p = Get<Picture>(SoundButton)) p->color = Color::Green();
   } else {
     host.audio.SetPaused(true);
     SetText(SoundText, "Sound OFF");
-    if (auto* p = Get<PictureElement>(SoundButton)) p->color = Color::Red();
+    if (auto* p = Get<Picture>(SoundButton)) p->color = Color::Red();
   }
 
   VibrateState = host.prefs.GetInt("Vibration", 1);
@@ -284,11 +284,11 @@ void QuizController::Start() {
     CanVibrate = true;
     if (VibrateState != 1) host.prefs.SetInt("Vibration", 1);
     SetText(VibrateText, "Vibration ON");
-    if (auto* p = Get<PictureElement>(VibrateButton)) p->color = Color::Green();
+    if (auto* p = Get<Picture>(VibrateButton)) p->color = Color::Green();
   } else {
     CanVibrate = false;
     SetText(VibrateText, "Vibration OFF");
-    if (auto* p = Get<PictureElement>(VibrateButton)) p->color = Color::Red();
+    if (auto* p = Get<Picture>(VibrateButton)) p->color = Color::Red();
   }
 
   Hide(GameCanvas);
@@ -321,7 +321,7 @@ void QuizController::ShowAvatar(int avatarIndex) {
     avatarIndex = 0;
     ActiveAvatar = 0;
   }
-  auto* picture = Get<PictureElement>(ProfileAvatar);
+  auto* picture = Get<Picture>(ProfileAvatar);
   if (!picture) return;
   picture->picture = Avatars.empty() ? nullptr : Avatars[static_cast<std::size_t>(avatarIndex)];
 }

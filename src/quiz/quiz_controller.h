@@ -89,7 +89,7 @@ class QuizController : public Component {
   float TimerAmount = 0;
   int TimeOut = 10;
   int LivesCount = 5;
-  std::vector<PicturePtr> Avatars;
+  std::vector<SpritePtr> Avatars;
   SoundClipPtr CorrectSound;
   SoundClipPtr FailSound;
   SoundClipPtr TickingSound;
@@ -109,11 +109,11 @@ class QuizController : public Component {
 
   // ---- Game state -----------------------------------------------------------------
   std::shared_ptr<const Bitmap> curTex;
-  PicturePtr curSprite;
+  SpritePtr curSprite;
   std::vector<std::string> ImageLinks;
   std::vector<std::string> FaultyLinks;
   std::shared_ptr<const Bitmap> ScreenshotTexture;
-  PicturePtr ScreenshotSp;
+  SpritePtr ScreenshotSp;
   std::vector<std::uint8_t> ImageBytes;
   std::string ScreenshotName = "Screenshot";
   std::string ShareImageName = "OriginalImg";

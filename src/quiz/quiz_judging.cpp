@@ -145,7 +145,7 @@ void QuizController::SetScore() {
 }
 
 void QuizController::SetLives() {
-  if (auto* fill = Get<PictureElement>(LifeFill)) {
+  if (auto* fill = Get<Picture>(LifeFill)) {
     fill->fillAmount = LivesCount > 0 ? static_cast<float>(AvailableLives) / static_cast<float>(LivesCount) : 0;
   }
   SetText(LivesText, std::to_string(AvailableLives));
@@ -175,7 +175,7 @@ void QuizController::ReadBackScreenshot() {
   ImageBytes = std::move(bytes.Value());
   ScreenshotTexture.reset();
   ScreenshotSp.reset();
-  if (auto* view = Get<PictureElement>(ScreenshotView)) view->picture = nullptr;
+  if (auto* view = Get<Picture>(ScreenshotView)) view->picture = nullptr;
 }
 
 void QuizController::ShowContinue() {
@@ -203,7 +203,7 @@ void QuizController::ReviewQuestion() {
   Hide(ContinueButton);
   Hide(ReviewButton);
   Show(ReviewPanel);
-  auto* view = Get<PictureElement>(ScreenshotView);
+  auto* view = Get<Picture>(ScreenshotView);
   if (!view || view->picture) return;  // decoded once per question
   auto decoded = GetHost().images.Decode(ImageBytes);
   if (!decoded) {
@@ -212,7 +212,7 @@ void QuizController::ReviewQuestion() {
   }
   auto bitmap = std::make_shared<Bitmap>(std::move(decoded.Value()));
   ScreenshotTexture = bitmap;
-  auto sprite = std::make_shared<Picture>();
+  auto sprite = std::make_shared<Sprite>();
   sprite->name = ScreenshotName;
   sprite->bitmap = bitmap;
   sprite->pivot = {0.5f, 0};

@@ -18,7 +18,7 @@ using namespace views;
 namespace {
 
 void Paint(Element* toggle, const Color& color) {
-  if (auto* picture = Get<PictureElement>(toggle)) picture->color = color;
+  if (auto* picture = Get<Picture>(toggle)) picture->color = color;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void QuizController::BeginLoading(BankSource source, const std::string& onlinePa
   Hide(CategoryGroup);
   if (Loading) {
     Show(Loading);
-    if (auto* anim = Get<LoopAnimation>(Loading)) anim->Play();
+    if (auto* anim = Get<Animation>(Loading)) anim->Play();
   }
 
   Scheduler& scheduler = GetHost().scheduler;
@@ -102,7 +102,7 @@ void QuizController::PrepareNewGame() {
   StopAndHide(Loading);
 
   AvailableLives = LivesCount;
-  if (auto* fill = Get<PictureElement>(LifeFill)) fill->fillAmount = 1;
+  if (auto* fill = Get<Picture>(LifeFill)) fill->fillAmount = 1;
   SetText(LivesText, std::to_string(AvailableLives));
 
   ShuffleQuestions();
@@ -180,8 +180,8 @@ Routine QuizController::NextQuestion() {
   Hide(ImageErrorPanel);
   Hide(QuestionDisplay);
   Hide(ImageDispay);
-  auto* picture = Get<PictureElement>(ImageDispay);
-  auto* pictureSc = Get<PictureElement>(ImageDispaySc);
+  auto* picture = Get<Picture>(ImageDispay);
+  auto* pictureSc = Get<Picture>(ImageDispaySc);
   if (picture) picture->color.a = 0;
   Hide(ContinueButton);
   Hide(ReviewButton);
@@ -195,7 +195,7 @@ Routine QuizController::NextQuestion() {
     TextOnly = true;
     if (picture) picture->picture = nullptr;
   } else if (!OnlineMode) {
-    PicturePtr shown = host.resources.LoadPicture("Images/" + *question.Image);
+    SpritePtr shown = host.resources.LoadPicture("Images/" + *question.Image);
     if (picture) picture->picture = shown;
     if (pictureSc) pictureSc->picture = shown;
     TextOnly = false;
@@ -245,7 +245,7 @@ Routine QuizController::NextQuestion() {
         }
         auto bitmap = std::make_shared<Bitmap>(std::move(decoded.Value()));
         curTex = bitmap;
-        auto sprite = std::make_shared<Picture>();
+        auto sprite = std::make_shared<Sprite>();
         sprite->name = *question.Image;
         sprite->bitmap = bitmap;
         sprite->pivot = {0.5f, 0};
@@ -256,7 +256,7 @@ Routine QuizController::NextQuestion() {
         break;
       }
       Show(ImageLoadingAnimation);
-      if (auto* anim = Get<LoopAnimation>(ImageLoadingAnimation)) anim->Play();
+      if (auto* anim = Get<Animation>(ImageLoadingAnimation)) anim->Play();
       int countdown = TimeOut;
       while (!host.files.Exists(path)) {
         co_await WaitSeconds{1};

@@ -24,7 +24,7 @@ inline bool Shown(const Element* e) { return e && e->ActiveInHierarchy(); }
 // A loading graphic: stopped, then hidden (optional ones may be null).
 inline void StopAndHide(Element* animation) {
   if (!animation) return;
-  if (auto* anim = Get<LoopAnimation>(animation)) anim->Stop();
+  if (auto* anim = Get<Animation>(animation)) anim->Stop();
   Hide(animation);
 }
 
@@ -50,7 +50,7 @@ inline Label* FirstChildLabel(Element* button) {
 inline void SetButtonColor(Label* label, const Color& color) {
   if (!label) return;
   Element* button = label->GetElement().Parent();
-  if (auto* picture = Get<PictureElement>(button)) picture->color = color;
+  if (auto* picture = Get<Picture>(button)) picture->color = color;
 }
 
 // Checks for the scene loader: the element carries the component a field needs.

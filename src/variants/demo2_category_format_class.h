@@ -10,7 +10,7 @@ namespace trivium {
 
 struct Demo2CategoryFormatClass {
   std::string CategoryName = "New";
-  PicturePtr CategoryImage;
+  SpritePtr CategoryImage;
   DownloadMode Mode = DownloadMode::Online;
   std::string OnlinePath;
   std::string OfflinePath;

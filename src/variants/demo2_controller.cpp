@@ -21,8 +21,8 @@ namespace {
 // The number format "0 '%'": a whole number, a space, a percent sign.
 std::string FormatPercent(float value) { return FormatWhole(value) + " %"; }
 
-void ShowPicture(Element* view, const PicturePtr& picture) {
-  if (auto* p = Get<PictureElement>(view)) p->picture = picture;
+void ShowPicture(Element* view, const SpritePtr& picture) {
+  if (auto* p = Get<Picture>(view)) p->picture = picture;
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void Demo2Controller::Reflect(FieldVisitor& v) {
   v.View("ProgressBar", ProgressBar, R, Has<Slider>(), "slider");
   v.View("CorrectAnswersLeft", CorrectAnswersLeft, R, Has<Label>(), "label");
   v.View("CategoryName", CategoryName, R, Has<Label>(), "label");
-  v.View("CategoryDisplay", CategoryDisplay, R, Has<PictureElement>(), "picture element");
+  v.View("CategoryDisplay", CategoryDisplay, R, Has<Picture>(), "picture element");
   v.View("PickButton", PickButton, R);
   v.View("RetryButton", RetryButton, R);
   v.View("PlayButton", PlayButton, R);

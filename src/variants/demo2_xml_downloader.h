@@ -17,7 +17,7 @@ class Demo2XmlDownloader final : public Component {
   void Reflect(FieldVisitor& v) override;
 
   std::string Name;
-  PicturePtr CategoryImage;
+  SpritePtr CategoryImage;
   DownloadMode Mode = DownloadMode::Online;
   std::string OnlinePath;
   std::string OfflinePath;

@@ -180,10 +180,10 @@ TEST_F(SdlRendererTest, PictureIsLetterboxedAndTintedByItsColour) {
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 4; ++x) std::fill_n(&bitmap->rgba[(y * 8 + x) * 4], 4, 255);
   }
-  auto picture = std::make_shared<Picture>();
+  auto picture = std::make_shared<Sprite>();
   picture->name = "bitmap";
   picture->bitmap = bitmap;
-  scene.Find("Frame")->Get<PictureElement>()->picture = picture;
+  scene.Find("Frame")->Get<Picture>()->picture = picture;
   const Bitmap screen = Screen(scene);
   // Shown 400 x 400 in the middle of the 800-wide frame: 200..600.
   EXPECT_TRUE(IsColour(At(screen, 100, 200), 0, 0, 0));
@@ -306,7 +306,7 @@ TEST_F(SdlRendererTest, SpinnerTurnsWithTheUnscaledClockOnlyWhilePlaying) {
     for (int x = 440; x < 640; ++x) moved += Near(At(first, x, y), At(later, x, y).r, At(later, x, y).g, At(later, x, y).b, 30) ? 0 : 1;
   }
   EXPECT_GT(moved, 100);
-  scene.Find("Loading")->Get<LoopAnimation>()->Stop();
+  scene.Find("Loading")->Get<Animation>()->Stop();
   EXPECT_EQ(CountDifferent(Screen(scene), 440, 860, 640, 1060, 0, 0, 0), 0);
 }
 
@@ -343,10 +343,10 @@ TEST_F(SdlRendererTest, SampleScreenInTheGamesLookRendersEveryKind) {
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   auto flag = codec.Decode(bytes);
   ASSERT_TRUE(flag.Ok()) << flag.ErrorText();
-  auto picture = std::make_shared<Picture>();
+  auto picture = std::make_shared<Sprite>();
   picture->name = "Images/flags/jamaica";
   picture->bitmap = std::make_shared<Bitmap>(std::move(flag).Value());
-  scene.Find("Flag")->Get<PictureElement>()->picture = picture;
+  scene.Find("Flag")->Get<Picture>()->picture = picture;
   scene.Find("A2")->Get<Button>()->pressed = true;
   scene.Find("Name")->Get<TextInput>()->focused = true;
   scene.Find("A3")->scale = {0.93f, 0.93f, 1};  // mid-pulse: drawn from the unscaled text

@@ -117,7 +117,7 @@ TEST_F(SimulatedNetwork, AShownInterstitialCoversTheScreenMarkedAsATestAndItsClo
   EXPECT_EQ(r.y, 0);
   EXPECT_EQ(r.w, 1080);
   EXPECT_EQ(r.h, 1920);
-  EXPECT_EQ(Find("/AdOverlay/Interstitial")->Get<PictureElement>()->color.a, 1)
+  EXPECT_EQ(Find("/AdOverlay/Interstitial")->Get<Picture>()->color.a, 1)
       << "nothing of the game or the banner shows through";
   EXPECT_EQ(Find("/AdOverlay/Interstitial/TestBadge/Label")->Get<Label>()->text, "TEST ADVERT");
   EXPECT_EQ(Find("/AdOverlay/Interstitial/Card/Headline")->Get<Label>()->text, "Test advert");

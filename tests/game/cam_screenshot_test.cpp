@@ -52,14 +52,14 @@ TEST(ScreenshotPath, IsTheNameWithPngInScreenshotsUnderTheCacheDirectory) {
 TEST_F(Camera, TheFirstLiveCameraIsTheInstanceAndADestroyedOneCountsAsAbsent) {
   EXPECT_EQ(CamScreenshot::Instance(), First());
   EXPECT_EQ(First()->ScreenShotName("Screenshot"), Path("Screenshot"));
-  EXPECT_EQ(First()->thisCamera, sim.CurrentScene().Find("FirstCamera")->Get<CaptureCamera>());
+  EXPECT_EQ(First()->thisCamera, sim.CurrentScene().Find("FirstCamera")->Get<trivium::Camera>());
 
   sim.CurrentScene().Destroy(*sim.CurrentScene().Find("FirstCamera"));
   sim.Step();
   EXPECT_EQ(CamScreenshot::Instance(), nullptr);  // the second one registered too late
 
   Element& third = sim.CurrentScene().Root().AddChild("ThirdCamera");
-  third.Add<CaptureCamera>().canvas = "Shot";
+  third.Add<trivium::Camera>().canvas = "Shot";
   auto& camera = third.Add<CamScreenshot>();
   EXPECT_EQ(CamScreenshot::Instance(), &camera);
 }
@@ -86,7 +86,7 @@ TEST_F(Camera, ALaterCaptureOfTheSameNameReplacesTheFile) {
   First()->CaptureScreenshot("Screenshot");
   sim.Step();
   First()->FinishWrites();
-  sim.CurrentScene().Find("Shot")->Get<PictureElement>()->color = Color::Red();
+  sim.CurrentScene().Find("Shot")->Get<Picture>()->color = Color::Red();
   First()->CaptureScreenshot("Screenshot");
   First()->CaptureScreenshot("OriginalImg");
   sim.Step();

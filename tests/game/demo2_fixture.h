@@ -70,7 +70,7 @@ class RandomGame : public ::testing::Test {
     auto* label = E(target).Get<Label>();
     return label ? label->text : "<no label>";
   }
-  PicturePtr PictureOn(const std::string& target) { return E(target).Get<PictureElement>()->picture; }
+  SpritePtr PictureOn(const std::string& target) { return E(target).Get<Picture>()->picture; }
 
   Demo2XmlDownloader& Record(int i) { return *controller->GameCategories[static_cast<std::size_t>(i)]; }
   std::string NameOf(int i) { return Record(i).Name; }

@@ -31,7 +31,7 @@ class RandomFlow : public RandomGame {
     }
     return out;
   }
-  static Color Background(Label* label) { return label->GetElement().Parent()->Get<PictureElement>()->color; }
+  static Color Background(Label* label) { return label->GetElement().Parent()->Get<Picture>()->color; }
 
   float Stored(const std::string& key) { return sim.prefs.GetFloat(key, -1); }
 };
@@ -101,7 +101,7 @@ TEST_F(RandomFlow, TheReviewShowsTheMarkedScreenshotDecodedOncePerQuestion) {
   EXPECT_TRUE(Shown("ReviewPanel"));
   EXPECT_FALSE(Shown("ContinueButton"));
   EXPECT_FALSE(Shown("ReviewButton"));
-  const PicturePtr first = PictureOn("ScreenshotView");
+  const SpritePtr first = PictureOn("ScreenshotView");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, controller->ScreenshotSp);
   EXPECT_EQ(first->bitmap, controller->ScreenshotTexture);

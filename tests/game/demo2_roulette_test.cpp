@@ -10,7 +10,7 @@ class Roulette : public RandomGame {};
 // What the category screen showed, frame by frame, from the click that started a spin.
 struct Frame {
   std::string name;
-  PicturePtr picture;
+  SpritePtr picture;
   bool playShown;
   bool retryShown;
 };

@@ -186,7 +186,7 @@ TEST_F(Controls, TheStepsOfAQuestionJudgedBeforeARestartNeverReachTheNewGame) {
   EXPECT_EQ(controller->CurrentQuestion, 0);
   EXPECT_EQ(controller->AvailableLives, 5);
   for (Label* label : controller->AnswervA) {
-    EXPECT_EQ(label->GetElement().Parent()->Get<PictureElement>()->color, Color::White());
+    EXPECT_EQ(label->GetElement().Parent()->Get<Picture>()->color, Color::White());
   }
 }
 

@@ -40,10 +40,10 @@ TEST_F(Presentation, ABuiltInPictureComesFromImagesAndFadesInOverOneSecond) {
   Load();
   PickCategory("General");
   sim.StepUntil([&] { return Shown("ImageDispay"); }, 5);
-  auto* picture = E("ImageDispay").Get<PictureElement>();
+  auto* picture = E("ImageDispay").Get<Picture>();
   ASSERT_NE(picture->picture, nullptr);
   EXPECT_EQ(picture->picture->name, "Images/flags/france");
-  EXPECT_EQ(E("ImageDispaySc").Get<PictureElement>()->picture, picture->picture);
+  EXPECT_EQ(E("ImageDispaySc").Get<Picture>()->picture, picture->picture);
   EXPECT_LT(picture->color.a, 0.1f);
   sim.Step(30);
   EXPECT_GT(picture->color.a, 0.1f);
@@ -57,7 +57,7 @@ TEST_F(Presentation, AMissingBuiltInPictureShowsNoneButKeepsThePictureLayout) {
   Load();
   StartGame();
   EXPECT_FALSE(controller->TextOnly);
-  EXPECT_EQ(E("ImageDispay").Get<PictureElement>()->picture, nullptr);
+  EXPECT_EQ(E("ImageDispay").Get<Picture>()->picture, nullptr);
   EXPECT_TRUE(Shown("ShortBarAnswers"));
 }
 
@@ -164,7 +164,7 @@ TEST_F(Presentation, ATimerOfZeroTimesOutAtOnceAndMarksThisQuestionsAnswer) {
   EXPECT_TRUE(controller->Answered);
   const std::string letters = "ABCD";
   const std::string right(1, letters[static_cast<std::size_t>(controller->CorrectAnswer)]);
-  EXPECT_EQ(E("Long" + right).Get<PictureElement>()->color, controller->CorrectColor);
+  EXPECT_EQ(E("Long" + right).Get<Picture>()->color, controller->CorrectColor);
 }
 
 // ---- Banks that cannot be played ------------------------------------------------------
@@ -292,7 +292,7 @@ TEST_F(Presentation, TheReviewDecodesTheScreenshotOncePerQuestion) {
   const int before = sim.images.decodeCount;
   controller->ReviewQuestion();
   EXPECT_TRUE(Shown("ReviewPanel"));
-  auto* view = E("ScreenshotView").Get<PictureElement>();
+  auto* view = E("ScreenshotView").Get<Picture>();
   ASSERT_NE(view->picture, nullptr);
   ASSERT_NE(view->picture->bitmap, nullptr);
   EXPECT_EQ(view->picture->bitmap->width, 1080);

@@ -37,7 +37,7 @@ TEST_F(Scoring, AWrongPressEarnsNothingAndMarksThePressedAndTheRightButton) {
   const int wrong = AnyWrong();
   Press(wrong);
   EXPECT_FLOAT_EQ(controller->scoreCount, 0);
-  auto background = [&](const std::string& name) { return E(name).Get<PictureElement>()->color; };
+  auto background = [&](const std::string& name) { return E(name).Get<Picture>()->color; };
   const std::string letters = "ABCD";
   EXPECT_EQ(background(std::string("Long") + letters[static_cast<std::size_t>(wrong)]), controller->FailColor);
   EXPECT_EQ(background(std::string("Long") + letters[static_cast<std::size_t>(Right())]), controller->CorrectColor);
@@ -122,7 +122,7 @@ TEST_F(Scoring, TheGaugeEmptiesInEqualPartsOnePerLife) {
   Load([](Demo1Controller& c) { c.LivesCount = 3; });
   StartGame();
   WaitUntilPressable();
-  auto& fill = E("LifeFill").Get<PictureElement>()->fillAmount;
+  auto& fill = E("LifeFill").Get<Picture>()->fillAmount;
   EXPECT_FLOAT_EQ(fill, 1);
   EXPECT_EQ(Text("LivesText"), "3");
   AnswerAndWaitForNext(false);

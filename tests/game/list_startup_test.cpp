@@ -64,7 +64,7 @@ TEST_P(SoundSetting, ShowsTheStateAndPutsAnOddValueRight) {
   if (p.stored) sim.prefs.SetInt("Sound", *p.stored);
   Load();
   EXPECT_EQ(Text("SoundLabel"), p.label);
-  EXPECT_EQ(E("SoundButton").Get<PictureElement>()->color, p.color);
+  EXPECT_EQ(E("SoundButton").Get<Picture>()->color, p.color);
   EXPECT_EQ(sim.audio.Paused(), std::string(p.label) == "Sound OFF");
   EXPECT_EQ(sim.prefs.HasKey("Sound"), p.after.has_value());
   if (p.after) {
@@ -86,7 +86,7 @@ TEST_P(VibrationSetting, ShowsTheStateAndSetsCanVibrate) {
   if (p.stored) sim.prefs.SetInt("Vibration", *p.stored);
   Demo1Controller& c = Load();
   EXPECT_EQ(Text("VibrateLabel"), p.label);
-  EXPECT_EQ(E("VibrateButton").Get<PictureElement>()->color, p.color);
+  EXPECT_EQ(E("VibrateButton").Get<Picture>()->color, p.color);
   EXPECT_EQ(c.CanVibrate, std::string(p.label) == "Vibration ON");
   if (p.after) {
     EXPECT_EQ(sim.prefs.GetInt("Vibration", -1), *p.after);
@@ -122,7 +122,7 @@ TEST_P(StoredAvatar, ShowsTheStoredAvatarOrTheFirstWhenTheIndexIsOutOfRange) {
   sim.prefs.SetInt("Avatar", GetParam().stored);
   Demo1Controller& c = Load();
   ASSERT_EQ(c.Avatars.size(), 10u);
-  EXPECT_EQ(E("ProfileAvatar").Get<PictureElement>()->picture, c.Avatars[static_cast<std::size_t>(GetParam().shown)]);
+  EXPECT_EQ(E("ProfileAvatar").Get<Picture>()->picture, c.Avatars[static_cast<std::size_t>(GetParam().shown)]);
   EXPECT_EQ(c.ActiveAvatar, GetParam().shown);
 }
 

@@ -63,14 +63,14 @@ TEST_F(QuestionTiming, TheTimeOutComesInTheFrameTheLabelReachesZeroAndTakesALife
   EXPECT_TRUE(controller->Answered);
   EXPECT_EQ(controller->AvailableLives, 4);
   EXPECT_EQ(Text("LivesText"), "4");
-  EXPECT_FLOAT_EQ(E("LifeFill").Get<PictureElement>()->fillAmount, 0.8f);
+  EXPECT_FLOAT_EQ(E("LifeFill").Get<Picture>()->fillAmount, 0.8f);
   EXPECT_EQ(PlayedAt("sounds/fail"), kSecond * 15);
   EXPECT_EQ(sim.device.vibrations, 1);
   EXPECT_FALSE(controller->ticking);
   // The right answer is marked and neither set takes a press any more.
   Label* right = (*std::array{&controller->AnswerA, &controller->AnswerB, &controller->AnswerC,
                               &controller->AnswerD}[static_cast<std::size_t>(Right())])[0];
-  EXPECT_EQ(right->GetElement().Parent()->Get<PictureElement>()->color, controller->CorrectColor);
+  EXPECT_EQ(right->GetElement().Parent()->Get<Picture>()->color, controller->CorrectColor);
   EXPECT_FALSE(E("LongBarAnswers").Get<FadeGroup>()->interactable);
   EXPECT_FALSE(E("ShortBarAnswers").Get<FadeGroup>()->interactable);
 }
@@ -99,7 +99,7 @@ TEST_F(QuestionTiming, TheScreenshotComesHalfASecondAndTheNextQuestionOneSecondA
   EXPECT_TRUE(sim.files->Exists(file));
   EXPECT_EQ(controller->ImageBytes, sim.files->ReadAllBytes(file).Value());
   for (Label* label : controller->AnswervA) {
-    EXPECT_EQ(label->GetElement().Parent()->Get<PictureElement>()->color, Color::White());
+    EXPECT_EQ(label->GetElement().Parent()->Get<Picture>()->color, Color::White());
   }
 }
 

@@ -24,7 +24,7 @@ class Profile : public ListGame {
     if (!typed.empty()) sim.TypeText(typed);
     sim.PressKey(Key::Enter);
   }
-  PicturePtr AvatarShown() { return E("ProfileAvatar").Get<PictureElement>()->picture; }
+  SpritePtr AvatarShown() { return E("ProfileAvatar").Get<Picture>()->picture; }
 };
 
 // ---- Category levels ----------------------------------------------------------------
@@ -161,7 +161,7 @@ TEST(PlayerName, CleaningKeepsValidTextAndDropsTheRest) {
 
 TEST_F(Profile, PressingTheAvatarCyclesThroughThreeAndStoresEachIndexWithoutSaving) {
   Demo1Controller& c = Load([](Demo1Controller& c) { c.Avatars.resize(3); });
-  const std::vector<PicturePtr> avatars = c.Avatars;
+  const std::vector<SpritePtr> avatars = c.Avatars;
   OpenProfile();
   EXPECT_EQ(AvatarShown(), avatars[0]);
   const int saves = sim.prefs.SaveCount();

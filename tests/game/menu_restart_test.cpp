@@ -46,12 +46,12 @@ TEST(MenuRestart, ASecondStartFindsTheNameAvatarAndSettingsOfTheFirst) {
   Demo1Controller& c2 = second.Load();
   EXPECT_EQ(second.E("Username").Get<TextInput>()->text, "Zo\xC3\xAB");
   EXPECT_EQ(c2.ActiveAvatar, 2);
-  EXPECT_EQ(second.E("ProfileAvatar").Get<PictureElement>()->picture, c2.Avatars[2]);
+  EXPECT_EQ(second.E("ProfileAvatar").Get<Picture>()->picture, c2.Avatars[2]);
   EXPECT_EQ(second.Text("SoundLabel"), "Sound OFF");
-  EXPECT_EQ(second.E("SoundButton").Get<PictureElement>()->color, Color::Red());
+  EXPECT_EQ(second.E("SoundButton").Get<Picture>()->color, Color::Red());
   EXPECT_TRUE(second.sim.audio.Paused());
   EXPECT_EQ(second.Text("VibrateLabel"), "Vibration OFF");
-  EXPECT_EQ(second.E("VibrateButton").Get<PictureElement>()->color, Color::Red());
+  EXPECT_EQ(second.E("VibrateButton").Get<Picture>()->color, Color::Red());
   EXPECT_FALSE(c2.CanVibrate);
   // And the avatar goes on from where it was.
   second.sim.Click("ProfileButton");

@@ -18,7 +18,7 @@ class Settings : public ListGame {
     sim.Click("BackButton");
     sim.Step(kFadeFrames);
   }
-  Color ColorOf(const std::string& button) { return E(button).Get<PictureElement>()->color; }
+  Color ColorOf(const std::string& button) { return E(button).Get<Picture>()->color; }
   // The player of the controller's own sound player, found by playing a clip on it.
   int PlayOnSoundFX() {
     controller->SoundFX->PlayOneShot(controller->CorrectSound);

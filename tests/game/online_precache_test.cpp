@@ -71,8 +71,8 @@ TEST_F(PreCache, TheFirstQuestionWaitsForItsFileThenShowsThePictureFromIt) {
   EXPECT_EQ(controller->curSprite->bitmap, controller->curTex);
   EXPECT_EQ(controller->curSprite->pivot.x, 0.5f);
   EXPECT_EQ(controller->curSprite->pivot.y, 0.0f);
-  EXPECT_EQ(E("ImageDispay").Get<PictureElement>()->picture, controller->curSprite);
-  EXPECT_EQ(E("ImageDispaySc").Get<PictureElement>()->picture, controller->curSprite);
+  EXPECT_EQ(E("ImageDispay").Get<Picture>()->picture, controller->curSprite);
+  EXPECT_EQ(E("ImageDispaySc").Get<Picture>()->picture, controller->curSprite);
   EXPECT_TRUE(Shown("ShortBarAnswers"));
 }
 
@@ -82,7 +82,7 @@ TEST_F(PreCache, ThePreviousQuestionsPictureIsReleasedBeforeTheNextIsDecoded) {
   StartGame(PictureQuestions(2));
   WaitForOpenQuestion();
   std::weak_ptr<const Bitmap> first = controller->curTex;
-  std::weak_ptr<const Picture> firstSprite = controller->curSprite;
+  std::weak_ptr<const Sprite> firstSprite = controller->curSprite;
   WaitUntilPressable();
   AnswerAndWaitForNext(true);
   EXPECT_TRUE(first.expired()) << "nothing may keep the old bitmap alive";

@@ -155,7 +155,7 @@ TEST_F(Sources, TheHybridFallBackShowsBuiltInPicturesByName) {
   PressGeneral();
   WaitForOpenQuestion();
   EXPECT_FALSE(controller->OnlineMode);
-  auto* picture = E("ImageDispay").Get<PictureElement>();
+  auto* picture = E("ImageDispay").Get<Picture>();
   ASSERT_NE(picture->picture, nullptr);
   EXPECT_EQ(picture->picture->name, "Images/flags/france");
   EXPECT_TRUE(controller->ImageLinks.empty()) << "a built-in bank starts no pre-cache";

@@ -22,7 +22,7 @@ TEST(FirstFrame, componentsStartBeforeTheFirstPressAndThoseItShowsStartBeforeUpd
   auto& panelProbe = panel.Add<LifecycleProbe>();
   Element& buttonElement = scene->Root().AddChild("Open");
   buttonElement.layout = RectLayout{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200}};
-  buttonElement.Add<PictureElement>();
+  buttonElement.Add<Picture>();
   auto& button = buttonElement.Add<Button>();
 
   // The controller's start-up hides the panel; the button shows it again.

@@ -25,7 +25,7 @@ struct Stage {
   SimHost sim;
   LifecycleProbe* probe = nullptr;
   FadeGroup* fade = nullptr;
-  PictureElement* picture = nullptr;
+  Picture* picture = nullptr;
   Element* panel = nullptr;
 
   Stage() {
@@ -33,7 +33,7 @@ struct Stage {
     panel = &scene->Root().AddChild("Panel");
     probe = &panel->Add<LifecycleProbe>();
     fade = &panel->Add<FadeGroup>();
-    picture = &panel->Add<PictureElement>();
+    picture = &panel->Add<Picture>();
     sim.Adopt(std::move(scene));
     sim.Step();
   }
@@ -51,7 +51,7 @@ TEST(FrameLoop, inputUpdatesRoutinesDelayedCallsTweensRenderAndEndOfFrameRunInTh
   SimHost& sim = stage.sim;
   Element& buttonElement = stage.scene().Root().AddChild("Button");
   buttonElement.layout = RectLayout{{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200}};
-  buttonElement.Add<PictureElement>();
+  buttonElement.Add<Picture>();
   Button& button = buttonElement.Add<Button>();
 
   const std::uint64_t due = sim.Frame() + 30;

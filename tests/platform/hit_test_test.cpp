@@ -17,7 +17,7 @@ void Box(Element& e, float x, float y, float w, float h) {
 Button& AddButton(Element& parent, const std::string& name, float x, float y, float w, float h) {
   Element& e = parent.AddChild(name);
   Box(e, x, y, w, h);
-  e.Add<PictureElement>();
+  e.Add<Picture>();
   return e.Add<Button>();
 }
 
@@ -60,11 +60,11 @@ TEST(HitTest, thePressGoesToTheTopmostTargetAndOnlyAsAFingerCouldReachIt) {
       {"a panel picture over it blocks it",
        [](Board& b) {
          Element& panel = b.canvas->AddChild("Panel");
-         panel.Add<PictureElement>();
+         panel.Add<Picture>();
        },
        "nothing"},
       {"a panel picture that is no raycast target lets it through",
-       [](Board& b) { b.canvas->AddChild("Panel").Add<PictureElement>().raycastTarget = false; }, "Target"},
+       [](Board& b) { b.canvas->AddChild("Panel").Add<Picture>().raycastTarget = false; }, "Target"},
       {"a label over it is no target by default", [](Board& b) { b.canvas->AddChild("Caption").Add<Label>(); }, "Target"},
       {"a label that is a raycast target blocks it",
        [](Board& b) { b.canvas->AddChild("Caption").Add<Label>().raycastTarget = true; }, "nothing"},
@@ -72,13 +72,13 @@ TEST(HitTest, thePressGoesToTheTopmostTargetAndOnlyAsAFingerCouldReachIt) {
       {"its own icon child leads to it",
        [](Board& b) {
          Element& icon = b.TargetElement().AddChild("Icon");
-         icon.Add<PictureElement>();
+         icon.Add<Picture>();
        },
        "Target"},
       {"a hidden panel over it does not block it",
        [](Board& b) {
          Element& panel = b.canvas->AddChild("Panel");
-         panel.Add<PictureElement>();
+         panel.Add<Picture>();
          panel.SetActive(false);
        },
        "Target"},
@@ -96,7 +96,7 @@ TEST(HitTest, thePressGoesToTheTopmostTargetAndOnlyAsAFingerCouldReachIt) {
        [](Board& b) {
          Element& overlay = b.canvas->AddChild("Overlay");
          overlay.Add<FadeGroup>().blocksRaycasts = false;
-         overlay.Add<PictureElement>();
+         overlay.Add<Picture>();
        },
        "Target"},
       {"it is at zero width", [](Board& b) { b.TargetElement().scale = Vec3{0, 1, 1}; }, "nothing"},
@@ -183,7 +183,7 @@ TEST(HitTest, aKeyPressesTheButtonItNamesOnlyWhenAFingerCouldPressIt) {
   board.sim.PressKey(Key::Enter);
   EXPECT_EQ(clicks, 1);
 
-  board.canvas->AddChild("Panel").Add<PictureElement>();  // covers it
+  board.canvas->AddChild("Panel").Add<Picture>();  // covers it
   board.sim.PressKey(Key::Enter);
   EXPECT_EQ(clicks, 1);
 }

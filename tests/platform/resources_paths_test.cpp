@@ -56,7 +56,7 @@ TEST(Resources, aPathWithoutExtensionFindsTheFileOfItsKind) {
   EXPECT_EQ(a.resources.ReadText("Images/flag_fr"), std::nullopt) << "a picture is no text";
   EXPECT_EQ(a.resources.ReadText("banks/history"), std::nullopt);
 
-  PicturePtr flag = a.resources.LoadPicture("Images/flag_fr");
+  SpritePtr flag = a.resources.LoadPicture("Images/flag_fr");
   ASSERT_TRUE(flag);
   EXPECT_EQ(flag->name, "Images/flag_fr");
   EXPECT_EQ(flag->bitmap->width, 3);

@@ -58,8 +58,8 @@ class ProbeController final : public Component {
   Color Tint = Color::White();
   Vec3 Grow{1, 1, 1};
   int Mode = 1;
-  PicturePtr Flag;
-  std::vector<PicturePtr> Avatars;
+  SpritePtr Flag;
+  std::vector<SpritePtr> Avatars;
   SoundClipPtr Ding;
   Element* Screen = nullptr;
   Element* Title = nullptr;

@@ -152,7 +152,7 @@ TEST_F(SceneFileRoundTrip, engineComponentsDumpWhatTheFileSaid) {
   ExpectSubset(dump("NameField"), {{"text", "Ada"}, {"onEndEdit", {"StartGame"}}});
   ExpectSubset(dump("Shot"), {{"offscreen", true}, {"canvas", "Screen"}});
   EXPECT_EQ(scene.Find("NameField")->Get<TextInput>()->maxLength, 12);
-  EXPECT_EQ(scene.Find("Panel")->Get<PictureElement>()->fillMethod, static_cast<int>(FillMethod::Horizontal));
+  EXPECT_EQ(scene.Find("Panel")->Get<Picture>()->fillMethod, static_cast<int>(FillMethod::Horizontal));
 }
 
 TEST_F(SceneFileRoundTrip, gameComponentsDumpTheirFieldsUnderTheirKind) {

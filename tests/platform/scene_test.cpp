@@ -234,7 +234,7 @@ struct Wired : Tree {
   Button& AddButton(const std::string& name, std::vector<ButtonBinding> bindings, Element* parent = nullptr) {
     Element& e = (parent ? *parent : scene->Root()).AddChild(name);
     e.layout = RectLayout{{0, 1}, {0, 1}, {0, 1}, {0, -static_cast<float>(100 * scene->Root().ChildCount())}, {100, 50}};
-    e.Add<PictureElement>();
+    e.Add<Picture>();
     Button& b = e.Add<Button>();
     b.onClick = std::move(bindings);
     return b;

@@ -142,25 +142,25 @@ struct Painted {
   Scene* scene = nullptr;
   Element* canvas = nullptr;
   Element* copy = nullptr;
-  PictureElement* red = nullptr;
+  Picture* red = nullptr;
 
   Painted() {
     auto owned = std::make_unique<Scene>(sim.GetHost());
     owned->clearColor = Color{0, 0, 0, 1};
     canvas = &owned->Root().AddChild("Canvas");
-    canvas->Add<PictureElement>().color = Color{0, 0, 1, 1};
+    canvas->Add<Picture>().color = Color{0, 0, 1, 1};
     Element& panel = canvas->AddChild("Panel");
     panel.layout = RectLayout{{0, 1}, {0, 1}, {0, 1}, {100, -200}, {300, 400}};  // 100..400 by 200..600
     panel.Add<FadeGroup>().alpha = 0.5f;
-    red = &panel.Add<PictureElement>();
+    red = &panel.Add<Picture>();
     red->color = Color{1, 0, 0, 1};
     Element& ghost = canvas->AddChild("Ghost");
-    auto& empty = ghost.Add<PictureElement>();
+    auto& empty = ghost.Add<Picture>();
     empty.drawWithoutPicture = false;
     empty.color = Color{1, 1, 1, 1};
     copy = &owned->Root().AddChild("Copy");
     copy->SetOffscreen(true);
-    copy->Add<PictureElement>().color = Color{0, 1, 0, 1};
+    copy->Add<Picture>().color = Color{0, 1, 0, 1};
     scene = &sim.Adopt(std::move(owned));
   }
 };

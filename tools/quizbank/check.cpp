@@ -107,7 +107,7 @@ class BankChecker {
         const auto [at, fresh] = firstLineOf.emplace(std::move(key), line_);
         if (!fresh) Warning(std::string("the question ") + label_ + " repeats the one at line " + std::to_string(at->second));
       }
-      Picture(question);
+      Sprite(question);
     }
   }
 
@@ -158,7 +158,7 @@ class BankChecker {
     }
   }
 
-  void Picture(const Velmora& question) {
+  void Sprite(const Velmora& question) {
     if (!question.Image || question.Image->empty()) return;
     const std::string& reference = *question.Image;
     if (reference.size() == 1) {

@@ -29,7 +29,7 @@ json Number(float value) {
 
 json ColorJson(const Color& c) { return json::array({Number(c.r), Number(c.g), Number(c.b), Number(c.a)}); }
 json Vec3Json(const Vec3& v) { return json::array({Number(v.x), Number(v.y), Number(v.z)}); }
-json PictureJson(const PicturePtr& p) { return p ? json(p->name) : json(nullptr); }
+json PictureJson(const SpritePtr& p) { return p ? json(p->name) : json(nullptr); }
 json SoundJson(const SoundClipPtr& s) { return s ? json(s->name) : json(nullptr); }
 
 class FieldDumper final : public FieldVisitor {
@@ -46,8 +46,8 @@ class FieldDumper final : public FieldVisitor {
     if (value >= 0 && static_cast<std::size_t>(value) < names.size()) Put(name, names[value]);
     else Put(name, value);
   }
-  void PictureRef(std::string_view name, PicturePtr& value, FieldRole) override { Put(name, PictureJson(value)); }
-  void PictureList(std::string_view name, std::vector<PicturePtr>& value, FieldRole) override {
+  void PictureRef(std::string_view name, SpritePtr& value, FieldRole) override { Put(name, PictureJson(value)); }
+  void PictureList(std::string_view name, std::vector<SpritePtr>& value, FieldRole) override {
     json list = json::array();
     for (const auto& p : value) list.push_back(PictureJson(p));
     Put(name, std::move(list));
@@ -83,7 +83,7 @@ bool DumpEngineKind(json& out, const Component& c) {
     Put(out, kind, "alpha", Number(fade->alpha));
     Put(out, kind, "interactable", fade->interactable);
     Put(out, kind, "blocksInput", fade->blocksRaycasts);
-  } else if (auto* picture = dynamic_cast<const PictureElement*>(&c)) {
+  } else if (auto* picture = dynamic_cast<const Picture*>(&c)) {
     Put(out, kind, "picture", PictureJson(picture->picture));
     Put(out, kind, "color", ColorJson(picture->color));
     Put(out, kind, "alpha", Number(picture->color.a));
@@ -102,13 +102,13 @@ bool DumpEngineKind(json& out, const Component& c) {
     Put(out, kind, "value", Number(slider->value));
     Put(out, kind, "min", Number(slider->minValue));
     Put(out, kind, "max", Number(slider->maxValue));
-  } else if (auto* animation = dynamic_cast<const LoopAnimation*>(&c)) {
+  } else if (auto* animation = dynamic_cast<const Animation*>(&c)) {
     Put(out, kind, "playing", animation->playing);
     Put(out, kind, "color", ColorJson(animation->color));
   } else if (auto* sound = dynamic_cast<const SoundPlayer*>(&c)) {
     Put(out, kind, "volume", Number(sound->volume));
     Put(out, kind, "clip", sound->lastClip.empty() ? json(nullptr) : json(sound->lastClip));
-  } else if (auto* camera = dynamic_cast<const CaptureCamera*>(&c)) {
+  } else if (auto* camera = dynamic_cast<const Camera*>(&c)) {
     Put(out, kind, "canvas", camera->canvas);
   } else {
     return false;
@@ -120,14 +120,14 @@ bool DumpEngineKind(json& out, const Component& c) {
 // background picture, a button's picture owns "color" over a label on the same element.
 int ClaimOrder(const Component& c) {
   if (dynamic_cast<const FadeGroup*>(&c)) return 0;
-  if (dynamic_cast<const PictureElement*>(&c)) return 1;
+  if (dynamic_cast<const Picture*>(&c)) return 1;
   if (dynamic_cast<const Label*>(&c)) return 2;
   if (dynamic_cast<const Button*>(&c)) return 3;
   if (dynamic_cast<const TextInput*>(&c)) return 4;
   if (dynamic_cast<const Slider*>(&c)) return 5;
-  if (dynamic_cast<const LoopAnimation*>(&c)) return 6;
+  if (dynamic_cast<const Animation*>(&c)) return 6;
   if (dynamic_cast<const SoundPlayer*>(&c)) return 7;
-  if (dynamic_cast<const CaptureCamera*>(&c)) return 8;
+  if (dynamic_cast<const Camera*>(&c)) return 8;
   return 9;
 }
 

@@ -40,8 +40,8 @@ class FieldVisitor {
   virtual void Vector3(std::string_view name, Vec3& value, FieldRole role = FieldRole::Editor) = 0;
   // An enumeration stored as its integer; scene files may name it ("Offline") or number it.
   virtual void Enum(std::string_view name, int& value, std::span<const char* const> names, FieldRole role = FieldRole::Editor) = 0;
-  virtual void PictureRef(std::string_view name, PicturePtr& value, FieldRole role = FieldRole::Editor) = 0;
-  virtual void PictureList(std::string_view name, std::vector<PicturePtr>& value, FieldRole role = FieldRole::Editor) = 0;
+  virtual void PictureRef(std::string_view name, SpritePtr& value, FieldRole role = FieldRole::Editor) = 0;
+  virtual void PictureList(std::string_view name, std::vector<SpritePtr>& value, FieldRole role = FieldRole::Editor) = 0;
   virtual void SoundRef(std::string_view name, SoundClipPtr& value, FieldRole role = FieldRole::Editor) = 0;
   // A reference to an element. By default the element whose name is the field's name;
   // a scene file may give another name or a path. `hasComponent` checks that the element

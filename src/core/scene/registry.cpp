@@ -19,14 +19,14 @@ bool ComponentRegistry::Has(std::string_view name) const { return factories_.fin
 ComponentRegistry ComponentRegistry::WithEngineKinds() {
   ComponentRegistry registry;
   registry.Register<Label>();
-  registry.Register<PictureElement>();
+  registry.Register<Picture>();
   registry.Register<Button>();
   registry.Register<TextInput>();
   registry.Register<Slider>();
-  registry.Register<LoopAnimation>();
+  registry.Register<Animation>();
   registry.Register<FadeGroup>();
   registry.Register<SoundPlayer>();
-  registry.Register<CaptureCamera>();
+  registry.Register<Camera>();
   return registry;
 }
 

@@ -26,7 +26,7 @@ void Collect(Element& e, std::vector<Element*>& out) {
 bool IsRaycastTarget(const Element& e) {
   for (const auto& c : e.Components()) {
     if (c->Destroyed()) continue;
-    if (auto* p = dynamic_cast<const PictureElement*>(c.get()); p && p->raycastTarget) return true;
+    if (auto* p = dynamic_cast<const Picture*>(c.get()); p && p->raycastTarget) return true;
     if (auto* l = dynamic_cast<const Label*>(c.get()); l && l->raycastTarget) return true;
     if (dynamic_cast<const TextInput*>(c.get())) return true;
   }

@@ -64,7 +64,7 @@ struct LoadContext {
   std::vector<std::string> errors;
   std::vector<PendingView> views;
   std::vector<PendingBinding> bindings;
-  std::vector<std::pair<CaptureCamera*, std::string>> cameras;  // with element path
+  std::vector<std::pair<Camera*, std::string>> cameras;  // with element path
 
   void Fail(const std::string& where, const std::string& key, const std::string& message) {
     std::string line = file + ": " + (where.empty() ? "/" : where);
@@ -269,18 +269,18 @@ class FieldLoader final : public FieldVisitor {
     Bad(name, "expected one of " + choices + ", not " + Describe(*v));
   }
 
-  void PictureRef(std::string_view name, PicturePtr& value, FieldRole role) override {
+  void PictureRef(std::string_view name, SpritePtr& value, FieldRole role) override {
     const json* v = Take(name, role);
     if (!v) return;
     auto picture = LoadPicture(name, *v);
     if (picture) value = std::move(*picture);
   }
 
-  void PictureList(std::string_view name, std::vector<PicturePtr>& value, FieldRole role) override {
+  void PictureList(std::string_view name, std::vector<SpritePtr>& value, FieldRole role) override {
     const json* v = Take(name, role);
     if (!v) return;
     if (!v->is_array()) return Bad(name, "expected a list of picture paths, not " + Describe(*v));
-    std::vector<PicturePtr> out;
+    std::vector<SpritePtr> out;
     for (const auto& item : *v) {
       auto picture = LoadPicture(name, item);
       if (!picture) return;
@@ -334,14 +334,14 @@ class FieldLoader final : public FieldVisitor {
     return &*it;
   }
 
-  std::optional<PicturePtr> LoadPicture(std::string_view field, const json& v) {
-    if (v.is_null()) return PicturePtr{};
+  std::optional<SpritePtr> LoadPicture(std::string_view field, const json& v) {
+    if (v.is_null()) return SpritePtr{};
     if (!v.is_string()) {
       Bad(field, "expected a picture path or null, not " + Describe(v));
       return std::nullopt;
     }
     std::string path = v.get<std::string>();
-    PicturePtr picture = ctx_.host.resources.LoadPicture(path);
+    SpritePtr picture = ctx_.host.resources.LoadPicture(path);
     if (!picture) {
       Bad(field, "picture " + Quote(path) + " not found in the resources");
       return std::nullopt;
@@ -399,7 +399,7 @@ void LoadComponent(LoadContext& ctx, Element& element, const json& object, const
   }
   component.Reflect(loader);
   loader.ReportUnknownKeys();
-  if (auto* camera = dynamic_cast<CaptureCamera*>(&component)) ctx.cameras.emplace_back(camera, where);
+  if (auto* camera = dynamic_cast<Camera*>(&component)) ctx.cameras.emplace_back(camera, where);
 }
 
 void LoadLayout(LoadContext& ctx, Element& element, const json& object, const std::string& where) {

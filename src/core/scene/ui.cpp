@@ -45,7 +45,7 @@ void Label::Reflect(FieldVisitor& v) {
   v.Bool("raycastTarget", raycastTarget);
 }
 
-void PictureElement::Reflect(FieldVisitor& v) {
+void Picture::Reflect(FieldVisitor& v) {
   v.PictureRef("picture", picture);
   v.ColorValue("color", color);
   v.Float("fillAmount", fillAmount, FieldRole::Editor, {0, 1});
@@ -137,7 +137,7 @@ void Slider::Reflect(FieldVisitor& v) {
   v.ColorValue("trackColor", trackColor);
 }
 
-void LoopAnimation::Reflect(FieldVisitor& v) {
+void Animation::Reflect(FieldVisitor& v) {
   v.Bool("playing", playing);
   v.ColorValue("color", color);
 }
@@ -176,6 +176,6 @@ void SoundPlayer::Stop() {
 
 bool SoundPlayer::IsPlaying() const { return player_ >= 0 && GetHost().audio.IsPlaying(player_); }
 
-void CaptureCamera::Reflect(FieldVisitor& v) { v.String("canvas", canvas); }
+void Camera::Reflect(FieldVisitor& v) { v.String("canvas", canvas); }
 
 }  // namespace trivium

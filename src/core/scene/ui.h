@@ -31,14 +31,15 @@ class Label final : public Component {
 
 enum class FillMethod { None, Horizontal };
 
-// Shows a picture (or a plain rounded rectangle of its colour when it has none).
-class PictureElement final : public Component {
+// The picture element: shows a sprite (or a plain rounded rectangle of its colour when it
+// has none).
+class Picture final : public Component {
  public:
   static constexpr std::string_view kTypeName = "Picture";
   std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
 
-  PicturePtr picture;
+  SpritePtr picture;
   Color color = Color::White();  // tint; its alpha is the element's alpha
   float fillAmount = 1;
   int fillMethod = static_cast<int>(FillMethod::None);
@@ -109,7 +110,7 @@ class Slider final : public Component {
 };
 
 // A looping animation (the loading spinner): played, stopped, drawn by the renderer.
-class LoopAnimation final : public Component {
+class Animation final : public Component {
  public:
   static constexpr std::string_view kTypeName = "Animation";
   std::string_view TypeName() const override { return kTypeName; }
@@ -150,7 +151,7 @@ class SoundPlayer final : public Component {
 };
 
 // The camera of a capture: renders the named canvas only, off-screen.
-class CaptureCamera final : public Component {
+class Camera final : public Component {
  public:
   static constexpr std::string_view kTypeName = "Camera";
   std::string_view TypeName() const override { return kTypeName; }

@@ -17,7 +17,7 @@ class Resources {
   virtual std::optional<std::string> ReadText(const std::string& path) = 0;
   virtual std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) = 0;
   // Decoded and cached by path; null when missing or undecodable.
-  virtual PicturePtr LoadPicture(const std::string& path) = 0;
+  virtual SpritePtr LoadPicture(const std::string& path) = 0;
   virtual SoundClipPtr LoadSound(const std::string& path) = 0;
   // The file that a path resolves to (for the bank tool and tests), if any.
   virtual std::optional<std::filesystem::path> Locate(const std::string& path) = 0;

@@ -51,8 +51,8 @@ class SettingsReader final : public FieldVisitor {
   void ColorValue(std::string_view, Color&, FieldRole) override {}
   void Vector3(std::string_view, Vec3&, FieldRole) override {}
   void Enum(std::string_view, int&, std::span<const char* const>, FieldRole) override {}
-  void PictureRef(std::string_view, PicturePtr&, FieldRole) override {}
-  void PictureList(std::string_view, std::vector<PicturePtr>&, FieldRole) override {}
+  void PictureRef(std::string_view, SpritePtr&, FieldRole) override {}
+  void PictureList(std::string_view, std::vector<SpritePtr>&, FieldRole) override {}
   void SoundRef(std::string_view, SoundClipPtr&, FieldRole) override {}
   void View(std::string_view, Element*&, ViewNeed, const std::function<bool(const Element&)>&,
             std::string_view) override {}
@@ -82,8 +82,8 @@ void BottomStrip(Element& e, float height) {
   e.layout.sizeDelta = {0, height};
 }
 
-PictureElement& Surface(Element& e, Color color, float cornerRadius = 0, float shadow = 0) {
-  auto& p = e.Add<PictureElement>();
+Picture& Surface(Element& e, Color color, float cornerRadius = 0, float shadow = 0) {
+  auto& p = e.Add<Picture>();
   p.color = color;
   p.cornerRadius = cornerRadius;
   p.shadow = shadow;
@@ -163,7 +163,7 @@ struct SimulatedAdNetwork::State {
   ComponentRef<FadeGroup> overlayAlive;
   ComponentRef<FadeGroup> interstitialPanel;
   ComponentRef<Label> interstitialReason;
-  ComponentRef<PictureElement> bannerStrip;
+  ComponentRef<Picture> bannerStrip;
   ComponentRef<Label> bannerReason;
 
   struct Pending {
@@ -384,7 +384,7 @@ void SimulatedAdNetwork::State::Sync() {
   for (auto it = banners.rbegin(); it != banners.rend() && !onScreen; ++it) {
     if (auto b = it->lock(); b && b->OnScreen()) onScreen = b;
   }
-  if (PictureElement* strip = bannerStrip.Get()) {
+  if (Picture* strip = bannerStrip.Get()) {
     if (onScreen) {
       if (Label* reason = bannerReason.Get()) reason->text = ReasonFor(onScreen->ad.unit, onScreen->ad.testDevices);
     }

@@ -91,7 +91,7 @@ std::optional<std::vector<std::uint8_t>> DirectoryResources::ReadBytes(const std
   return ReadFile(*file);
 }
 
-PicturePtr DirectoryResources::LoadPicture(const std::string& path) {
+SpritePtr DirectoryResources::LoadPicture(const std::string& path) {
   for (const auto& [name, picture] : pictures_) {
     if (name == path) return picture;
   }
@@ -104,7 +104,7 @@ PicturePtr DirectoryResources::LoadPicture(const std::string& path) {
     log_.Warning("resource picture \"" + path + "\" cannot be decoded: " + decoded.ErrorText());
     return nullptr;
   }
-  auto picture = std::make_shared<Picture>();
+  auto picture = std::make_shared<Sprite>();
   picture->name = path;
   picture->bitmap = std::make_shared<const Bitmap>(std::move(decoded).Value());
   pictures_.emplace_back(path, picture);

@@ -19,7 +19,7 @@ class DirectoryResources final : public Resources {
   DirectoryResources(std::filesystem::path root, ImageCodec& images, Log& log);
   std::optional<std::string> ReadText(const std::string& path) override;
   std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) override;
-  PicturePtr LoadPicture(const std::string& path) override;
+  SpritePtr LoadPicture(const std::string& path) override;
   SoundClipPtr LoadSound(const std::string& path) override;
   std::optional<std::filesystem::path> Locate(const std::string& path) override;
   const std::filesystem::path& Root() const { return root_; }
@@ -29,7 +29,7 @@ class DirectoryResources final : public Resources {
   std::filesystem::path root_;
   ImageCodec& images_;
   Log& log_;
-  std::vector<std::pair<std::string, PicturePtr>> pictures_;
+  std::vector<std::pair<std::string, SpritePtr>> pictures_;
   std::vector<std::pair<std::string, SoundClipPtr>> sounds_;
 };
 

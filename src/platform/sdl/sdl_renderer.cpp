@@ -63,7 +63,7 @@ struct TextEntry {
 };
 
 struct PictureEntry {
-  std::weak_ptr<const Picture> owner;  // the address is only ours while this lives
+  std::weak_ptr<const Sprite> owner;  // the address is only ours while this lives
   const Bitmap* bitmap = nullptr;
   raster::Image image;
   std::uint64_t lastUsed = 0;
@@ -96,18 +96,18 @@ struct SdlRenderer::State {
   std::map<TextKey, TextEntry> texts;
   std::size_t textBytes = 0;
   int textRasterised = 0;
-  std::map<const Picture*, PictureEntry> pictures;
+  std::map<const Sprite*, PictureEntry> pictures;
 
   TTF_Font* Font(bool bold, int size);
   const raster::Mask* Text(const TextKey& key, int boxWidth);
-  const raster::Image* PictureImage(const PicturePtr& picture, int w, int h);
+  const raster::Image* PictureImage(const SpritePtr& picture, int w, int h);
   void Evict();
 
   void Draw(Frame& f, const Element& e, float alpha, bool skipOffscreen);
-  void DrawPicture(Frame& f, const Element& e, const PictureElement& p, float alpha);
+  void DrawPicture(Frame& f, const Element& e, const Picture& p, float alpha);
   void DrawLabel(Frame& f, const Element& e, const Label& label, float alpha);
   void DrawSlider(Frame& f, const Element& e, const Slider& slider, float alpha);
-  void DrawSpinner(Frame& f, const Element& e, const LoopAnimation& anim, float alpha);
+  void DrawSpinner(Frame& f, const Element& e, const Animation& anim, float alpha);
   void DrawTextInput(Frame& f, const Element& e, const TextInput& input, float alpha);
 };
 
@@ -317,7 +317,7 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
   return &texts.emplace(key, std::move(entry)).first->second.mask;
 }
 
-const raster::Image* SdlRenderer::State::PictureImage(const PicturePtr& picture, int w, int h) {
+const raster::Image* SdlRenderer::State::PictureImage(const SpritePtr& picture, int w, int h) {
   const Bitmap* bitmap = picture->bitmap.get();
   if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 ||
       bitmap->rgba.size() != static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height) * 4) {
@@ -359,13 +359,13 @@ void SdlRenderer::State::Draw(Frame& f, const Element& e, float alpha, bool skip
   alpha *= FadeOf(e);
   if (alpha <= 0.002f) return;
   for (const auto& c : e.Components()) {
-    if (auto* p = dynamic_cast<const PictureElement*>(c.get())) {
+    if (auto* p = dynamic_cast<const Picture*>(c.get())) {
       DrawPicture(f, e, *p, alpha);
     } else if (auto* l = dynamic_cast<const Label*>(c.get())) {
       DrawLabel(f, e, *l, alpha);
     } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
       DrawSlider(f, e, *s, alpha);
-    } else if (auto* a = dynamic_cast<const LoopAnimation*>(c.get())) {
+    } else if (auto* a = dynamic_cast<const Animation*>(c.get())) {
       DrawSpinner(f, e, *a, alpha);
     } else if (auto* t = dynamic_cast<const TextInput*>(c.get())) {
       DrawTextInput(f, e, *t, alpha);
@@ -374,7 +374,7 @@ void SdlRenderer::State::Draw(Frame& f, const Element& e, float alpha, bool skip
   for (const auto& child : e.Children()) Draw(f, *child, alpha, skipOffscreen);
 }
 
-void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const PictureElement& p, float alpha) {
+void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& p, float alpha) {
   if (!p.picture && !p.drawWithoutPicture) return;
   const Box box = ToTarget(f, e.WorldRect());
   if (box.W() <= 0 || box.H() <= 0) return;
@@ -473,7 +473,7 @@ void SdlRenderer::State::DrawSlider(Frame& f, const Element& e, const Slider& sl
                         ToRgb(slider.fillColor), slider.fillColor.a * alpha);
 }
 
-void SdlRenderer::State::DrawSpinner(Frame& f, const Element& e, const LoopAnimation& anim, float alpha) {
+void SdlRenderer::State::DrawSpinner(Frame& f, const Element& e, const Animation& anim, float alpha) {
   if (!anim.playing) return;
   const Box box = ToTarget(f, e.WorldRect());
   const float size = std::min(box.W(), box.H());
@@ -501,7 +501,7 @@ void SdlRenderer::State::DrawTextInput(Frame& f, const Element& e, const TextInp
   if (box.W() <= 0 || box.H() <= 0) return;
   // Dark text on a light field, light text on a dark one.
   Color ink{0.973f, 0.980f, 0.988f, 1};
-  if (const auto* field = e.Get<PictureElement>()) {
+  if (const auto* field = e.Get<Picture>()) {
     const Color& c = field->color;
     if (0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.5f) ink = {0.122f, 0.161f, 0.216f, 1};
   }

@@ -94,7 +94,7 @@ class SimResources final : public Resources {
   void AddSound(const std::string& path);
   std::optional<std::string> ReadText(const std::string& path) override;
   std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) override;
-  PicturePtr LoadPicture(const std::string& path) override;
+  SpritePtr LoadPicture(const std::string& path) override;
   SoundClipPtr LoadSound(const std::string& path) override;
   std::optional<std::filesystem::path> Locate(const std::string& path) override;
 
@@ -103,7 +103,7 @@ class SimResources final : public Resources {
   Log& log_;
   std::unique_ptr<DirectoryResources> disk_;
   std::map<std::string, std::string> texts_;
-  std::map<std::string, PicturePtr> pictures_;
+  std::map<std::string, SpritePtr> pictures_;
   std::map<std::string, SoundClipPtr> sounds_;
 };
 

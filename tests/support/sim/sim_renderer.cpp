@@ -29,7 +29,7 @@ void CollectFills(const Element& e, float alpha, bool skipOffscreen, Out& out) {
   if (!e.ActiveSelf() || (skipOffscreen && e.Offscreen())) return;
   alpha *= FadeAlphaOf(e);
   for (const auto& c : e.Components()) {
-    auto* p = dynamic_cast<const PictureElement*>(c.get());
+    auto* p = dynamic_cast<const Picture*>(c.get());
     if (!p || (!p->picture && !p->drawWithoutPicture)) continue;
     ScreenRect r = e.WorldRect();
     if (p->fillMethod == static_cast<int>(FillMethod::Horizontal)) r.w *= std::clamp(p->fillAmount, 0.0f, 1.0f);

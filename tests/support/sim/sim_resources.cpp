@@ -13,7 +13,7 @@ void SimResources::AddPicture(const std::string& path, int width, int height) {
   bitmap->width = width;
   bitmap->height = height;
   bitmap->rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-  auto picture = std::make_shared<Picture>();
+  auto picture = std::make_shared<Sprite>();
   picture->name = path;
   picture->bitmap = std::move(bitmap);
   pictures_[path] = std::move(picture);
@@ -39,7 +39,7 @@ std::optional<std::vector<std::uint8_t>> SimResources::ReadBytes(const std::stri
   return std::nullopt;
 }
 
-PicturePtr SimResources::LoadPicture(const std::string& path) {
+SpritePtr SimResources::LoadPicture(const std::string& path) {
   if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
   if (disk_) return disk_->LoadPicture(path);
   return nullptr;

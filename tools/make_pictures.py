@@ -190,9 +190,13 @@ class Difference(Shape):
 
 # ------------------------------------------------------------------ shape helpers
 
-def star_points(cx, cy, r, turn=0.0, points=5):
-    """A regular star with one point straight up (turned by `turn` radians, clockwise)."""
-    inner = r * math.cos(2 * math.pi / points) / math.cos(math.pi / points)
+def star_points(cx, cy, r, turn=0.0, points=5, inner=None):
+    """A regular star with one point straight up (turned by `turn` radians, clockwise).
+    `inner` is the inner radius as a share of r; by default the points' edges line up."""
+    if inner is None:
+        inner = r * math.cos(2 * math.pi / points) / math.cos(math.pi / points)
+    else:
+        inner = r * inner
     out = []
     for k in range(2 * points):
         radius = r if k % 2 == 0 else inner
@@ -201,8 +205,13 @@ def star_points(cx, cy, r, turn=0.0, points=5):
     return out
 
 
-def Star(cx, cy, r, turn=0.0):
-    return Polygon(star_points(cx, cy, r, turn))
+def Star(cx, cy, r, turn=0.0, points=5, inner=None):
+    return Polygon(star_points(cx, cy, r, turn, points, inner))
+
+
+def StarFacing(cx, cy, r, tx, ty):
+    """A five-pointed star with one point towards (tx, ty)."""
+    return Star(cx, cy, r, math.atan2(ty - cy, tx - cx) + math.pi / 2)
 
 
 def rotated_ellipse(cx, cy, rx, ry, angle, steps=360):
@@ -688,6 +697,740 @@ def flag_cuba(c):
     c.fill(Star(tip / 3, h / 2 + r * (1 - math.cos(math.pi / 5)) / 2, r), '#FFFFFF')
 
 
+# ---- more flags: helpers for bands, crescents and the Union Flag
+
+def band(x0, y0, x1, y1, width, extend=0.0):
+    """A straight band of the given width along the line from (x0, y0) to (x1, y1),
+    lengthened by `extend` at both ends so that it runs off the flag's corners."""
+    dx, dy = x1 - x0, y1 - y0
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+    x0, y0, x1, y1 = x0 - ux * extend, y0 - uy * extend, x1 + ux * extend, y1 + uy * extend
+    nx, ny = -uy * width / 2, ux * width / 2
+    return Polygon([(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny), (x0 - nx, y0 - ny)])
+
+
+def crescent(cx, cy, r, ix, iy, ir):
+    """The outer disc less the inner one."""
+    return Difference(Disc(cx, cy, r), Disc(ix, iy, ir))
+
+
+def union_flag(c, x0, y0, w, h):
+    """The Union Flag in the box (x0, y0, w, h) of proportion 1 : 2: a field of 30 units'
+    height, white saltire 6 wide, red saltire 2 wide set counterchanged, white cross 10,
+    red cross 6."""
+    box = Rect(x0, y0, x0 + w, y0 + h)
+    u = h / 30.0
+    c.fill(box, '#012169')
+    cx, cy = x0 + w / 2, y0 + h / 2
+    corners = [(x0, y0), (x0 + w, y0), (x0 + w, y0 + h), (x0, y0 + h)]
+    for (ax, ay), (bx, by) in ((corners[0], corners[2]), (corners[1], corners[3])):
+        c.fill(band(ax, ay, bx, by, 6 * u, 4 * u), '#FFFFFF', clip=box)
+    # Each red arm lies beside the centre line of its white arm, on the side a turn
+    # against the clock from it: below it towards the hoist in the upper hoist corner.
+    for (kx, ky), side in ((corners[0], 1), (corners[1], 1), (corners[2], 1), (corners[3], 1)):
+        dx, dy = kx - cx, ky - cy
+        length = math.hypot(dx, dy)
+        ux, uy = dx / length, dy / length
+        nx, ny = uy * side, -ux * side  # the normal a quarter turn against the clock
+        far = length + 4 * u
+        pts = [(cx, cy), (cx + ux * far, cy + uy * far),
+               (cx + ux * far + nx * 2 * u, cy + uy * far + ny * 2 * u), (cx + nx * 2 * u, cy + ny * 2 * u)]
+        c.fill(Polygon(pts), '#C8102E', clip=box)
+    c.fill(Rect(cx - 5 * u, y0, cx + 5 * u, y0 + h), '#FFFFFF')
+    c.fill(Rect(x0, cy - 5 * u, x0 + w, cy + 5 * u), '#FFFFFF')
+    c.fill(Rect(cx - 3 * u, y0, cx + 3 * u, y0 + h), '#C8102E')
+    c.fill(Rect(x0, cy - 3 * u, x0 + w, cy + 3 * u), '#C8102E')
+
+
+def sun_rays(c, cx, cy, r_in, r_out, count, colour, width_share=0.5, turn=0.0):
+    """`count` pointed rays around (cx, cy), each a triangle from r_in out to r_out."""
+    step = 2 * math.pi / count
+    for k in range(count):
+        a = turn + k * step
+        half = step * width_share / 2
+        c.fill(Polygon([(cx + r_in * math.cos(a - half), cy + r_in * math.sin(a - half)),
+                        (cx + r_out * math.cos(a), cy + r_out * math.sin(a)),
+                        (cx + r_in * math.cos(a + half), cy + r_in * math.sin(a + half))]), colour)
+
+
+def flag_united_kingdom(c):
+    union_flag(c, 0, 0, c.w, c.h)
+
+
+def flag_luxembourg(c):
+    hstripes(c, ['#EA141D', '#FFFFFF', '#51ADDA'])
+
+
+def flag_bolivia(c):
+    hstripes(c, ['#D52B1E', '#F9E300', '#007934'])
+
+
+def flag_chad(c):
+    vstripes(c, ['#002664', '#FECB00', '#C60C30'])
+
+
+def flag_monaco(c):
+    hstripes(c, ['#CE1126', '#FFFFFF'])
+
+
+def flag_madagascar(c):
+    c.fill(Rect(0, 0, c.w, c.h / 2), '#FC3D32')
+    c.fill(Rect(0, c.h / 2, c.w, c.h), '#007E3A')
+    c.fill(Rect(0, 0, c.w / 3, c.h), '#FFFFFF')
+
+
+def flag_sudan(c):
+    hstripes(c, ['#D21034', '#FFFFFF', '#000000'])
+    c.fill(Polygon([(0, 0), (c.w / 3, c.h / 2), (0, c.h)]), '#007229')
+
+
+def flag_jordan(c):
+    hstripes(c, ['#000000', '#FFFFFF', '#007A3D'])
+    c.fill(Polygon([(0, 0), (c.w / 2, c.h / 2), (0, c.h)]), '#CE1126')
+    c.fill(Star(c.h * 0.3, c.h / 2, c.h * 0.1, points=7, inner=0.45), '#FFFFFF')
+
+
+def serrated(c, field, colour, points, valley, tip):
+    c.fill(Rect(0, 0, c.w, c.h), field)
+    pts = [(0, 0)]
+    step = c.h / points
+    for k in range(points):
+        pts += [(valley, k * step), (tip, (k + 0.5) * step)]
+    pts += [(valley, c.h), (0, c.h)]
+    c.fill(Polygon(pts), colour)
+
+
+def flag_qatar(c):
+    serrated(c, '#8A1538', '#FFFFFF', 9, c.w * 0.30, c.w * 0.39)
+
+
+def flag_bahrain(c):
+    serrated(c, '#CE1126', '#FFFFFF', 5, c.w * 0.22, c.w * 0.36)
+
+
+def flag_israel(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#FFFFFF')
+    blue = '#0038B8'
+    c.fill(Rect(0, h * 15 / 160, w, h * 40 / 160), blue)
+    c.fill(Rect(0, h * 120 / 160, w, h * 145 / 160), blue)
+    R, t = h * 0.2, h * 5.5 / 160
+    for turn in (0.0, math.pi):
+        outer = [(w / 2 + R * math.sin(turn + k * 2 * math.pi / 3), h / 2 - R * math.cos(turn + k * 2 * math.pi / 3)) for k in range(3)]
+        r2 = R - 2 * t
+        inner = [(w / 2 + r2 * math.sin(turn + k * 2 * math.pi / 3), h / 2 - r2 * math.cos(turn + k * 2 * math.pi / 3)) for k in range(3)]
+        c.fill(Difference(Polygon(outer), Polygon(inner)), blue)
+
+
+def flag_turkey(c):
+    # Height G: the crescent's outer circle of diameter G/2 centred G/2 from the hoist,
+    # the inner one of diameter 0.4 G set G/16 further out, the star G/3 beyond that.
+    g = c.h
+    c.fill(Rect(0, 0, c.w, g), '#E30A17')
+    c.fill(crescent(0.5 * g, g / 2, 0.25 * g, 0.5625 * g, g / 2, 0.2 * g), '#FFFFFF')
+    c.fill(Star(0.5625 * g + g / 3, g / 2, 0.125 * g, -math.pi / 2), '#FFFFFF')
+
+
+def flag_tunisia(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#E70013')
+    c.fill(Disc(w / 2, h / 2, h / 4), '#FFFFFF')
+    c.fill(crescent(w / 2, h / 2, h * 0.15, w / 2 + h * 0.04, h / 2, h * 0.12), '#E70013')
+    c.fill(Star(w / 2 + h * 0.045, h / 2, h * 0.09, -math.pi / 2), '#E70013')
+
+
+def flag_algeria(c):
+    h, w = c.h, c.w
+    vstripes(c, ['#006633', '#FFFFFF'])
+    c.fill(crescent(w / 2, h / 2, h / 4, w / 2 + h / 16, h / 2, h / 5), '#D21034')
+    c.fill(Star(w / 2 + h * 0.09, h / 2, h / 8, -math.pi / 2), '#D21034')
+
+
+def flag_libya(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#E70013', '#000000', '#239E46'], [1, 2, 1])
+    c.fill(crescent(w / 2 - h * 0.03, h / 2, h * 0.12, w / 2 + h * 0.005, h / 2, h * 0.097), '#FFFFFF')
+    c.fill(Star(w / 2 + h * 0.085, h / 2, h * 0.06, -math.pi / 2), '#FFFFFF')
+
+
+def flag_azerbaijan(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#00B5E2', '#EF3340', '#509E2F'])
+    cx = w / 2 - h * 0.03
+    c.fill(crescent(cx, h / 2, h * 0.15, cx + h * 0.04, h / 2, h * 0.125), '#FFFFFF')
+    c.fill(Star(cx + h * 0.1, h / 2, h * 0.065, points=8, inner=0.5), '#FFFFFF')
+
+
+def flag_pakistan(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#01411C')
+    c.fill(Rect(0, 0, w / 4, h), '#FFFFFF')
+    cx, cy = w * 5 / 8, h / 2
+    dx, dy = math.cos(-math.pi / 4), math.sin(-math.pi / 4)
+    c.fill(crescent(cx, cy, h * 0.3, cx + dx * h * 0.1, cy + dy * h * 0.1, h * 0.27), '#FFFFFF')
+    c.fill(Star(cx + dx * h * 0.24, cy + dy * h * 0.24, h * 0.1, math.pi / 4), '#FFFFFF')
+
+
+def flag_maldives(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#D21034')
+    c.fill(Rect(h / 4, h / 4, w - h / 4, h * 3 / 4), '#007E3A')
+    c.fill(crescent(w / 2, h / 2, h * 0.2, w / 2 + h * 0.07, h / 2, h * 0.17), '#FFFFFF')
+
+
+def flag_singapore(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#EF3340', '#FFFFFF'])
+    c.fill(crescent(h * 0.25, h * 0.25, h * 0.16, h * 0.31, h * 0.25, h * 0.15), '#FFFFFF')
+    for k in range(5):
+        a = -math.pi / 2 + k * 2 * math.pi / 5
+        c.fill(Star(h * 0.37 + h * 0.085 * math.cos(a), h * 0.255 + h * 0.085 * math.sin(a), h * 0.035), '#FFFFFF')
+
+
+def flag_malaysia(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#CC0001', '#FFFFFF'] * 7)
+    ch = h * 8 / 14
+    c.fill(Rect(0, 0, w / 2, ch), '#010066')
+    c.fill(crescent(h * 0.3, ch / 2, h * 0.2, h * 0.36, ch / 2, h * 0.17), '#FFCC00')
+    c.fill(Star(h * 0.63, ch / 2, h * 0.17, points=14, inner=0.45), '#FFCC00')
+
+
+def flag_india(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#FF9933', '#FFFFFF', '#138808'])
+    navy = '#000080'
+    r = h / 8
+    c.fill(Ring(w / 2, h / 2, r, r * 0.87), navy)
+    c.fill(Disc(w / 2, h / 2, r * 0.18), navy)
+    for k in range(24):
+        a = k * 2 * math.pi / 24
+        c.fill(Segment(w / 2, h / 2, w / 2 + r * 0.9 * math.cos(a), h / 2 + r * 0.9 * math.sin(a), r * 0.05, False), navy)
+
+
+def flag_niger(c):
+    hstripes(c, ['#E05206', '#FFFFFF', '#0DB02B'])
+    c.fill(Disc(c.w / 2, c.h / 2, c.h * 0.13), '#E05206')
+
+
+def flag_north_korea(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#024FA2', '#FFFFFF', '#ED1C27', '#FFFFFF', '#024FA2'], [6, 1, 22, 1, 6])
+    c.fill(Disc(w / 3, h / 2, h * 0.21), '#FFFFFF')
+    c.fill(Star(w / 3, h / 2 + h * 0.015, h * 0.2), '#ED1C27')
+
+
+def flag_china(c):
+    u = c.h / 20.0
+    c.fill(Rect(0, 0, c.w, c.h), '#EE1C25')
+    yellow = '#FFFF00'
+    c.fill(Star(5 * u, 5 * u, 3 * u), yellow)
+    for x, y in ((10, 2), (12, 4), (12, 7), (10, 9)):
+        c.fill(StarFacing(x * u, y * u, u, 5 * u, 5 * u), yellow)
+
+
+def flag_philippines(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#0038A8', '#CE1126'])
+    tip = h * math.sqrt(3) / 2
+    c.fill(Polygon([(0, 0), (tip, h / 2), (0, h)]), '#FFFFFF')
+    gold = '#FCD116'
+    sx = tip / 3
+    sun_rays(c, sx, h / 2, h * 0.07, h * 0.15, 8, gold, 0.45, math.pi / 8)
+    c.fill(Disc(sx, h / 2, h * 0.075), gold)
+    for x, y in ((h * 0.08, h * 0.1), (h * 0.08, h * 0.9), (tip - h * 0.11, h / 2)):
+        c.fill(StarFacing(x, y, h * 0.045, sx, h / 2), gold)
+
+
+def flag_morocco(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#C1272D')
+    pts = star_points(w / 2, h / 2 + h * 0.02, h * 0.2)[::2]
+    for k in range(5):
+        (x0, y0), (x1, y1) = pts[k], pts[(k + 2) % 5]
+        c.fill(band(x0, y0, x1, y1, h * 0.035, h * 0.012), '#006233')
+
+
+def flag_south_sudan(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#000000', '#FFFFFF', '#DA121A', '#FFFFFF', '#078930'], [6, 1, 6, 1, 6])
+    tip = h * 0.72
+    c.fill(Polygon([(0, 0), (tip, h / 2), (0, h)]), '#0F47AF')
+    c.fill(StarFacing(tip * 0.35, h / 2, h * 0.13, tip, h / 2), '#FCDD09')
+
+
+def flag_djibouti(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#6AB2E7', '#12AD2B'])
+    tip = h * math.sqrt(3) / 2
+    c.fill(Polygon([(0, 0), (tip, h / 2), (0, h)]), '#FFFFFF')
+    c.fill(Star(tip / 3, h / 2, h * 0.11), '#D7141A')
+
+
+def flag_burundi(c):
+    h, w = c.h, c.w
+    c.fill(Polygon([(0, 0), (w, 0), (w / 2, h / 2)]), '#CE1126')
+    c.fill(Polygon([(0, h), (w, h), (w / 2, h / 2)]), '#CE1126')
+    c.fill(Polygon([(0, 0), (0, h), (w / 2, h / 2)]), '#1EB53A')
+    c.fill(Polygon([(w, 0), (w, h), (w / 2, h / 2)]), '#1EB53A')
+    for x0, y0, x1, y1 in ((0, 0, w, h), (w, 0, 0, h)):
+        c.fill(band(x0, y0, x1, y1, h * 0.15, h * 0.2), '#FFFFFF')
+    c.fill(Disc(w / 2, h / 2, h * 0.3), '#FFFFFF')
+    for k in range(3):
+        a = -math.pi / 2 + k * 2 * math.pi / 3
+        x, y = w / 2 + h * 0.14 * math.cos(a), h / 2 + h * 0.14 * math.sin(a)
+        c.fill(Star(x, y, h * 0.085, points=6, inner=0.55), '#1EB53A')
+        c.fill(Star(x, y, h * 0.068, points=6, inner=0.55), '#CE1126')
+
+
+def diagonal_tricolour(c, upper, lower, stripes):
+    """Upper hoist and lower fly triangles split by bands along the rising diagonal;
+    `stripes` lists (colour, width as a share of the height), widest first."""
+    h, w = c.h, c.w
+    c.fill(Polygon([(0, 0), (w, 0), (0, h)]), upper)
+    c.fill(Polygon([(w, 0), (w, h), (0, h)]), lower)
+    for colour, share in stripes:
+        c.fill(band(0, h, w, 0, h * share, h), colour)
+
+
+def flag_tanzania(c):
+    diagonal_tricolour(c, '#1EB53A', '#00A3DD', [('#FCD116', 0.36), ('#000000', 0.25)])
+
+
+def flag_namibia(c):
+    h, w = c.h, c.w
+    diagonal_tricolour(c, '#003580', '#009A44', [('#FFFFFF', 0.36), ('#D21034', 0.26)])
+    sx, sy = w * 0.18, h * 0.27
+    sun_rays(c, sx, sy, h * 0.07, h * 0.16, 12, '#FFCE00', 0.55)
+    c.fill(Disc(sx, sy, h * 0.085), '#003580')
+    c.fill(Disc(sx, sy, h * 0.072), '#FFCE00')
+
+
+def flag_republic_of_the_congo(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#FBDE4A')
+    c.fill(Polygon([(0, 0), (w * 2 / 3, 0), (0, h)]), '#009543')
+    c.fill(Polygon([(w, 0), (w, h), (w / 3, h)]), '#DC241F')
+
+
+def flag_dr_congo(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#007FFF')
+    c.fill(band(0, h, w, 0, h * 0.3, h), '#F7D618')
+    c.fill(band(0, h, w, 0, h * 0.22, h), '#CE1021')
+    c.fill(Star(w * 0.16, h * 0.24, h * 0.15), '#F7D618')
+
+
+def flag_trinidad_and_tobago(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#DA1A35')
+    c.fill(band(0, 0, w, h, h * 0.36, h), '#FFFFFF')
+    c.fill(band(0, 0, w, h, h * 0.26, h), '#000000')
+
+
+def flag_central_african_republic(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#003082', '#FFFFFF', '#289728', '#FFCE00'])
+    c.fill(Rect(w / 2 - h / 8, 0, w / 2 + h / 8, h), '#D21034')
+    c.fill(Star(w / 4 - h * 0.12, h / 8, h * 0.09), '#FFCE00')
+
+
+def flag_guinea_bissau(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#FCD116', '#009E49'])
+    c.fill(Rect(0, 0, w / 3, h), '#CE1126')
+    c.fill(Star(w / 6, h / 2 + h * 0.015, h * 0.17), '#000000')
+
+
+def flag_liberia(c):
+    h = c.h
+    hstripes(c, ['#BF0A30', '#FFFFFF'] * 5 + ['#BF0A30'])
+    side = h * 5 / 11
+    c.fill(Rect(0, 0, side, side), '#002868')
+    c.fill(Star(side / 2, side / 2 + side * 0.03, side * 0.33), '#FFFFFF')
+
+
+def flag_togo(c):
+    h = c.h
+    hstripes(c, ['#006A4E', '#FFCE00'] * 2 + ['#006A4E'])
+    side = h * 3 / 5
+    c.fill(Rect(0, 0, side, side), '#D21034')
+    c.fill(Star(side / 2, side / 2 + side * 0.03, side * 0.33), '#FFFFFF')
+
+
+def flag_mauritania(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#D01C1F', '#00A95C', '#D01C1F'], [15, 70, 15])
+    gold = '#FFD700'
+    c.fill(crescent(w / 2, h * 0.46, h * 0.25, w / 2, h * 0.36, h * 0.25), gold)
+    c.fill(Star(w / 2, h * 0.37, h * 0.09), gold)
+
+
+def flag_sao_tome_and_principe(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#12AD2B', '#FFCE00', '#12AD2B'], [2, 3, 2])
+    c.fill(Polygon([(0, 0), (w * 0.25, h / 2), (0, h)]), '#D21034')
+    for x in (w * 0.5, w * 0.75):
+        c.fill(Star(x, h / 2 + h * 0.01, h * 0.12), '#000000')
+
+
+def flag_cape_verde(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#003893', '#FFFFFF', '#CF2027', '#FFFFFF', '#003893'], [6, 1, 1, 1, 3])
+    cx, cy, r = w * 3 / 8, h * 7.5 / 12, h * 0.25
+    for k in range(10):
+        a = -math.pi / 2 + k * 2 * math.pi / 10
+        c.fill(Star(cx + r * math.cos(a), cy + r * math.sin(a), h * 0.05), '#F7D116')
+
+
+def flag_malawi(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#000000', '#CE1126', '#339E35'])
+    red = '#CE1126'
+    cx, cy = w / 2, h / 3
+    step = math.pi / 30
+    for k in range(31):
+        a = math.pi + k * step
+        c.fill(Polygon([(cx + h * 0.14 * math.cos(a - step * 0.45), cy + h * 0.14 * math.sin(a - step * 0.45)),
+                        (cx + h * 0.3 * math.cos(a), cy + h * 0.3 * math.sin(a)),
+                        (cx + h * 0.14 * math.cos(a + step * 0.45), cy + h * 0.14 * math.sin(a + step * 0.45))]), red)
+    c.fill(Intersect(Disc(cx, cy, h * 0.16), Rect(0, 0, w, cy)), red)
+
+
+def flag_south_africa(c):
+    # The green Y of a fifth of the height, white edges on the red and blue sides and a
+    # yellow edge round the black triangle, each a fifteenth.
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h / 2), '#E03C31')
+    c.fill(Rect(0, h / 2, w, h), '#001489')
+    p = w / 3
+    for width, colour in ((h / 3, '#FFFFFF'), (h / 5, '#007A4D')):
+        c.fill(band(0, 0, p, h / 2, width, h), colour, clip=Rect(0, 0, w, h / 2))
+        c.fill(band(0, h, p, h / 2, width, h), colour, clip=Rect(0, h / 2, w, h))
+        c.fill(Rect(p - width, h / 2 - width / 2, w, h / 2 + width / 2), colour,
+               clip=Difference(Rect(0, 0, w, h), Polygon([(0, 0), (p, h / 2), (0, h)])))
+    theta = math.atan2(h / 2, p)
+    for t, colour in ((h / 10, '#FFB612'), (h / 10 + h / 15, '#000000')):
+        c.fill(Polygon([(0, t / math.cos(theta)), (p - t / math.sin(theta), h / 2), (0, h - t / math.cos(theta))]), colour)
+
+
+def flag_seychelles(c):
+    h, w = c.h, c.w
+    o = (0, h)
+    c.fill(Polygon([o, (0, 0), (w / 3, 0)]), '#003F87')
+    c.fill(Polygon([o, (w / 3, 0), (w * 2 / 3, 0)]), '#FCD856')
+    c.fill(Polygon([o, (w * 2 / 3, 0), (w, 0), (w, h / 3)]), '#D62828')
+    c.fill(Polygon([o, (w, h / 3), (w, h * 2 / 3)]), '#FFFFFF')
+    c.fill(Polygon([o, (w, h * 2 / 3), (w, h)]), '#007A3D')
+
+
+def flag_bosnia_and_herzegovina(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#002395')
+    a = (w - h) / 2 + h * 0.05
+    c.fill(Polygon([(a, 0), (a + h, 0), (a + h, h)]), '#FECB00')
+    for k in range(9):
+        y = k * h / 8
+        c.fill(Star(a - h * 0.17 + y, y, h * 0.055), '#FFFFFF')
+
+
+def flag_north_macedonia(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#D20000')
+    cx, cy = w / 2, h / 2
+    gold = '#FFE600'
+    for tx, ty in ((0, 0), (w / 2, 0), (w, 0), (w, h / 2), (w, h), (w / 2, h), (0, h), (0, h / 2)):
+        a = math.atan2(ty - cy, tx - cx)
+        half = h * 0.11 if tx in (0, w) and ty in (0, h) else h * 0.13
+        nx, ny = -math.sin(a), math.cos(a)
+        far = math.hypot(tx - cx, ty - cy) + h * 0.2
+        ex, ey = cx + far * math.cos(a), cy + far * math.sin(a)
+        c.fill(Polygon([(cx, cy), (ex + nx * half * far / (h * 0.6), ey + ny * half * far / (h * 0.6)),
+                        (ex - nx * half * far / (h * 0.6), ey - ny * half * far / (h * 0.6))]), gold)
+    c.fill(Disc(cx, cy, h * 0.2), '#D20000')
+    c.fill(Disc(cx, cy, h * 0.165), gold)
+
+
+def flared_cross(cx, cy, arm, inner, outer):
+    """A cross whose arms widen from `inner` at the middle to `outer` at their ends."""
+    pts = []
+    for k in range(4):
+        a = k * math.pi / 2
+        ux, uy = math.cos(a), math.sin(a)
+        nx, ny = -uy, ux
+        pts += [(cx + ux * inner / 2 - nx * inner / 2, cy + uy * inner / 2 - ny * inner / 2),
+                (cx + ux * arm - nx * outer / 2, cy + uy * arm - ny * outer / 2),
+                (cx + ux * arm + nx * outer / 2, cy + uy * arm + ny * outer / 2)]
+    return Polygon(pts)
+
+
+def flag_georgia(c):
+    h, w = c.h, c.w
+    red = '#FF0000'
+    c.fill(Rect(0, 0, w, h), '#FFFFFF')
+    c.fill(Rect(w / 2 - h * 0.1, 0, w / 2 + h * 0.1, h), red)
+    c.fill(Rect(0, h * 0.4, w, h * 0.6), red)
+    for x in (w / 4 - h * 0.05, w * 3 / 4 + h * 0.05):
+        for y in (h * 0.2, h * 0.8):
+            c.fill(flared_cross(x, y, h * 0.11, h * 0.05, h * 0.1), red)
+
+
+def flag_united_states(c):
+    # Hoist 1: thirteen stripes, the canton 0.7692 deep and 0.76 long, the fifty stars in
+    # nine rows set 0.054 apart down and 0.063 across.
+    h = c.h
+    hstripes(c, ['#B22234', '#FFFFFF'] * 6 + ['#B22234'])
+    c.fill(Rect(0, 0, h * 0.76, h * 7 / 13), '#3C3B6E')
+    for row in range(9):
+        cols = range(1, 12, 2) if row % 2 == 0 else range(2, 11, 2)
+        for col in cols:
+            c.fill(Star(col * h * 0.063, (row + 1) * h * 0.054 + h * 0.002, h * 0.0308), '#FFFFFF')
+
+
+def flag_canada(c):
+    h, w = c.h, c.w
+    red = '#D80621'
+    c.fill(Rect(0, 0, w, h), '#FFFFFF')
+    c.fill(Rect(0, 0, w / 4, h), red)
+    c.fill(Rect(w * 3 / 4, 0, w, h), red)
+    # The maple leaf, on a grid of the white square's height.
+    leaf = [(0, -0.42), (0.07, -0.29), (0.13, -0.32), (0.1, -0.1), (0.2, -0.21), (0.23, -0.15),
+            (0.34, -0.18), (0.3, -0.06), (0.36, -0.03), (0.2, 0.1), (0.23, 0.17), (0.02, 0.14),
+            (0.02, 0.32), (-0.02, 0.32), (-0.02, 0.14), (-0.23, 0.17), (-0.2, 0.1), (-0.36, -0.03),
+            (-0.3, -0.06), (-0.34, -0.18), (-0.23, -0.15), (-0.2, -0.21), (-0.1, -0.1), (-0.13, -0.32),
+            (-0.07, -0.29)]
+    c.fill(Polygon([(w / 2 + x * h, h / 2 + y * h) for x, y in leaf]), red)
+
+
+def flag_honduras(c):
+    h, w = c.h, c.w
+    blue = '#0073CF'
+    hstripes(c, [blue, '#FFFFFF', blue])
+    for dx, dy in ((0, 0), (-0.2, -0.07), (0.2, -0.07), (-0.2, 0.07), (0.2, 0.07)):
+        c.fill(Star(w / 2 + dx * h, h / 2 + dy * h + h * 0.004, h * 0.05), blue)
+
+
+def flag_saint_lucia(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#66CCFF')
+    cx = w / 2
+    c.fill(Polygon([(cx, h * 0.1), (cx + h * 0.33, h * 0.9), (cx - h * 0.33, h * 0.9)]), '#FFFFFF')
+    c.fill(Polygon([(cx, h * 0.2), (cx + h * 0.27, h * 0.9), (cx - h * 0.27, h * 0.9)]), '#000000')
+    c.fill(Polygon([(cx, h * 0.5), (cx + h * 0.33, h * 0.9), (cx - h * 0.33, h * 0.9)]), '#FCD116')
+
+
+def flag_venezuela(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#FFCC00', '#00247D', '#CF142B'])
+    cx, cy, r = w / 2, h * 0.78, h * 0.33
+    for k in range(8):
+        a = math.radians(-90 - 63 + k * 18)
+        x, y = cx + r * math.cos(a), cy + r * math.sin(a)
+        c.fill(Star(x, y, h * 0.035, a + math.pi / 2), '#FFFFFF')
+
+
+def sun_of_may(c, cx, cy, r, colour):
+    sun_rays(c, cx, cy, r * 0.6, r * 1.9, 16, colour, 0.35)
+    sun_rays(c, cx, cy, r * 0.6, r * 1.5, 16, colour, 0.35, math.pi / 16)
+    c.fill(Disc(cx, cy, r), colour)
+
+
+def flag_argentina(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#74ACDF', '#FFFFFF', '#74ACDF'])
+    sun_of_may(c, w / 2, h / 2, h * 0.085, '#F6B40E')
+
+
+def flag_uruguay(c):
+    h = c.h
+    hstripes(c, ['#FFFFFF', '#0038A8'] * 4 + ['#FFFFFF'])
+    side = h * 5 / 9
+    c.fill(Rect(0, 0, side, side), '#FFFFFF')
+    sun_of_may(c, side / 2, side / 2, side * 0.17, '#FCD116')
+
+
+def flag_brazil(c):
+    # 20 units by 14: the rhombus 1.7 from the edges, the globe of radius 3.5 in the middle
+    # crossed by the white band.
+    h, w = c.h, c.w
+    u = w / 20.0
+    c.fill(Rect(0, 0, w, h), '#009C3B')
+    m = 1.7 * u
+    c.fill(Polygon([(m, h / 2), (w / 2, m), (w - m, h / 2), (w / 2, h - m)]), '#FFDF00')
+    cx, cy = w / 2, h / 2
+    globe = Disc(cx, cy, 3.5 * u)
+    c.fill(globe, '#002776')
+    c.fill(Ring(cx - 2 * u, cy + 7.3 * u, 8.5 * u, 8.0 * u), '#FFFFFF', clip=globe)
+    for x, y, r in ((0.9, 1.6, 0.18), (0.1, 2.3, 0.2), (1.6, 1.1, 0.16), (-0.6, 1.8, 0.14),
+                    (0.5, 2.9, 0.14), (-1.5, 1.2, 0.14), (2.0, 2.0, 0.12), (-0.3, -1.3, 0.16)):
+        c.fill(Star(cx + x * u, cy + y * u, r * u), '#FFFFFF', clip=globe)
+
+
+def flag_guyana(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#009E49')
+    c.fill(Polygon([(0, 0), (w, h / 2), (0, h)]), '#FFFFFF')
+    c.fill(Polygon([(0, h * 0.04), (w * 0.96, h / 2), (0, h * 0.96)]), '#FCD116')
+    c.fill(Polygon([(0, 0), (w / 2, h / 2), (0, h)]), '#000000')
+    c.fill(Polygon([(0, h * 0.05), (w / 2 - w * 0.045, h / 2), (0, h * 0.95)]), '#CE1126')
+
+
+def flag_suriname(c):
+    hstripes(c, ['#377E3F', '#FFFFFF', '#B40A2D', '#FFFFFF', '#377E3F'], [2, 1, 4, 1, 2])
+    c.fill(Star(c.w / 2, c.h / 2 + c.h * 0.02, c.h * 0.2), '#ECC81D')
+
+
+def southern_cross(c, stars, colour, border=None):
+    for x, y, r, points in stars:
+        inner = 4 / 9.0 if points == 7 else None
+        if border:
+            c.fill(Star(x, y, r * 1.3, points=points, inner=inner), border)
+        c.fill(Star(x, y, r, points=points, inner=inner), colour)
+
+
+def flag_australia(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#012169')
+    union_flag(c, 0, 0, w / 2, h / 2)
+    southern_cross(c, [(w / 4, h * 3 / 4, h * 0.15, 7),
+                       (w * 3 / 4, h * 5 / 6, h / 14, 7), (w * 3 / 4, h / 6, h / 14, 7),
+                       (w * 0.633, h * 0.458, h / 14, 7), (w * 0.85, h * 0.385, h / 14, 7),
+                       (w * 0.79, h * 0.56, h / 24, 5)], '#FFFFFF')
+
+
+def flag_new_zealand(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#012169')
+    union_flag(c, 0, 0, w / 2, h / 2)
+    southern_cross(c, [(w * 0.75, h * 0.8, h * 0.065, 5), (w * 0.75, h * 0.2, h * 0.058, 5),
+                       (w * 0.635, h * 0.47, h * 0.058, 5), (w * 0.86, h * 0.41, h * 0.05, 5)],
+                   '#C8102E', '#FFFFFF')
+
+
+def flag_samoa(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#CE1126')
+    c.fill(Rect(0, 0, w / 2, h / 2), '#002B7F')
+    for x, y, r in ((0.5, 0.09, 0.05), (0.5, 0.39, 0.055), (0.32, 0.22, 0.05), (0.68, 0.19, 0.045),
+                    (0.59, 0.29, 0.025)):
+        c.fill(Star(x * h, y * h, r * h), '#FFFFFF')
+
+
+def flag_tonga(c):
+    h, w = c.h, c.w
+    red = '#C10000'
+    c.fill(Rect(0, 0, w, h), red)
+    cw, ch = h * 0.75, h * 0.5
+    c.fill(Rect(0, 0, cw, ch), '#FFFFFF')
+    arm, bar = h * 0.17, h * 0.1
+    c.fill(Rect(cw / 2 - bar / 2, ch / 2 - arm, cw / 2 + bar / 2, ch / 2 + arm), red)
+    c.fill(Rect(cw / 2 - arm, ch / 2 - bar / 2, cw / 2 + arm, ch / 2 + bar / 2), red)
+
+
+def flag_micronesia(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#6797D6')
+    d = h * 0.26
+    for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0)):
+        x, y = w / 2 + dx * d, h / 2 + dy * d
+        c.fill(StarFacing(x, y, h * 0.09, x + dx, y + dy), '#FFFFFF')
+
+
+def flag_nauru(c):
+    h, w = c.h, c.w
+    c.fill(Rect(0, 0, w, h), '#002B7F')
+    c.fill(Rect(0, h * 11 / 24, w, h * 13 / 24), '#FFC61E')
+    c.fill(Star(h * 0.5, h * 0.75, h * 0.14, points=12, inner=0.62), '#FFFFFF')
+
+
+def flag_rwanda(c):
+    h, w = c.h, c.w
+    hstripes(c, ['#00A1DE', '#FAD201', '#20603D'], [2, 1, 1])
+    sx, sy = w * 0.83, h * 0.25
+    sun_rays(c, sx, sy, h * 0.09, h * 0.17, 24, '#E5BE01', 0.55)
+    c.fill(Disc(sx, sy, h * 0.09), '#00A1DE')
+    c.fill(Disc(sx, sy, h * 0.077), '#E5BE01')
+
+
+def flag_solomon_islands(c):
+    h, w = c.h, c.w
+    c.fill(Polygon([(0, 0), (w, 0), (0, h)]), '#0051BA')
+    c.fill(Polygon([(w, 0), (w, h), (0, h)]), '#215B33')
+    c.fill(band(0, h, w, 0, h * 0.09, h), '#FCD116')
+    for dx, dy in ((-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)):
+        c.fill(Star(h * 0.33 + dx * h * 0.14, h * 0.27 + dy * h * 0.11, h * 0.055), '#FFFFFF')
+
+
+NEW_FLAGS = [
+    ('united_kingdom', (1, 2), flag_united_kingdom),
+    ('luxembourg', (3, 5), flag_luxembourg),
+    ('bolivia', (2, 3), flag_bolivia),
+    ('chad', (2, 3), flag_chad),
+    ('monaco', (4, 5), flag_monaco),
+    ('madagascar', (2, 3), flag_madagascar),
+    ('sudan', (1, 2), flag_sudan),
+    ('jordan', (1, 2), flag_jordan),
+    ('qatar', (11, 28), flag_qatar),
+    ('bahrain', (3, 5), flag_bahrain),
+    ('israel', (8, 11), flag_israel),
+    ('turkey', (2, 3), flag_turkey),
+    ('tunisia', (2, 3), flag_tunisia),
+    ('algeria', (2, 3), flag_algeria),
+    ('libya', (1, 2), flag_libya),
+    ('azerbaijan', (1, 2), flag_azerbaijan),
+    ('pakistan', (2, 3), flag_pakistan),
+    ('maldives', (2, 3), flag_maldives),
+    ('singapore', (2, 3), flag_singapore),
+    ('malaysia', (1, 2), flag_malaysia),
+    ('india', (2, 3), flag_india),
+    ('niger', (6, 7), flag_niger),
+    ('north_korea', (1, 2), flag_north_korea),
+    ('china', (2, 3), flag_china),
+    ('philippines', (1, 2), flag_philippines),
+    ('morocco', (2, 3), flag_morocco),
+    ('south_sudan', (1, 2), flag_south_sudan),
+    ('djibouti', (2, 3), flag_djibouti),
+    ('burundi', (3, 5), flag_burundi),
+    ('tanzania', (2, 3), flag_tanzania),
+    ('namibia', (2, 3), flag_namibia),
+    ('republic_of_the_congo', (2, 3), flag_republic_of_the_congo),
+    ('dr_congo', (3, 4), flag_dr_congo),
+    ('trinidad_and_tobago', (3, 5), flag_trinidad_and_tobago),
+    ('central_african_republic', (2, 3), flag_central_african_republic),
+    ('guinea_bissau', (1, 2), flag_guinea_bissau),
+    ('liberia', (10, 19), flag_liberia),
+    ('togo', (3, 5), flag_togo),
+    ('mauritania', (2, 3), flag_mauritania),
+    ('sao_tome_and_principe', (1, 2), flag_sao_tome_and_principe),
+    ('cape_verde', (10, 17), flag_cape_verde),
+    ('malawi', (2, 3), flag_malawi),
+    ('south_africa', (2, 3), flag_south_africa),
+    ('seychelles', (1, 2), flag_seychelles),
+    ('bosnia_and_herzegovina', (1, 2), flag_bosnia_and_herzegovina),
+    ('north_macedonia', (1, 2), flag_north_macedonia),
+    ('georgia', (2, 3), flag_georgia),
+    ('united_states', (10, 19), flag_united_states),
+    ('canada', (1, 2), flag_canada),
+    ('honduras', (1, 2), flag_honduras),
+    ('saint_lucia', (1, 2), flag_saint_lucia),
+    ('venezuela', (2, 3), flag_venezuela),
+    ('argentina', (9, 14), flag_argentina),
+    ('uruguay', (2, 3), flag_uruguay),
+    ('brazil', (7, 10), flag_brazil),
+    ('guyana', (3, 5), flag_guyana),
+    ('suriname', (2, 3), flag_suriname),
+    ('australia', (1, 2), flag_australia),
+    ('new_zealand', (1, 2), flag_new_zealand),
+    ('samoa', (1, 2), flag_samoa),
+    ('tonga', (1, 2), flag_tonga),
+    ('micronesia', (10, 19), flag_micronesia),
+    ('nauru', (1, 2), flag_nauru),
+    ('rwanda', (2, 3), flag_rwanda),
+    ('solomon_islands', (1, 2), flag_solomon_islands),
+]
+
+
 # name, height : width, drawing
 FLAGS = [
     ('france', (2, 3), flag_france),
@@ -748,7 +1491,7 @@ FLAGS = [
     ('chile', (2, 3), flag_chile),
     ('panama', (2, 3), flag_panama),
     ('cuba', (1, 2), flag_cuba),
-]
+] + NEW_FLAGS
 
 
 def draw_flag(ratio, draw):

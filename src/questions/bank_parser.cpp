@@ -9,7 +9,10 @@
 
 #include "questions/source_position.h"
 
-#if defined(__SSE2__)
+// TRIVIUM_BANK_READER_SCALAR turns the SSE2 runs off, so that an x86 build can test the
+// byte-at-a-time path that every other machine (an ARM phone) takes.
+#if defined(__SSE2__) && !defined(TRIVIUM_BANK_READER_SCALAR)
+#define TRIVIUM_BANK_READER_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -1099,7 +1102,7 @@ class Parser {
     const Byte* const end = end_;
     std::size_t line = line_;
     while (p < end) {
-#if defined(__SSE2__)
+#ifdef TRIVIUM_BANK_READER_SSE2
       // A run of spaces, tabs and line feeds (a line end and the next line's indentation,
       // mostly) in one step, without a branch per byte.
       if (end - p >= 16) {
@@ -1142,7 +1145,7 @@ class Parser {
   // Past the plain bytes of character data: sixteen at a time where the machine allows, as
   // question texts are most of a bank.
   static const Byte* SkipText(const Byte* p, const Byte* end) {
-#if defined(__SSE2__)
+#ifdef TRIVIUM_BANK_READER_SSE2
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i less = _mm_set1_epi8('<');
     const __m128i amp = _mm_set1_epi8('&');

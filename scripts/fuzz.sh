@@ -6,18 +6,27 @@
 # BUILD/artifacts.
 #
 #   scripts/fuzz.sh [SECONDS]        FUZZ_BUILD_DIR (default build/fuzz), FUZZ_JOBS (default 2)
+#
+# FUZZ_BANK_SIMD=OFF fuzzes the reader's byte-at-a-time path, which machines without SSE2
+# (ARM phones) run, in a build of its own (default build/fuzz-scalar).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-${FUZZ_SECONDS:-60}}"
-build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
+simd="${FUZZ_BANK_SIMD:-ON}"
+if [[ "$simd" == "ON" ]]; then
+  build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
+else
+  build="${FUZZ_BUILD_DIR:-$root/build/fuzz-scalar}"
+fi
 mkdir -p "$build"
 # Nothing of the build is ever committed.
 [[ -f "$build/.gitignore" ]] || echo '*' > "$build/.gitignore"
 
 if [[ ! -f "$build/build.ninja" ]]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTRIVIUM_FUZZ=ON -DTRIVIUM_SANITIZE=ON -DTRIVIUM_TESTS=OFF -DTRIVIUM_BENCH=OFF >"$build/configure.log" ||
+    -DTRIVIUM_FUZZ=ON -DTRIVIUM_SANITIZE=ON -DTRIVIUM_TESTS=OFF -DTRIVIUM_BENCH=OFF -DTRIVIUM_BANK_SIMD="$simd" \
+    >"$build/configure.log" ||
     { cat "$build/configure.log" >&2; exit 1; }
 fi
 ninja -C "$build" -j"${FUZZ_JOBS:-2}" fuzz_bank_reader >/dev/null

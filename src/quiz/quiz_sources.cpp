@@ -160,72 +160,85 @@ Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePa
 
 void QuizController::StartCacheImages() { GetHost().scheduler.Start(this, CacheImages()); }
 
+// One chain caches the links one after another. Moving on to the next link is a turn of
+// this loop, not a new routine started from inside this one: a run of links whose files
+// are already there is dropped in one frame without growing the stack by a frame per link.
 Routine QuizController::CacheImages() {
   Host& host = GetHost();
-  CacheFailed = false;
-  // A chain left over from a downloaded game also stops once a built-in game is on.
-  if (ImageLinks.empty() || GameOver || !OnlineMode) co_return;
+  for (;;) {
+    CacheFailed = false;
+    // A chain left over from a downloaded game also stops once a built-in game is on.
+    if (ImageLinks.empty() || GameOver || !OnlineMode) co_return;
 
-  const std::string link = ImageLinks.front();
-  const std::string cacheDir = host.files.TemporaryCachePath();
-  const std::optional<std::string> filePath = PictureCacheFile(cacheDir, link);
-  if (!filePath) {
-    host.log.Error("cannot cache the picture \"" + LinkForLog(link) + "\": the cache directory " + cacheDir +
-                   " is too long for its file names");
-    CacheFailed = true;
-    co_return;
-  }
-  if (host.files.Exists(*filePath)) {
-    RemoveFirst(ImageLinks, link);
-    StartCacheImages();
-    co_return;
-  }
-
-  std::shared_ptr<Download> download;
-  for (int retried = 0;; ++retried) {
-    download = FetchWebLink(host, link, "the picture", kPicturePolls);
-    int timeout = kPicturePolls;
-    while (!download->Finished()) {
-      co_await WaitSeconds{1};
-      if (--timeout <= 0) {
-        host.log.Info("Caching Timed Out");
-        break;
-      }
+    const std::string cacheDir = host.files.TemporaryCachePath();
+    // The run of links at the front whose files are there already goes in one erase:
+    // nothing else runs in between, and dropping them one by one from the front of a
+    // long list would cost its length each time.
+    std::size_t cached = 0;
+    while (cached < ImageLinks.size()) {
+      const std::optional<std::string> file = PictureCacheFile(cacheDir, ImageLinks[cached]);
+      if (!file || !host.files.Exists(*file)) break;
+      ++cached;
     }
-    // A download that completed at the last poll still counts.
-    if (download->IsDone()) break;
-    download->Discard();
-    if (retried > 1) {
-      host.log.Info("Caching stopped due to error.");
+    if (cached > 0) {
+      ImageLinks.erase(ImageLinks.begin(), ImageLinks.begin() + static_cast<std::ptrdiff_t>(cached));
+      continue;
+    }
+
+    const std::string link = ImageLinks.front();
+    const std::optional<std::string> filePath = PictureCacheFile(cacheDir, link);
+    if (!filePath) {
+      host.log.Error("cannot cache the picture \"" + LinkForLog(link) + "\": the cache directory " + cacheDir +
+                     " is too long for its file names");
       CacheFailed = true;
-      co_return;  // the link stays queued for the retry button
+      co_return;
     }
-    co_await WaitSeconds{1};
-  }
 
-  // A body the decoder does not take (an error page, a truncated file, a format it does
-  // not know) would fail again at every question that shows it: it leaves no file.
-  if (!host.images.Decode(download->Bytes())) {
-    host.log.Warning("Unsupported image was downloaded. Deleting file...");
-    FaultyLinks.push_back(link);
-    if (host.files.Exists(*filePath)) {
-      if (auto deleted = host.files.Delete(*filePath); !deleted) {
-        host.log.Error("cannot delete the cache file of the picture \"" + LinkForLog(link) +
-                       "\": " + deleted.ErrorText());
+    std::shared_ptr<Download> download;
+    for (int retried = 0;; ++retried) {
+      download = FetchWebLink(host, link, "the picture", kPicturePolls);
+      int timeout = kPicturePolls;
+      while (!download->Finished()) {
+        co_await WaitSeconds{1};
+        if (--timeout <= 0) {
+          host.log.Info("Caching Timed Out");
+          break;
+        }
+      }
+      // A download that completed at the last poll still counts.
+      if (download->IsDone()) break;
+      download->Discard();
+      if (retried > 1) {
+        host.log.Info("Caching stopped due to error.");
+        CacheFailed = true;
+        co_return;  // the link stays queued for the retry button
+      }
+      co_await WaitSeconds{1};
+    }
+
+    // A body the decoder does not take (an error page, a truncated file, a format it does
+    // not know) would fail again at every question that shows it: it leaves no file.
+    if (!host.images.Decode(download->Bytes())) {
+      host.log.Warning("Unsupported image was downloaded. Deleting file...");
+      FaultyLinks.push_back(link);
+      if (host.files.Exists(*filePath)) {
+        if (auto deleted = host.files.Delete(*filePath); !deleted) {
+          host.log.Error("cannot delete the cache file of the picture \"" + LinkForLog(link) +
+                         "\": " + deleted.ErrorText());
+          CacheFailed = true;
+          co_return;
+        }
+      }
+    } else {
+      if (!host.files.DirectoryExists(cacheDir)) (void)host.files.CreateDirectory(cacheDir);
+      if (auto written = host.files.WriteAllBytes(*filePath, download->Bytes()); !written) {
+        host.log.Error("cannot cache the picture \"" + LinkForLog(link) + "\": " + written.ErrorText());
         CacheFailed = true;
         co_return;
       }
     }
-  } else {
-    if (!host.files.DirectoryExists(cacheDir)) (void)host.files.CreateDirectory(cacheDir);
-    if (auto written = host.files.WriteAllBytes(*filePath, download->Bytes()); !written) {
-      host.log.Error("cannot cache the picture \"" + LinkForLog(link) + "\": " + written.ErrorText());
-      CacheFailed = true;
-      co_return;
-    }
+    RemoveFirst(ImageLinks, link);
   }
-  RemoveFirst(ImageLinks, link);
-  StartCacheImages();
 }
 
 void QuizController::RetryImageDownload() {

@@ -110,6 +110,30 @@ TEST_F(PreCache, ACachedFileFromAnEarlierGameIsUsedWithoutADownload) {
   EXPECT_EQ(Requests(2), 0);
 }
 
+// Each dropped link once started the next routine from inside the current one, a native
+// stack frame per link, until some 13,000 cached links overflowed the stack.
+TEST_F(PreCache, FiftyThousandCachedLinksAreDroppedInTheFrameTheChainStartsWithoutADownload) {
+  constexpr int kLinks = 50000;
+  std::vector<QuestionSpec> questions;
+  questions.reserve(kLinks);
+  for (int k = 1; k <= kLinks; ++k) {
+    const std::string s = std::to_string(k);
+    questions.push_back({"P" + s, {"R" + s, "W" + s}, PictureLink(k % 7)});
+  }
+  Load();  // for the cache directory
+  for (int k = 0; k < 7; ++k) WriteFile(CacheFileOf(sim, PictureLink(k)), AsText(sim::MakePng(40, 30)));
+  sim.downloads.Script(kBankUrl, Body(BankXml(questions)));
+  MakeGeneral(DownloadMode::Online);
+  PressGeneral();
+  clock.StepTo(kGame);
+  ASSERT_TRUE(Started());
+  EXPECT_TRUE(controller->ImageLinks.empty());
+  EXPECT_FALSE(controller->CacheFailed);
+  clock.StepTo(kGame + 1);
+  EXPECT_TRUE(QuestionShown());
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(Requests(k), 0);
+}
+
 TEST_F(PreCache, AServerThatAlwaysFailsGetsThreeAttemptsThenTheChainStops) {
   sim.downloads.Script(PictureLink(1), Failure("HTTP 503"));
   Png(2);

@@ -1,7 +1,6 @@
 #pragma once
-// The controller of the demo scene, which proves the engine layer until the game's own
-// scenes exist: one operation fades a panel out over FadeSeconds and back in, another
-// quits. Removed with the demo scene.
+// The controller of the demo scene, a small scene that exercises the engine without the
+// game: one operation fades a panel out over FadeSeconds and back in, another quits.
 #include "core/scene/component.h"
 #include "core/tween.h"
 

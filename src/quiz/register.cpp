@@ -5,7 +5,7 @@
 
 namespace trivium {
 
-void RegisterEngineComponents(ComponentRegistry& registry) {
+void RegisterQuizComponents(ComponentRegistry& registry) {
   registry.Register<AnswerMark>();
   registry.Register<CountdownTint>();
 }

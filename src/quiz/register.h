@@ -3,7 +3,7 @@
 
 namespace trivium {
 
-// The engine folder's scene components: the answer marks and the countdown tint.
-void RegisterEngineComponents(ComponentRegistry& registry);
+// The quiz's own scene components: the answer marks and the countdown tint.
+void RegisterQuizComponents(ComponentRegistry& registry);
 
 }  // namespace trivium

@@ -11,8 +11,8 @@
 namespace trivium {
 
 void RegisterVariantComponents(ComponentRegistry& registry) {
-  // The engine's own game-side kinds come with the variants that use them.
-  RegisterEngineComponents(registry);
+  // The quiz's own kinds come with the variants that use them.
+  RegisterQuizComponents(registry);
   registry.Register<Demo1Controller>();
   registry.Register<Demo1NativeShare>();
   registry.Register<Demo1XmlDownloader>();

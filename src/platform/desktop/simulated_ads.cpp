@@ -19,7 +19,7 @@ constexpr float kScreenWidth = 1080;
 constexpr float kBannerHeight = 150;  // a smart banner on a phone in portrait
 constexpr double kFadeInSeconds = 0.2;
 
-// LOOK.md colours.
+// Colours of the game's palette.
 constexpr Color Hex(unsigned rgb, float alpha = 1) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
           static_cast<float>(rgb & 0xFF) / 255.0f, alpha};

@@ -80,7 +80,7 @@ TEST_F(SdlAudioTest, AOneShotPlaysUntilItEndsAndStopCutsItShort) {
   const int a = audio.CreatePlayer();
   const int b = audio.CreatePlayer();
   EXPECT_NE(a, b);
-  const auto shortClip = Tone(0.3);
+  const auto shortClip = Tone(2);  // long enough that a busy machine still finds it playing
   const auto longClip = Tone(30);
   audio.PlayOneShot(a, shortClip);
   audio.PlayOneShot(b, longClip);

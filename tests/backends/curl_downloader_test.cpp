@@ -146,6 +146,9 @@ class TestServer {
     port_ = server_.bind_to_any_port("127.0.0.1");
     // The socket listens from here on, so a request made before the thread runs waits.
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() before the listen loop runs is lost and the join waits forever, so the
+    // server is not handed out before it runs (a test that skips at once stops it at once).
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
   }
 
   ~TestServer() {

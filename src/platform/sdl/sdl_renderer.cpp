@@ -20,6 +20,7 @@
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/raster.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/text_layout.h"
 
 // Text is laid out and rasterised once per (text, face, size, wrap width, box) and kept as
 // a coverage mask; its colour is applied when the mask is blended, so a label that fades
@@ -134,14 +135,6 @@ Box ToTarget(const Frame& f, const ScreenRect& r) {
 
 Clip WholeClip(const Frame& f) { return raster::WholeOf(f.target); }
 
-// Splits UTF-8 text into code points' byte lengths, for breaking a word that is wider
-// than its line.
-std::size_t CodePointLength(const std::string& s, std::size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-  return std::min(n, s.size() - i);
-}
-
 int TextWidth(TTF_Font* font, const std::string& s) {
   int w = 0;
   int h = 0;
@@ -149,50 +142,32 @@ int TextWidth(TTF_Font* font, const std::string& s) {
   return w;
 }
 
-// Greedy word wrap of each "\n"-separated paragraph; wrapWidth 0 keeps paragraphs whole.
-std::vector<std::string> LayOut(TTF_Font* font, const std::string& text, int wrapWidth) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find('\n', start);
-    std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-    if (wrapWidth <= 0 || TextWidth(font, paragraph) <= wrapWidth) {
-      lines.push_back(paragraph);
-    } else {
-      std::string line;
-      std::size_t i = 0;
-      while (i < paragraph.size()) {
-        std::size_t j = paragraph.find(' ', i);
-        if (j == std::string::npos) j = paragraph.size();
-        std::string word = paragraph.substr(i, j - i);
-        i = j + 1;
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (TextWidth(font, candidate) <= wrapWidth) {
-          line = std::move(candidate);
-          continue;
-        }
-        if (!line.empty()) lines.push_back(line);
-        line.clear();
-        // A word wider than the line is broken between characters.
-        while (TextWidth(font, word) > wrapWidth) {
-          std::size_t cut = 0;
-          while (cut < word.size()) {
-            const std::size_t next = cut + CodePointLength(word, cut);
-            if (cut > 0 && TextWidth(font, word.substr(0, next)) > wrapWidth) break;
-            cut = next;
-          }
-          lines.push_back(word.substr(0, cut));
-          word.erase(0, cut);
-        }
-        line = word;
-      }
-      lines.push_back(line);
+// The font's measure for the line breaking of text_layout.
+class FontMeasure final : public TextMeasure {
+ public:
+  explicit FontMeasure(TTF_Font* font) : font_(font) {}
+  int Width(std::string_view text) override { return TextWidth(font_, std::string(text)); }
+  std::size_t Fit(std::string_view text, int maxWidth) override {
+    int extent = 0;
+    int count = 0;
+    const std::string copy(text);
+    // The font counts characters narrower than its limit; one more pixel makes it "at most".
+    if (copy.empty() || TTF_MeasureUTF8(font_, copy.c_str(), maxWidth + 1, &extent, &count) != 0) return 0;
+    std::size_t i = 0;
+    for (; count > 0 && i < copy.size(); --count) {
+      ++i;
+      while (i < copy.size() && (static_cast<unsigned char>(copy[i]) & 0xC0) == 0x80) ++i;
     }
-    if (end == std::string::npos) break;
-    start = end + 1;
+    return i;
   }
-  return lines;
+
+ private:
+  TTF_Font* font_;
+};
+
+std::vector<std::string> LayOut(TTF_Font* font, const std::string& text, int wrapWidth, int maxLines) {
+  FontMeasure measure(font);
+  return LayOutText(measure, text, wrapWidth, maxLines);
 }
 
 bool Fits(TTF_Font* font, const std::vector<std::string>& lines, int boxW, int boxH, int maxLines) {
@@ -203,20 +178,6 @@ bool Fits(TTF_Font* font, const std::vector<std::string>& lines, int boxW, int b
     if (TextWidth(font, line) > boxW) return false;
   }
   return true;
-}
-
-// Cuts the lines to maxLines, ending the last one kept with an ellipsis.
-void Truncate(TTF_Font* font, std::vector<std::string>& lines, int maxLines, int boxW) {
-  if (maxLines <= 0 || static_cast<int>(lines.size()) <= maxLines) return;
-  lines.resize(static_cast<std::size_t>(maxLines));
-  std::string& last = lines.back();
-  while (!last.empty() && (boxW > 0 && TextWidth(font, last + "\xE2\x80\xA6") > boxW)) {
-    std::size_t cut = last.size() - 1;
-    while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;
-    last.erase(cut);
-  }
-  while (!last.empty() && last.back() == ' ') last.pop_back();
-  last += "\xE2\x80\xA6";
 }
 
 }  // namespace
@@ -250,7 +211,7 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
   }
   TTF_Font* font = Font(key.bold, key.size);
   if (!font) return nullptr;
-  std::vector<std::string> lines = LayOut(font, key.text, key.wrapWidth);
+  std::vector<std::string> lines = LayOut(font, key.text, key.wrapWidth, key.maxLines);
   if (key.boxHeight > 0) {
     // Shrink to fit: the largest size, not above the asked one, at which the text fits.
     int lo = std::max(6, key.size / 4);
@@ -260,7 +221,7 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
       while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         TTF_Font* f = Font(key.bold, mid);
-        if (f && Fits(f, LayOut(f, key.text, key.wrapWidth), boxWidth, key.boxHeight, key.maxLines)) {
+        if (f && Fits(f, LayOut(f, key.text, key.wrapWidth, key.maxLines), boxWidth, key.boxHeight, key.maxLines)) {
           best = mid;
           lo = mid + 1;
         } else {
@@ -269,10 +230,11 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
       }
       font = Font(key.bold, best);
       if (!font) return nullptr;
-      lines = LayOut(font, key.text, key.wrapWidth);
+      lines = LayOut(font, key.text, key.wrapWidth, key.maxLines);
     }
   }
-  Truncate(font, lines, key.maxLines, key.wrapWidth);
+  FontMeasure measure(font);
+  TruncateLines(measure, lines, key.maxLines, key.wrapWidth);
 
   ++textRasterised;
   TextEntry entry;
@@ -436,12 +398,18 @@ void SdlRenderer::State::DrawLabel(Frame& f, const Element& e, const Label& labe
   // Laid out at the unscaled size, then drawn scaled.
   const float baseW = box.W() / std::abs(ws.x);
   const float baseH = box.H() / std::abs(ws.y);
+  // A wrapped label without a line limit still lays out no more lines than the screen has
+  // room for (a line is at least one font size high): a text taller than the screen is
+  // cut with an ellipsis rather than rasterised line by line in the frame that shows it.
+  const int maxLines = label.maxLines > 0 || label.shrinkToFit || !label.wrap
+                           ? label.maxLines
+                           : static_cast<int>(std::ceil(kScreenHeight / std::max(1.0f, label.fontSize))) + 1;
   TextKey key{label.text,
               label.bold,
               static_cast<int>(std::lround(label.fontSize * f.scaleY)),
               label.wrap ? std::max(1, static_cast<int>(std::floor(baseW))) : 0,
               label.shrinkToFit ? std::max(1, static_cast<int>(std::floor(baseH))) : 0,
-              label.maxLines,
+              maxLines,
               label.align};
   if (key.size < 2) return;
   const raster::Mask* mask = Text(key, std::max(1, static_cast<int>(std::floor(baseW))));

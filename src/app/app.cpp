@@ -231,10 +231,10 @@ int App::Run() {
 
   scene->DestroyAll();
   scene.reset();
-  // A clean end makes every write durable (a failed script leaves the store as the last
-  // explicit save did); a store with nothing new since it was read or saved is on disk
-  // already, and an fsync of it would only slow the exit.
-  if (code == 0 && prefs.All() != prefs.Saved()) prefs.Save();
+  // Every frame has flushed its writes already; what the scene's teardown wrote goes now, or
+  // one that failed at a flush is tried once more. A store with nothing new costs no fsync.
+  prefs.Save();
+  prefs.Flush();
   scheduler.StopAll();
   tweens.KillAll();
   return code;

@@ -27,7 +27,7 @@ void DemoController::FadePanel() {
   FadeGroup* group = Panel->Get<FadeGroup>();
   PanelShown = !PanelShown;
   ++FadeCount;
-  // Counted across runs without an explicit save: only a clean exit makes it last.
+  // Counted across runs without an explicit save: the store writes it out at the end of the frame.
   Host& host = GetHost();
   host.prefs.SetInt("DemoFades", host.prefs.GetInt("DemoFades", 0) + 1);
   fade_.Kill();

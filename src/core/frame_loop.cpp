@@ -3,6 +3,7 @@
 #include "core/services/ad_sdk.h"
 #include "core/clock.h"
 #include "core/services/download.h"
+#include "core/services/prefs.h"
 #include "core/services/renderer.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
@@ -28,6 +29,8 @@ void FrameLoop::Step(double dt, FrameInput input) {
   host_.scheduler.RunEndOfFrame();
   if (render) host_.renderer.Present();
   scene_.FlushDestroyed();
+  // Last: whatever the frame wrote is on disk before the next frame begins.
+  host_.prefs.Flush();
 }
 
 }  // namespace trivium

@@ -1,6 +1,7 @@
 #pragma once
 // One frame, in this order: input (pointer, keys, text), per-frame updates, routines and
-// delayed calls whose wait is over, tweens, render, end-of-frame routines, present.
+// delayed calls whose wait is over, tweens, render, end-of-frame routines, present, and
+// the preference store's flush.
 #include "core/services/host.h"
 #include "core/services/input.h"
 

@@ -16,9 +16,9 @@ using namespace views;
 void QuizController::EndGame(GameEnd form) {
   PreferenceStore& prefs = GetHost().prefs;
   GameOver = true;
-  // Written without a save: the next explicit save (the next correct answer) or the
-  // clean exit makes it durable.
-  if (score > highscore) prefs.SetFloat(HighscoreKey(), score);
+  // The score earned, not the label's eased value, which may still be a hair below it; the
+  // store writes it out at the end of this frame.
+  if (scoreCount > highscore) prefs.SetFloat(HighscoreKey(), scoreCount);
   Hide(GameCanvas);
   Show(GameOverCanvas);
 

@@ -79,12 +79,12 @@ TEST_F(ProgramRuns, aCleanEndKeepsWritesThatWereNeverSavedExplicitly) {
   EXPECT_EQ((*PrefsLine())["DemoFades"], 3);
 }
 
-TEST_F(ProgramRuns, aFailedScriptDoesNotSave) {
+TEST_F(ProgramRuns, aFailedScriptKeepsWhatTheGameWroteAsAKillWould) {
   ASSERT_EQ(Run("click @FadePanel\nexpect Panel alpha 0.5\n"), 1);
-  EXPECT_FALSE(fs::exists(dir / "data" / "prefs.json"));
+  EXPECT_TRUE(fs::exists(dir / "data" / "prefs.json"));
   ASSERT_EQ(Run("prefs\n"), 0);
   ASSERT_NE(PrefsLine(), nullptr);
-  EXPECT_FALSE(PrefsLine()->contains("DemoFades"));
+  EXPECT_EQ((*PrefsLine())["DemoFades"], 1);
 }
 
 TEST_F(ProgramRuns, everythingPrintedIsJsonLinesAndLoadErrorsAreNamed) {

@@ -143,21 +143,19 @@ TEST_F(Scoring, TheGaugeEmptiesInEqualPartsOnePerLife) {
   EXPECT_FALSE(Shown("GameCanvas"));
 }
 
-TEST_F(Scoring, OutOfLivesShowsTheScoreAndStoresANewBestWithoutASave) {
+TEST_F(Scoring, OutOfLivesShowsTheScoreAndStoresANewBestUnderTheCategorysKeyOnly) {
   SetBank("general", TextQuestions(5));
   sim.prefs.SetFloat("GeneralScore", 20);
   Load([](Demo1Controller& c) { c.LivesCount = 1; });
   StartGame();
   WaitUntilPressable();
   AnswerAndWaitForNext(true);  // 15 seconds left: 150
-  const int saves = sim.prefs.SaveCount();
   PressWrong();
   sim.StepUntil([&] { return controller->GameOver; }, 5);
   EXPECT_EQ(Text("FinalScore"), "150");
   EXPECT_EQ(Text("CurHighscore"), "Highscore: 150");
   EXPECT_EQ(Text("CurCategoryText"), "General Knowledge");
   EXPECT_EQ(sim.prefs.GetFloat("GeneralScore", 0), 150);
-  EXPECT_EQ(sim.prefs.SaveCount(), saves);
   EXPECT_FALSE(sim.prefs.HasKey("ScienceScore"));
 }
 

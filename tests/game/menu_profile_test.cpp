@@ -159,20 +159,18 @@ TEST(PlayerName, CleaningKeepsValidTextAndDropsTheRest) {
 
 // ---- The avatar ---------------------------------------------------------------------
 
-TEST_F(Profile, PressingTheAvatarCyclesThroughThreeAndStoresEachIndexWithoutSaving) {
+TEST_F(Profile, PressingTheAvatarCyclesThroughThreeAndStoresEachIndexSavedInItsFrame) {
   Demo1Controller& c = Load([](Demo1Controller& c) { c.Avatars.resize(3); });
   const std::vector<SpritePtr> avatars = c.Avatars;
   OpenProfile();
   EXPECT_EQ(AvatarShown(), avatars[0]);
-  const int saves = sim.prefs.SaveCount();
   for (int expected : {1, 2, 0, 1}) {
     sim.Click("ProfileAvatar");
     EXPECT_EQ(c.ActiveAvatar, expected);
     EXPECT_EQ(AvatarShown(), avatars[static_cast<std::size_t>(expected)]);
     EXPECT_EQ(sim.prefs.GetInt("Avatar", -1), expected);
+    EXPECT_EQ(sim.prefs.Saved().at("Avatar"), PrefValue{std::int64_t{expected}});
   }
-  EXPECT_EQ(sim.prefs.SaveCount(), saves);
-  EXPECT_FALSE(sim.prefs.Saved().contains("Avatar"));
 }
 
 TEST_F(Profile, WithASingleAvatarPressingKeepsShowingIt) {

@@ -1,5 +1,5 @@
-// A new player sets up the profile and settings, the game closes cleanly (which saves the
-// store), and the next start finds everything as it was left.
+// A new player sets up the profile and settings, the game closes cleanly or is killed, and
+// the next start finds everything as it was left.
 #include "list_game_fixture.h"
 
 namespace trivium::testing_game {
@@ -60,8 +60,9 @@ TEST(MenuRestart, ASecondStartFindsTheNameAvatarAndSettingsOfTheFirst) {
   EXPECT_EQ(c2.ActiveAvatar, 3);
 }
 
-TEST(MenuRestart, WithoutTheCleanExitOnlyTheNameSurvives) {
-  // The name is saved at once; the avatar and the switches wait for the next save.
+TEST(MenuRestart, AKillRightAfterTheLastPressLosesNothingThePlayerSet) {
+  // A phone ends a backgrounded game with a kill: no clean exit, no save of its own. What
+  // the next start finds is what the store wrote out at the end of each frame.
   GameRun first;
   first.Load();
   first.sim.Click("ProfileButton");
@@ -70,12 +71,21 @@ TEST(MenuRestart, WithoutTheCleanExitOnlyTheNameSurvives) {
   first.sim.TypeText("!");
   first.sim.PressKey(Key::Enter);
   first.sim.Click("ProfileAvatar");
+  first.sim.Click("BackButton");
+  first.sim.Step(kFadeFrames);
+  first.sim.Click("SettingsButton");
+  first.sim.Step(kFadeFrames);
+  first.sim.Click("SoundButton");
+  first.sim.Click("VibrateButton");
+  const std::string typed = first.E("Username").Get<TextInput>()->text;
 
   GameRun second;
   CarryOver(first.sim.prefs, second.sim.prefs);
   Demo1Controller& c2 = second.Load();
-  EXPECT_EQ(second.E("Username").Get<TextInput>()->text, "Username!");
-  EXPECT_EQ(c2.ActiveAvatar, 0);
+  EXPECT_EQ(second.E("Username").Get<TextInput>()->text, typed);
+  EXPECT_EQ(c2.ActiveAvatar, 1);
+  EXPECT_EQ(second.Text("SoundLabel"), "Sound OFF");
+  EXPECT_EQ(second.Text("VibrateLabel"), "Vibration OFF");
 }
 
 }  // namespace

@@ -37,7 +37,6 @@ TEST_F(Settings, SoundGoesOffAndOnAgainWithLabelColourStoreAndTheGlobalPause) {
   Load();
   OpenSettings();
   const int player = PlayOnSoundFX();
-  const int saves = sim.prefs.SaveCount();
   const ToggleStep steps[] = {{0, "Sound OFF", Color::Red(), true}, {1, "Sound ON", Color::Green(), false}};
   int stops = sim.audio.StopCount(player);
   for (const ToggleStep& s : steps) {
@@ -45,6 +44,8 @@ TEST_F(Settings, SoundGoesOffAndOnAgainWithLabelColourStoreAndTheGlobalPause) {
     ASSERT_TRUE(controller->SoundFX->IsPlaying());
     sim.Click("SoundButton");
     EXPECT_EQ(sim.prefs.GetInt("Sound", -1), s.stored);
+    // On disk by the end of the frame of the press, where a kill would find it.
+    EXPECT_EQ(sim.prefs.Saved().at("Sound"), PrefValue{std::int64_t{s.stored}});
     EXPECT_EQ(Text("SoundLabel"), s.label);
     EXPECT_EQ(ColorOf("SoundButton"), s.color);
     EXPECT_EQ(sim.audio.Paused(), s.paused);
@@ -52,8 +53,6 @@ TEST_F(Settings, SoundGoesOffAndOnAgainWithLabelColourStoreAndTheGlobalPause) {
     EXPECT_FALSE(controller->SoundFX->IsPlaying());
     PlayOnSoundFX();
   }
-  EXPECT_EQ(sim.prefs.SaveCount(), saves) << "the sound setting is written without a save";
-  EXPECT_FALSE(sim.prefs.Saved().contains("Sound"));
 }
 
 TEST_F(Settings, AStoredSevenStartsOnIsRewrittenAsOneAndTheFirstToggleTurnsSoundOff) {
@@ -93,10 +92,9 @@ TEST_F(Settings, SoundOffAtStartUpKeepsTheGamesClipsPausedUntilTurnedOn) {
   EXPECT_FALSE(sim.audio.Paused());
 }
 
-TEST_F(Settings, VibrationGoesOffAndOnAgainWithLabelColourAndStoreWithoutASave) {
+TEST_F(Settings, VibrationGoesOffAndOnAgainWithLabelColourAndStoreSavedInItsFrame) {
   Load();
   OpenSettings();
-  const int saves = sim.prefs.SaveCount();
   struct Step {
     int stored;
     const char* label;
@@ -108,12 +106,11 @@ TEST_F(Settings, VibrationGoesOffAndOnAgainWithLabelColourAndStoreWithoutASave) 
     SCOPED_TRACE(s.label);
     sim.Click("VibrateButton");
     EXPECT_EQ(sim.prefs.GetInt("Vibration", -1), s.stored);
+    EXPECT_EQ(sim.prefs.Saved().at("Vibration"), PrefValue{std::int64_t{s.stored}});
     EXPECT_EQ(Text("VibrateLabel"), s.label);
     EXPECT_EQ(ColorOf("VibrateButton"), s.color);
     EXPECT_EQ(controller->CanVibrate, s.canVibrate);
   }
-  EXPECT_EQ(sim.prefs.SaveCount(), saves);
-  EXPECT_FALSE(sim.prefs.Saved().contains("Vibration"));
 }
 
 TEST_F(Settings, AWrongAnswerBuzzesOnlyWhileVibrationIsOn) {

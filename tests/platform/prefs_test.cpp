@@ -26,6 +26,7 @@ TEST(Preferences, savedValuesAreThereForTheNextStoreOnTheSameFile) {
     store.SetFloat("Ratio", 0.1f);
     store.SetString("Username", "Ada \xc3\xa9");
     store.Save();
+    store.Flush();
     EXPECT_EQ(store.SaveCount(), 1);
   }
   FilePreferenceStore again(file, log);
@@ -40,22 +41,35 @@ TEST(Preferences, savedValuesAreThereForTheNextStoreOnTheSameFile) {
   EXPECT_EQ(entries, 1);
 }
 
-TEST(Preferences, writesWithoutASaveAreLostOnRestart) {
+TEST(Preferences, theWritesOfOneFrameReachTheDiskTogetherAtItsFlushWithOrWithoutASave) {
   TempDir dir;
   CaptureLog log;
   const auto file = dir / "prefs.json";
+  FilePreferenceStore store(file, log);
+  store.SetInt("Level", 2);
+  store.Save();
+  store.SetInt("Level", 3);
+  store.SetFloat("Highscore", 8550.0f);  // a write the game asks no save for
+  store.Save();
+  EXPECT_EQ(store.GetInt("Level", 1), 3) << "reads see the write at once";
+  EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written before the end of the frame";
+  store.Flush();
+  EXPECT_EQ(store.WriteCount(), 1) << "one write for the frame";
   {
-    FilePreferenceStore store(file, log);
-    store.SetInt("Level", 2);
-    store.Save();
-    store.SetInt("Level", 3);
-    store.SetInt("CorrectAnswers", 9);
-    EXPECT_EQ(store.GetInt("Level", 1), 3) << "reads see the write at once";
-    EXPECT_EQ(store.Saved().at("Level"), PrefValue{std::int64_t{2}});
+    FilePreferenceStore again(file, log);
+    EXPECT_EQ(again.GetInt("Level", 1), 3);
+    EXPECT_EQ(again.GetFloat("Highscore", 0), 8550.0f);
   }
-  FilePreferenceStore again(file, log);
-  EXPECT_EQ(again.GetInt("Level", 1), 2);
-  EXPECT_FALSE(again.HasKey("CorrectAnswers"));
+  // A frame without writes, or whose writes change nothing, writes nothing.
+  store.Flush();
+  store.SetInt("Level", 3);
+  store.Flush();
+  EXPECT_EQ(store.WriteCount(), 1);
+  store.SetString("Username", "Ada");
+  store.Flush();
+  EXPECT_EQ(store.WriteCount(), 2);
+  EXPECT_EQ(FilePreferenceStore(file, log).GetString("Username", ""), "Ada");
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(Preferences, aReadOfAMissingKeyOrOfAnotherTypeGivesItsDefault) {
@@ -84,6 +98,7 @@ TEST(Preferences, theFileKeepsIntegersAndFloatsApartSoEachReadsBackAsItsType) {
     store.SetFloat("Zero", 0.0f);
     store.SetInt("Level", 3);
     store.Save();
+    store.Flush();
   }
   const std::string text = dir.Read("prefs.json");
   EXPECT_NE(text.find("\"Highscore\": 3.0"), std::string::npos) << text;
@@ -115,6 +130,7 @@ TEST(Preferences, aDamagedFileIsKeptAsideLoggedAndTheStoreStartsFromDefaults) {
 
     store.SetInt("Level", 2);
     store.Save();
+    store.Flush();
     FilePreferenceStore again(dir / "prefs.json", log);
     EXPECT_EQ(again.GetInt("Level", 1), 2);
   }
@@ -179,6 +195,7 @@ TEST(Preferences, aFileThatIsNotTheGamesFlatObjectIsMovedAsideOnceAndTheStoreSta
     EXPECT_EQ(log.Lines().size(), 1u) << "the second start finds no store and says nothing";
     again.SetInt("Level", 2);
     again.Save();
+    again.Flush();
     EXPECT_EQ(FilePreferenceStore(file, log).GetInt("Level", 1), 2);
   }
 }
@@ -206,10 +223,18 @@ TEST(Preferences, aSaveThatCannotBeWrittenIsLoggedAndKeepsTheLastSavedValues) {
   FilePreferenceStore store(dir / "blocker/prefs.json", log);
   store.SetInt("Level", 5);
   store.Save();
+  store.Flush();
   EXPECT_EQ(store.SaveCount(), 1);
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
   EXPECT_TRUE(store.Saved().empty());
+  // Not tried again every frame (one error line per failed write), but with the next write.
+  store.Flush();
+  EXPECT_EQ(log.Lines().size(), 1u);
+  std::filesystem::remove(dir / "blocker");
+  store.SetInt("Avatar", 1);
+  store.Flush();
+  EXPECT_EQ(FilePreferenceStore(dir / "blocker/prefs.json", log).GetInt("Level", 0), 5);
 }
 
 }  // namespace

@@ -44,11 +44,31 @@ std::string MemoryPreferenceStore::GetString(const std::string& key, const std::
   return v ? *v : fallback;
 }
 
-void MemoryPreferenceStore::SetInt(const std::string& key, int value) { values_[key] = std::int64_t{value}; }
+void MemoryPreferenceStore::SetInt(const std::string& key, int value) {
+  values_[key] = std::int64_t{value};
+  pending_ = true;
+}
 
-void MemoryPreferenceStore::SetFloat(const std::string& key, float value) { values_[key] = FloatToStoredDouble(value); }
+void MemoryPreferenceStore::SetFloat(const std::string& key, float value) {
+  values_[key] = FloatToStoredDouble(value);
+  pending_ = true;
+}
 
-void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
+void MemoryPreferenceStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  pending_ = true;
+}
+
+void MemoryPreferenceStore::Flush() {
+  if (!pending_) return;
+  pending_ = false;
+  // A write of a value the store already holds (the start-up's rewrite of a setting, say)
+  // costs no disk write. One that fails is tried again with the next write or save.
+  if (values_ == saved_) return;
+  if (!WriteOut()) return;
+  ++writes_;
+  saved_ = values_;
+}
 
 bool MemoryPreferenceStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 

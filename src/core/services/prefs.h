@@ -1,7 +1,9 @@
 #pragma once
 // The preference store: integers, floats and strings by key. A read names its default,
-// which a missing key or a key stored with another type gives back. Writes go to memory;
-// Save() makes them durable.
+// which a missing key or a key stored with another type gives back. Every write is made
+// durable promptly: the frame loop flushes the store at the end of each frame, so the writes
+// and saves of one frame go out together, and a phone that kills the game in the background
+// (it never exits cleanly there) loses nothing the player earned or set.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,9 +25,12 @@ class PreferenceStore {
   virtual void SetFloat(const std::string& key, float value) = 0;
   virtual void SetString(const std::string& key, const std::string& value) = 0;
   virtual bool HasKey(const std::string& key) const = 0;
+  // An explicit save: the store goes out at the next flush with the rest of the frame's writes.
   virtual void Save() = 0;
+  // Writes out what changed since the last flush, in one atomic write; nothing when nothing did.
+  virtual void Flush() = 0;
   virtual const std::map<std::string, PrefValue>& All() const = 0;
-  // Counts explicit saves, so tests can tell a saved write from an unsaved one.
+  // Counts explicit saves, so tests can tell where the game asks for one.
   virtual int SaveCount() const = 0;
 };
 
@@ -41,17 +46,25 @@ class MemoryPreferenceStore : public PreferenceStore {
   bool HasKey(const std::string& key) const override;
   void Save() override {
     ++saves_;
-    saved_ = values_;
+    pending_ = true;
   }
+  void Flush() override;
   const std::map<std::string, PrefValue>& All() const override { return values_; }
   int SaveCount() const override { return saves_; }
-  // The values as they were at the last Save(): what a restart would find.
+  // The values as they were at the last flush that wrote: what a restart (or a kill) would find.
   const std::map<std::string, PrefValue>& Saved() const { return saved_; }
+  // Durable writes so far; a frame's writes and saves make at most one.
+  int WriteCount() const { return writes_; }
 
  protected:
+  // Puts values_ where a restart finds it; false (logged by the store) when it could not.
+  virtual bool WriteOut() { return true; }
+
   std::map<std::string, PrefValue> values_;
   std::map<std::string, PrefValue> saved_;
   int saves_ = 0;
+  int writes_ = 0;
+  bool pending_ = false;  // a write or save came since the last flush
   friend class FilePreferenceStore;
 };
 

@@ -123,8 +123,7 @@ void FilePreferenceStore::MoveAside(const std::string& why) {
   }
 }
 
-void FilePreferenceStore::Save() {
-  ++saves_;
+bool FilePreferenceStore::WriteOut() {
   json document = json::object();
   for (const auto& [key, value] : values_) {
     if (const auto* i = std::get_if<std::int64_t>(&value)) {
@@ -142,9 +141,9 @@ void FilePreferenceStore::Save() {
   std::string text = document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
   if (auto written = WriteDurably(file_, text); !written) {
     log_.Error("preferences not saved: " + written.ErrorText());
-    return;
+    return false;
   }
-  saved_ = values_;
+  return true;
 }
 
 }  // namespace trivium

@@ -10,17 +10,17 @@ namespace trivium {
 // The store's file holds a few kilobytes; anything larger is not one the game wrote.
 inline constexpr std::size_t kMaxPreferenceFileBytes = std::size_t{1} << 20;
 
-// A JSON file: Save() writes a temp file in the same directory, fsyncs it, renames it
-// over the old one and fsyncs the directory. A file that cannot be read as the game's
+// A JSON file: each flush that has something new writes a temp file in the same directory,
+// fsyncs it, renames it over the old one and fsyncs the directory. A file that cannot be read as the game's
 // flat object (not a regular file, over the size cap, not JSON, nested too deep) is
 // moved aside (kept as "<name>.corrupt-<n>"), logged, and the store starts from defaults.
 class FilePreferenceStore final : public MemoryPreferenceStore {
  public:
   FilePreferenceStore(std::filesystem::path file, Log& log);
-  void Save() override;
   const std::filesystem::path& Path() const { return file_; }
 
  private:
+  bool WriteOut() override;
   void Load();
   void MoveAside(const std::string& why);
   std::filesystem::path file_;

@@ -1,12 +1,12 @@
 #include "platform/posix/disk_file_system.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 
+#include "platform/posix/atomic_write.h"
 #include "platform/posix/regular_file.h"
 
 namespace trivium {
@@ -39,34 +39,7 @@ Result<std::vector<std::uint8_t>> DiskFileSystem::ReadAllBytes(const std::string
 }
 
 Result<void> DiskFileSystem::WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return MakeError(ErrnoText("cannot create " + temp));
-  const std::uint8_t* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      std::string message = ErrnoText("cannot write " + path);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return MakeError(message);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    std::string message = ErrnoText("cannot write " + path);
-    ::unlink(temp.c_str());
-    return MakeError(message);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    std::string message = ErrnoText("cannot replace " + path);
-    ::unlink(temp.c_str());
-    return MakeError(message);
-  }
-  return {};
+  return WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
 Result<void> DiskFileSystem::Delete(const std::string& path) {

@@ -1,17 +1,11 @@
 #include "platform/posix/file_preference_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstring>
-#include <limits>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/posix/atomic_write.h"
 #include "platform/posix/flat_preferences.h"
 #include "platform/posix/regular_file.h"
 
@@ -19,23 +13,6 @@ namespace trivium {
 namespace {
 
 using nlohmann::json;
-
-std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-bool WriteAll(int fd, const std::string& text) {
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Writes text to a temp file beside `file`, makes it durable and renames it into place, so
 // a crash at any moment leaves either the old file or the new one, never half of one.
@@ -45,33 +22,8 @@ Result<void> WriteDurably(const std::filesystem::path& file, const std::string& 
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return MakeError("cannot create " + dir.string() + ": " + ec.message());
-
-  std::filesystem::path temp = dir / (file.filename().string() + ".tmp-" + std::to_string(::getpid()));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return MakeError(ErrnoText("cannot create " + temp.string()));
-  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-    std::string message = ErrnoText("cannot write " + temp.string());
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return MakeError(message);
-  }
-  if (::close(fd) != 0) {
-    std::string message = ErrnoText("cannot write " + temp.string());
-    ::unlink(temp.c_str());
-    return MakeError(message);
-  }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
-    std::string message = ErrnoText("cannot replace " + file.string());
-    ::unlink(temp.c_str());
-    return MakeError(message);
-  }
-  // The rename itself is only durable once the directory entry is on disk.
-  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return MakeError(ErrnoText("cannot open " + dir.string()));
-  int synced = ::fsync(dirFd);
-  ::close(dirFd);
-  if (synced != 0) return MakeError(ErrnoText("cannot sync " + dir.string()));
-  return {};
+  return WriteFileAtomically(file, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
+                             {.mode = 0600, .durable = true});
 }
 
 }  // namespace

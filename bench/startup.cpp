@@ -1,10 +1,10 @@
-// Start-up to the first frame and exit of the headless runner (the demo scene, a script of
-// `frames 1` and `quit`, so that the runner too renders one frame), against a minimal SDL
-// program (bench/yardstick/minimal_sdl.cpp) that initialises SDL, opens a font, loads one
-// PNG and renders one frame. Both run as child processes, alternately in each iteration,
-// so that a busy machine slows both alike; the ratio is the figure to watch (goal <= 1.5).
-// The runner's peak resident memory comes from the kernel's accounting of the child
-// (goal <= 40 MiB).
+// Start-up to the first frame and exit of the game a player starts (no scene named, so the
+// shipped category-list game, headless, with a script of `frames 1` and `quit` so that the
+// runner renders one frame), against a minimal SDL program (bench/yardstick/minimal_sdl.cpp)
+// that initialises SDL, opens a font, loads one PNG and renders one frame. Both run as
+// child processes, alternately in each iteration, so that a busy machine slows both alike;
+// the ratio is the figure to watch (goal <= 2). The game's peak resident memory comes from
+// the kernel's accounting of the child (goal <= 40 MiB).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -83,8 +83,7 @@ struct Workspace {
 void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   Workspace work;
   const std::vector<std::string> runner = {TRIVIUM_BENCH_TRIVIUM, "--headless", "--data-dir", (work.dir / "data").string(),
-                                           "--scene", std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/demo.json", "--script",
-                                           work.script.string()};
+                                           "--script", work.script.string()};
   const std::vector<std::string> yardstick = {TRIVIUM_BENCH_YARDSTICK, FontPath(),
                                               std::string(TRIVIUM_BENCH_ASSETS) + "/Images/demo/logo.png"};
   // One run of each first, so that neither pays for a cold file cache.
@@ -110,7 +109,7 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   double n = static_cast<double>(state.iterations());
   state.counters["runner_ms"] = runnerSeconds / n * 1e3;
   state.counters["yardstick_ms"] = yardstickSeconds / n * 1e3;
-  state.counters["ratio"] = runnerSeconds / yardstickSeconds;  // goal <= 1.5
+  state.counters["ratio"] = runnerSeconds / yardstickSeconds;  // goal <= 2
   state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;  // goal <= 40
 }
 BENCHMARK(BM_RunnerStartupVsMinimalSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,6 +1,7 @@
 #include "core/frame_loop.h"
 
 #include "core/services/ad_sdk.h"
+#include "core/services/audio.h"
 #include "core/clock.h"
 #include "core/services/download.h"
 #include "core/services/prefs.h"
@@ -28,6 +29,10 @@ void FrameLoop::Step(double dt, FrameInput input) {
   if (render) host_.renderer.RenderScreen(scene_);
   host_.scheduler.RunEndOfFrame();
   if (render) host_.renderer.Present();
+  if (!presented_) {
+    presented_ = true;
+    host_.audio.PrepareDevice();
+  }
   scene_.FlushDestroyed();
   // Last: whatever the frame wrote is on disk before the next frame begins.
   host_.prefs.Flush();

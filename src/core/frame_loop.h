@@ -16,6 +16,7 @@ class FrameLoop {
   bool render = true;  // unit tests may skip drawing
 
  private:
+  bool presented_ = false;  // the first frame is on screen
   Host& host_;
   Scene& scene_;
 };

@@ -1,7 +1,6 @@
 // Real transfers against a real HTTP server in this process (cpp-httplib on 127.0.0.1 and
 // a free port). The downloader is driven the way the frame loop drives it: Poll() in a loop
 // until the download has finished or a generous deadline has passed.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <httplib.h>
@@ -498,27 +497,6 @@ TEST_F(CurlDownloaderTest, ALocalFileIsReadOnTheNextPoll) {
   ASSERT_TRUE(download->IsDone()) << download->Error().value_or("");
   EXPECT_EQ(download->Text(), content);
   EXPECT_EQ(downloader->ActiveCount(), 0u);
-}
-
-// Whether libcurl is in this process, without loading it.
-bool CurlIsLoaded() {
-  void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
-  if (library) dlclose(library);
-  return library != nullptr;
-}
-
-TEST_F(CurlDownloaderTest, LocalFilesAndRefusedAddressesNeverLoadTheNetworkLibraryButTheFirstTransferDoes) {
-  if (CurlIsLoaded()) GTEST_SKIP() << "an earlier test in this process already loaded libcurl";
-  auto local = Fetch("file://" + WriteFile("picture", "cached"));
-  EXPECT_TRUE(local->IsDone()) << local->Error().value_or("");
-  auto refused = downloader->Get("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/hello");
-  EXPECT_TRUE(refused->Error().has_value());
-  EXPECT_FALSE(CurlIsLoaded());
-
-  auto remote = Fetch(server.Url("/hello"));
-  ASSERT_TRUE(remote->IsDone()) << remote->Error().value_or("");
-  EXPECT_EQ(remote->Text(), "hello world");
-  EXPECT_TRUE(CurlIsLoaded());
 }
 
 TEST_F(CurlDownloaderTest, LocalFileAddressesAreDecodedAndMayCarryTheGamesExtraSlash) {

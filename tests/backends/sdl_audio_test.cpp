@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -126,33 +125,12 @@ TEST_F(SdlAudioTest, AClipStartedWhilePausedStaysSilentAndIsDroppedOnResume) {
   EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(during); }));
 }
 
-// Whether the mixer library is in this process, without loading it.
-bool MixerIsLoaded() {
-  void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-  if (library) dlclose(library);
-  return library != nullptr;
-}
-
-TEST_F(SdlAudioTest, TheMixerIsLoadedAtTheFirstSoundAndNotBefore) {
-  if (MixerIsLoaded()) GTEST_SKIP() << "an earlier test in this process already loaded the mixer";
-  SdlAudio audio(log);
-  const int player = audio.CreatePlayer();
-  audio.SetPaused(true);
-  audio.SetPaused(false);
-  audio.Stop(player);
-  EXPECT_FALSE(audio.IsPlaying(player));
-  EXPECT_FALSE(MixerIsLoaded());
-  audio.PlayOneShot(player, Tone(0.3));
-  EXPECT_TRUE(MixerIsLoaded());
-  EXPECT_TRUE(audio.IsPlaying(player));
-  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
-}
-
-TEST_F(SdlAudioTest, PlayersMadeBeforeTheMixerOpensAllGetAChannel) {
+TEST_F(SdlAudioTest, PlayersMadeBeforeTheDeviceOpensAllGetAChannel) {
   SdlAudio audio(log);
   // More than the mixer's default of eight channels.
   std::vector<int> players;
   for (int i = 0; i < 12; ++i) players.push_back(audio.CreatePlayer());
+  audio.PrepareDevice();
   audio.PlayOneShot(players.back(), Tone(30));
   audio.PlayOneShot(players.front(), Tone(30));
   EXPECT_TRUE(audio.IsPlaying(players.back()));
@@ -164,11 +142,35 @@ TEST_F(SdlAudioTest, APauseSetBeforeTheFirstSoundHoldsItAndResumeDropsIt) {
   SdlAudio audio(log);
   const int player = audio.CreatePlayer();
   audio.SetPaused(true);
-  audio.PlayOneShot(player, Tone(0.8, "click"));  // the mixer opens here, under the pause
+  audio.PlayOneShot(player, Tone(0.8, "click"));  // the device opens here, under the pause
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_TRUE(audio.IsPlaying(player)) << "held silent, not played through";
   audio.SetPaused(false);
   EXPECT_FALSE(audio.IsPlaying(player));
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
+}
+
+TEST_F(SdlAudioTest, ADeviceOpenedInTheBackgroundPlaysTheFirstSoundWhetherOrNotItIsReadyYet) {
+  {
+    SdlAudio audio(log);
+    const int player = audio.CreatePlayer();
+    audio.PrepareDevice();
+    audio.PlayOneShot(player, Tone(0.5));  // most likely before the opener is done
+    EXPECT_TRUE(audio.IsPlaying(player));
+  }
+  {
+    SdlAudio audio(log);
+    const int player = audio.CreatePlayer();
+    audio.PrepareDevice();
+    audio.PrepareDevice();  // a second call changes nothing
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    audio.PlayOneShot(player, Tone(0.5));
+    EXPECT_TRUE(audio.IsPlaying(player));
+  }
+  {
+    SdlAudio audio(log);
+    audio.PrepareDevice();  // and closed again without a sound
+  }
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
 }
 
@@ -216,10 +218,11 @@ TEST_F(SdlAudioTest, ABrokenClipIsLoggedOnceAndPlaysNothing) {
 }
 
 TEST_F(SdlAudioTest, WithoutAnyAudioTheGameCarriesOnSilently) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SdlAudio audio(log);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // The device opens when it is first wanted.
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   EXPECT_FALSE(audio.HasDevice());
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_EQ(log.Lines().size(), 1u);
   const int player = audio.CreatePlayer();
   audio.PlayOneShot(player, Tone(1));

@@ -15,6 +15,10 @@ class Audio {
   virtual bool IsPlaying(int player) const = 0;
   virtual void SetPaused(bool paused) = 0;  // pauses every player at once
   virtual bool Paused() const = 0;
+  // Called once, when the first frame is on screen: a backend whose device is slow to open
+  // starts opening it now, off the frame thread, so that neither the start nor the first
+  // sound waits for it.
+  virtual void PrepareDevice() {}
 };
 
 }  // namespace trivium

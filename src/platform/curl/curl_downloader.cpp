@@ -1,7 +1,6 @@
 #include "platform/curl/curl_downloader.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,79 +19,12 @@ namespace {
 
 class CurlDownload;
 
-// libcurl drags in TLS, Kerberos, LDAP and HTTP/2 libraries that cost the start-up more
-// than the rest of the game put together, yet most runs never download anything (and
-// the picture cache is read as file:///). So it is opened at the first network address,
-// and only the few entry points we use are looked up. The header still gives the types.
-struct CurlApi {
-  decltype(&curl_global_init) globalInit = nullptr;
-  decltype(&curl_easy_init) easyInit = nullptr;
-  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-  CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
-  CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
-  decltype(&curl_easy_strerror) easyStrerror = nullptr;
-  decltype(&curl_multi_init) multiInit = nullptr;
-  decltype(&curl_multi_cleanup) multiCleanup = nullptr;
-  decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
-  decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
-  decltype(&curl_multi_perform) multiPerform = nullptr;
-  decltype(&curl_multi_info_read) multiInfoRead = nullptr;
-};
-
-struct CurlLoad {
-  CurlApi api;
-  bool ok = false;
-  std::string error;  // why it is not available, when it is not
-};
-
-template <typename Fn>
-bool Resolve(void* library, const char* name, Fn& out, std::string& error) {
-  void* symbol = dlsym(library, name);
-  if (!symbol) {
-    if (error.empty()) error = std::string("missing ") + name;
-    return false;
-  }
-  out = reinterpret_cast<Fn>(symbol);
-  return true;
-}
-
-CurlLoad OpenCurl() {
-  CurlLoad load;
-  // Never closed: curl keeps global state for as long as the process lives.
-  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* why = dlerror();
-    load.error = why ? why : "libcurl.so.4 cannot be opened";
-    return load;
-  }
-  CurlApi& a = load.api;
-  std::string& e = load.error;
-  bool ok = Resolve(library, "curl_global_init", a.globalInit, e);
-  ok = Resolve(library, "curl_easy_init", a.easyInit, e) && ok;
-  ok = Resolve(library, "curl_easy_cleanup", a.easyCleanup, e) && ok;
-  ok = Resolve(library, "curl_easy_setopt", a.easySetopt, e) && ok;
-  ok = Resolve(library, "curl_easy_getinfo", a.easyGetinfo, e) && ok;
-  ok = Resolve(library, "curl_easy_strerror", a.easyStrerror, e) && ok;
-  ok = Resolve(library, "curl_multi_init", a.multiInit, e) && ok;
-  ok = Resolve(library, "curl_multi_cleanup", a.multiCleanup, e) && ok;
-  ok = Resolve(library, "curl_multi_add_handle", a.multiAddHandle, e) && ok;
-  ok = Resolve(library, "curl_multi_remove_handle", a.multiRemoveHandle, e) && ok;
-  ok = Resolve(library, "curl_multi_perform", a.multiPerform, e) && ok;
-  ok = Resolve(library, "curl_multi_info_read", a.multiInfoRead, e) && ok;
-  if (!ok) return load;
-  // curl_global_init must run once before any handle exists.
-  if (a.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-    load.error = "curl_global_init failed";
-    return load;
-  }
-  load.ok = true;
-  return load;
-}
-
-// A function-local static: loaded once, safely even if two downloaders start on two threads.
-const CurlLoad& Curl() {
-  static const CurlLoad load = OpenCurl();
-  return load;
+// curl_global_init must run once before any handle exists; a function-local static makes
+// that safe even if two downloaders start on two threads. It waits for the first network
+// address, as most runs download nothing (the picture cache is read as file:///).
+bool CurlReady() {
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
 }
 
 std::string BodyOverText(std::size_t maxBytes) {
@@ -117,13 +49,12 @@ struct CurlDownloader::State {
     active.erase(std::remove(active.begin(), active.end(), download), active.end());
   }
 
-  // Opens the library and the multi handle at the first network download. Empty when
+  // Starts the library and the multi handle at the first network download. Empty when
   // both are up; otherwise why that download cannot run.
   std::string EnsureMulti();
 
   DownloadLimits limits;
   Log& log;
-  const CurlApi* curl = nullptr;  // set with multi
   CURLM* multi = nullptr;
   // Every download that is Queued or Running, and nothing else. Pointers, not owners:
   // the game owns its downloads, and one that is dropped removes itself first.
@@ -185,10 +116,8 @@ class CurlDownload final : public Download {
   }
   void ReleaseHandle() {
     if (!easy_) return;
-    // A handle exists only once the library is loaded, and loading is never undone.
-    const CurlApi& curl = Curl().api;
-    if (owner_ && owner_->multi) curl.multiRemoveHandle(owner_->multi, easy_);
-    curl.easyCleanup(easy_);
+    if (owner_ && owner_->multi) curl_multi_remove_handle(owner_->multi, easy_);
+    curl_easy_cleanup(easy_);
     easy_ = nullptr;
   }
   // Ends a download that has not finished; a finished one keeps its result.
@@ -233,8 +162,7 @@ void CurlDownload::StartTransfer(int waitSeconds) {
     Fail(failure);
     return;
   }
-  const CurlApi& curl = *owner_->curl;
-  easy_ = curl.easyInit();
+  easy_ = curl_easy_init();
   if (!easy_) {
     Fail("could not create a transfer");
     return;
@@ -243,7 +171,7 @@ void CurlDownload::StartTransfer(int waitSeconds) {
   // would silently drop that limit, so the transfer does not start without it.
   const char* refused = nullptr;
   auto set = [&](CURLoption option, const char* name, auto value) {
-    if (!refused && curl.easySetopt(easy_, option, value) != CURLE_OK) refused = name;
+    if (!refused && curl_easy_setopt(easy_, option, value) != CURLE_OK) refused = name;
   };
   const DownloadLimits& limits = owner_->limits;
   const TransportTimeouts timeouts = TransportTimeoutsFor(limits, waitSeconds);
@@ -273,14 +201,14 @@ void CurlDownload::StartTransfer(int waitSeconds) {
   // Stops at the status line of an error instead of fetching its page.
   set(CURLOPT_FAILONERROR, "CURLOPT_FAILONERROR", 1L);
   if (refused) {
-    curl.easyCleanup(easy_);
+    curl_easy_cleanup(easy_);
     easy_ = nullptr;
     Fail(std::string("the network library refused the option ") + refused);
     return;
   }
 
-  if (curl.multiAddHandle(owner_->multi, easy_) != CURLM_OK) {
-    curl.easyCleanup(easy_);
+  if (curl_multi_add_handle(owner_->multi, easy_) != CURLM_OK) {
+    curl_easy_cleanup(easy_);
     easy_ = nullptr;
     Fail("could not start the transfer");
     return;
@@ -290,10 +218,9 @@ void CurlDownload::StartTransfer(int waitSeconds) {
 }
 
 std::string CurlDownload::DescribeFailure(CURLcode code) const {
-  const CurlApi& curl = *owner_->curl;
   long status = 0;
-  curl.easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
-  const std::string detail = curlError_[0] ? std::string(curlError_) : curl.easyStrerror(code);
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  const std::string detail = curlError_[0] ? std::string(curlError_) : curl_easy_strerror(code);
   switch (code) {
     case CURLE_HTTP_RETURNED_ERROR:
       return "HTTP " + std::to_string(status);
@@ -319,7 +246,7 @@ void CurlDownload::FinishTransfer(CURLcode code) {
     failure = DescribeFailure(code);
   } else {
     long status = 0;
-    owner_->curl->easyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     // A 3xx that was not followed (no Location, or a 304) is not the thing asked for.
     if (status < 200 || status > 299) failure = "HTTP " + std::to_string(status);
   }
@@ -386,16 +313,13 @@ CurlDownloader::State::~State() {
   // Orphan edits `active`, so walk a copy.
   const std::vector<CurlDownload*> running = active;
   for (CurlDownload* download : running) download->Orphan();
-  if (multi) curl->multiCleanup(multi);
+  if (multi) curl_multi_cleanup(multi);
 }
 
 std::string CurlDownloader::State::EnsureMulti() {
   if (multi) return {};
-  const CurlLoad& load = Curl();
-  if (!load.ok) return "libcurl is not available: " + load.error;
-  multi = load.api.multiInit();
+  if (CurlReady()) multi = curl_multi_init();
   if (!multi) return "the network library could not be started";
-  curl = &load.api;
   return {};
 }
 
@@ -427,13 +351,12 @@ void CurlDownloader::Poll() {
 
   if (!state_->multi || state_->active.empty()) return;
   int running = 0;
-  const CurlApi& curl = *state_->curl;
-  curl.multiPerform(state_->multi, &running);
+  curl_multi_perform(state_->multi, &running);
   int left = 0;
-  while (CURLMsg* message = curl.multiInfoRead(state_->multi, &left)) {
+  while (CURLMsg* message = curl_multi_info_read(state_->multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     char* owner = nullptr;
-    curl.easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
     // The message's handle is gone once FinishTransfer returns, so copy the result first.
     const CURLcode code = message->data.result;
     reinterpret_cast<CurlDownload*>(owner)->FinishTransfer(code);

@@ -2,8 +2,6 @@
 // The real downloads: libcurl's multi interface, stepped without blocking from Poll(),
 // which the frame loop calls once per frame, plus "file:///" reads of our own picture
 // cache. Everything happens on the thread that calls Get and Poll; nothing here locks.
-// libcurl is loaded at the first http or https address, not at start; where it cannot
-// be, those downloads fail with "libcurl is not available: ..." and file reads still work.
 #include <cstddef>
 #include <memory>
 #include <string>

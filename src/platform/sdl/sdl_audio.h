@@ -1,8 +1,9 @@
 #pragma once
 // Sound through SDL2_mixer: each player is a mixer channel, clips are decoded once per
-// clip. The mixer library is loaded and the device opened at the first sound, so a run
-// that plays none never pays for them. Without the library or a sound device the game
-// stays silent and says so once in the log.
+// clip. Opening the device and the mixer takes longer than a frame (a sound server may
+// have to answer), so the game opens them on a thread of its own once the first frame is
+// on screen, and the first sound finds them ready. Without a sound device the game stays
+// silent and says so once in the log.
 #include <memory>
 
 #include "core/services/audio.h"
@@ -13,7 +14,7 @@ class Log;
 
 class SdlAudio final : public Audio {
  public:
-  // Expects SDL's audio subsystem to be initialised (or to have failed: then silent).
+  // Starts SDL's audio subsystem itself when nobody has, at the latest at the first sound.
   explicit SdlAudio(Log& log);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
@@ -26,9 +27,10 @@ class SdlAudio final : public Audio {
   bool IsPlaying(int player) const override;
   void SetPaused(bool paused) override;
   bool Paused() const override;
+  void PrepareDevice() override;
 
-  // False when no device could be opened: every call is then a silent no-op. Asking opens
-  // the mixer if no sound has yet.
+  // False when no device could be opened: every call is then a silent no-op. Asking waits
+  // for the device to be open.
   bool HasDevice() const;
 
   struct State;

@@ -1,6 +1,7 @@
 #pragma once
 // The debug log. Game code writes info, warning and error lines; the desktop host
 // prints them on stderr, the runner as JSON lines, tests capture them.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,14 +12,26 @@ enum class LogLevel { Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);  // "info", "warning", "error"
 
+// The longest line the log keeps. Longer ones keep their start and their end (where the
+// reason of a failure usually stands) around a note of how much was cut.
+inline constexpr std::size_t kMaxLogLine = 1024;
+
+// Every address in the text with its "user:password@" replaced by "***@".
+std::string MaskCredentials(std::string_view text);
+
+// What a log line carries of a message: credentials masked, then bounded to kMaxLogLine
+// bytes, cut only between UTF-8 sequences.
+std::string LogLineOf(std::string_view message);
+
 class Log {
  public:
   virtual ~Log() = default;
+  // Receives lines as LogLineOf makes them; game code writes through the three below.
   virtual void Write(LogLevel level, std::string_view message) = 0;
 
-  void Info(std::string_view message) { Write(LogLevel::Info, message); }
-  void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-  void Error(std::string_view message) { Write(LogLevel::Error, message); }
+  void Info(std::string_view message) { Write(LogLevel::Info, LogLineOf(message)); }
+  void Warning(std::string_view message) { Write(LogLevel::Warning, LogLineOf(message)); }
+  void Error(std::string_view message) { Write(LogLevel::Error, LogLineOf(message)); }
 };
 
 // Prints "[info] message" lines on stderr.

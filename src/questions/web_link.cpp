@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/log.h"
+
 namespace trivium {
 namespace {
 
@@ -24,21 +26,7 @@ bool IsWebLink(std::string_view link) {
   return rest < link.size() && link[rest] != '/';
 }
 
-std::string LinkForLog(std::string_view link) {
-  const auto start = link.find("://");
-  if (start == std::string_view::npos) return std::string(link);
-  const std::size_t hostStart = start + 3;
-  const std::size_t hostEnd = link.find_first_of("/?#", hostStart);
-  const std::string_view authority =
-      link.substr(hostStart, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - hostStart);
-  const auto at = authority.rfind('@');
-  if (at == std::string_view::npos) return std::string(link);
-  std::string out(link.substr(0, hostStart));
-  out += "***@";
-  out += authority.substr(at + 1);
-  if (hostEnd != std::string_view::npos) out += link.substr(hostEnd);
-  return out;
-}
+std::string LinkForLog(std::string_view link) { return MaskCredentials(link); }
 
 std::string LocalFileAddress(std::string_view path) {
   std::string out = "file:///";

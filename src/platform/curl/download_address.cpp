@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/log.h"
+
 namespace trivium {
 namespace {
 
@@ -97,19 +99,6 @@ Result<DownloadAddress> ParseDownloadAddress(std::string_view address) {
   return MakeError("refused scheme \"" + scheme + "\" (only http, https and file:/// are loaded)");
 }
 
-std::string AddressForLog(std::string_view address) {
-  const auto start = address.find("://");
-  if (start == std::string_view::npos) return std::string(address);
-  const std::size_t hostStart = start + 3;
-  const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
-  const std::string_view authority = address.substr(hostStart, hostEnd - hostStart);
-  const auto at = authority.rfind('@');
-  if (at == std::string_view::npos) return std::string(address);
-  std::string out(address.substr(0, hostStart));
-  out += "***@";
-  out += authority.substr(at + 1);
-  if (hostEnd != std::string_view::npos) out += address.substr(hostEnd);
-  return out;
-}
+std::string AddressForLog(std::string_view address) { return MaskCredentials(address); }
 
 }  // namespace trivium

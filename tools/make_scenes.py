@@ -295,7 +295,9 @@ def menu_canvas():
         # background comes first: components draw in order.
         el("Username", (140, 400, 800, 120), [
             picture(WHITE, radius=RADIUS),
-            {"type": "TextInput", "text": "Username", "placeholder": "Your name", "maxLength": 20,
+            # "Username" is the stored default; the field shows it as its placeholder, so that
+            # the first name typed replaces it rather than following it.
+            {"type": "TextInput", "text": "", "placeholder": "Username", "maxLength": 20,
              "onEndEdit": ["SaveUsername"]},
         ]),
         text_el("ProgressHeading", (MARGIN, 560, W - 2 * MARGIN, 88), "Your levels", size=44, bold=True),

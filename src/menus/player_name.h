@@ -18,7 +18,11 @@ inline constexpr std::size_t kMaxPlayerNameLength = 20;
 // the player gave no name.
 std::string CleanPlayerName(std::string_view typed);
 
-// The stored name as the name field shows it: cleaned, and "Username" when nothing is left.
+// The stored name as the profile shows it: cleaned, and "Username" when nothing is left.
 std::string ShownPlayerName(std::string_view stored);
+
+// What the name field holds for a stored name: the shown name, or nothing while it is the
+// default, which the field then shows as its placeholder, so that typing replaces it.
+std::string NameFieldText(std::string_view stored);
 
 }  // namespace trivium

@@ -262,7 +262,7 @@ void QuizController::Start() {
   ActiveAvatar = host.prefs.GetInt("Avatar", 0);
   ShowAvatar(ActiveAvatar);
   // Cleaned for the field: the store may hold a name this build would not have taken.
-  if (auto* name = Get<TextInput>(Username)) name->text = ShownPlayerName(host.prefs.GetString("Username", "Username"));
+  if (auto* name = Get<TextInput>(Username)) name->text = NameFieldText(host.prefs.GetString("Username", "Username"));
 
   // Sound: any stored value other than 0 counts as on and is put right.
   Sound = host.prefs.GetInt("Sound", 1);

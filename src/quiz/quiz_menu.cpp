@@ -117,8 +117,8 @@ void QuizController::SaveUsername() {
   PreferenceStore& prefs = GetHost().prefs;
   prefs.SetString("Username", name);
   prefs.Save();
-  // Read back, so that an emptied field shows the name it was stored as.
-  field->text = prefs.GetString("Username", std::string(kDefaultPlayerName));
+  // Read back, so that the field shows the name as stored: an emptied one as the placeholder.
+  field->text = NameFieldText(prefs.GetString("Username", std::string(kDefaultPlayerName)));
 }
 
 void QuizController::ChangeAvatar() {

@@ -101,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Values, VibrationSetting,
 
 TEST_F(StartUp, ShowsTheStoredNameAndDefaultsToUsername) {
   Load();
-  EXPECT_EQ(E("Username").Get<TextInput>()->text, "Username");
+  // The default shows as the field's placeholder: the field itself holds nothing yet.
+  EXPECT_EQ(E("Username").Get<TextInput>()->text, "");
+  EXPECT_EQ(E("Username").Get<TextInput>()->placeholder, "Username");
 }
 
 TEST_F(StartUp, ShowsTheStoredName) {

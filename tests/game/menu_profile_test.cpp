@@ -81,7 +81,8 @@ TEST_P(Naming, StoresAndShowsTheCleanedNameAndSavesAtOnce) {
   const int saves = sim.prefs.SaveCount();
   Rename(GetParam().typed);
   EXPECT_FALSE(NameField().focused);
-  EXPECT_EQ(NameField().text, GetParam().stored);
+  // The default name goes back to being the placeholder.
+  EXPECT_EQ(NameField().text, GetParam().stored == "Username" ? "" : GetParam().stored);
   EXPECT_EQ(sim.prefs.GetString("Username", "?"), GetParam().stored);
   EXPECT_EQ(sim.prefs.SaveCount(), saves + 1);
   EXPECT_EQ(std::get<std::string>(sim.prefs.Saved().at("Username")), GetParam().stored);
@@ -106,13 +107,34 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Profile, AFirstTimePlayerTypesOverThePlaceholderAndBackspaceMendsATypo) {
+  Load();
+  OpenProfile();
+  EXPECT_EQ(NameField().text, "");
+  EXPECT_EQ(NameField().placeholder, "Username");
+  sim.Click("Username");
+  sim.TypeText("Adx");
+  sim.PressKey(Key::Backspace);
+  sim.TypeText("a");
+  EXPECT_EQ(NameField().text, "Ada");
+  sim.PressKey(Key::Backspace);
+  sim.PressKey(Key::Backspace);
+  sim.PressKey(Key::Backspace);
+  sim.PressKey(Key::Backspace);  // one more than there is: nothing happens
+  EXPECT_EQ(NameField().text, "");
+  sim.TypeText("Ada");
+  sim.PressKey(Key::Enter);
+  EXPECT_EQ(sim.prefs.GetString("Username", "?"), "Ada");
+  EXPECT_EQ(NameField().text, "Ada");
+}
+
 TEST_F(Profile, TappingAwayFromTheFieldAlsoStoresTheName) {
   Load();
   OpenProfile();
   sim.Click("Username");
   sim.TypeText("X");
   sim.Click("BackButton");
-  EXPECT_EQ(sim.prefs.GetString("Username", "?"), "UsernameX");
+  EXPECT_EQ(sim.prefs.GetString("Username", "?"), "X");
 }
 
 TEST_F(Profile, ANameEditedInTheFieldByCodeIsCleanedWhenStored) {
@@ -134,7 +156,8 @@ TEST_F(Profile, AStoredNameTheFieldWouldRefuseIsShownCleanedAndLeftInTheStore) {
 TEST_F(Profile, AnEmptyStoredNameShowsUsername) {
   sim.prefs.SetString("Username", "");
   Load();
-  EXPECT_EQ(NameField().text, "Username");
+  EXPECT_EQ(NameField().text, "");
+  EXPECT_EQ(NameField().placeholder, "Username");
 }
 
 struct CleanCase {

@@ -96,6 +96,7 @@ bool DumpEngineKind(json& out, const Component& c) {
     Put(out, kind, "interactable", button->interactable);
   } else if (auto* input = dynamic_cast<const TextInput*>(&c)) {
     Put(out, kind, "text", input->text);
+    Put(out, kind, "placeholder", input->placeholder);
     Put(out, kind, "focused", input->focused);
     Put(out, kind, "onEndEdit", Bindings(input->onEndEdit));
   } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {

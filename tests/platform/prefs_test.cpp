@@ -170,7 +170,7 @@ TEST(Preferences, aFileThatIsNotTheGamesFlatObjectIsMovedAsideOnceAndTheStoreSta
       {"a link to /dev/zero", [](const auto& f) { std::filesystem::create_symlink("/dev/zero", f); },
        "not a regular file"},
       {"a directory", [](const auto& f) { std::filesystem::create_directory(f); }, "not a regular file"},
-      {"a dangling link", [](const auto& f) { std::filesystem::create_symlink("nowhere", f); }, "cannot open"},
+      {"a dangling link", [](const auto& f) { std::filesystem::create_symlink("nowhere", f); }, "No such file"},
       {"valid JSON over the 1 MiB cap",
        [](const auto& f) { testing::TempDir::WriteFile(f, "{\"Level\": 4" + std::string(1 << 20, ' ') + "}"); },
        "larger than 1 MiB"},

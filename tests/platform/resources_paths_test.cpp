@@ -209,14 +209,17 @@ TEST(Files, onlyARegularFileUpToItsCapIsRead) {
     } else {
       ASSERT_FALSE(read.Ok());
       EXPECT_NE(read.ErrorText().find(c.error), std::string::npos) << read.ErrorText();
-      EXPECT_NE(read.ErrorText().find((dir / c.name).string()), std::string::npos) << read.ErrorText();
     }
   }
 
   // The cache's reads (screenshots) take the same rule, with the download cap.
   DiskFileSystem files(dir / "cache");
   std::filesystem::resize_file(dir / "ten", kMaxCacheFileBytes + 1);  // sparse: costs no disk
-  for (const char* name : {"fifo", "zero", "ten"}) EXPECT_FALSE(files.ReadAllBytes((dir / name).string()).Ok()) << name;
+  for (const char* name : {"fifo", "zero", "ten"}) {
+    auto read = files.ReadAllBytes((dir / name).string());
+    ASSERT_FALSE(read.Ok()) << name;
+    EXPECT_NE(read.ErrorText().find("cannot read " + (dir / name).string() + ": "), std::string::npos) << read.ErrorText();
+  }
   std::filesystem::resize_file(dir / "ten", kMaxCacheFileBytes);
   EXPECT_EQ(files.ReadAllBytes((dir / "ten").string()).Value().size(), kMaxCacheFileBytes);
 }

@@ -1,6 +1,7 @@
 // The bank tool, run as a content author runs it: the built binary on fixture files,
 // judged by its output and its exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +247,101 @@ TEST_F(Quizbank, ConvertedBanksPassTheCheck) {
   const ToolRun run = Quiz("check '" + out.string() + "'");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "1 question, 1 picture question, 0 errors, 0 warnings\n");
+}
+
+// Whatever an author's shell hands the tool, it ends with a message and an exit status,
+// at once: never an abort, a hang on a FIFO or a read of an endless device.
+TEST_F(Quizbank, ConvertReportsEveryMalformedResponseAsAnErrorWithExitOne) {
+  const std::string question = R"({"type": "boolean", "question": "Q?", "correct_answer": "True", "incorrect_answers": ["False"]})";
+  const struct {
+    const char* what;
+    std::string json;
+  } cases[] = {
+      {"a response code out of range", R"({"response_code": 1e400, "results": []})"},
+      {"a number out of range in a question", R"({"response_code": 0, "results": [{"difficulty": -1e400}]})"},
+      {"a response code past 64 bits", R"({"response_code": 18446744073709551615, "results": [)" + question + "]}"},
+      {"a response code that is a fraction", R"({"response_code": 0.5, "results": [)" + question + "]}"},
+      {"text that is not UTF-8", "{\"response_code\": 0, \"results\": [{\"question\": \"\xff\"}]}"},
+      {"a value nested 100,000 deep", R"({"response_code": 0, "results": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"results that are not questions", R"({"response_code": 0, "results": [1, "two", null, [3]]})"},
+      {"a cut response", R"({"response_code": 0, "results": [)"},
+      {"an empty file", ""},
+      {"null", "null"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(work_ / "response.json", std::ios::binary) << c.json;
+    const fs::path out = work_ / "never.xml";
+    const ToolRun run = Quiz("convert --from opentdb '" + (work_ / "response.json").string() + "' -o '" + out.string() + "'");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("response.json: error: "), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+TEST_F(Quizbank, ManyAmpersandsWithoutSemicolonsAreKeptAsWritten) {
+  std::string text(300000, '&');
+  text += "&amp; &eacute;&#x3C0;&#960;&zzzz;&#xZZ; &toolongforanentity;";
+  std::ofstream(work_ / "response.json") << R"({"response_code": 0, "results": [{"type": "boolean", "question": ")" << text
+                                         << R"(", "correct_answer": "True", "incorrect_answers": ["False"]}]})";
+  const fs::path out = work_ / "amp.xml";
+  const ToolRun run = Quiz("convert --from opentdb '" + (work_ / "response.json").string() + "' -o '" + out.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err.substr(0, 500);
+  BankRead read = ReadQuestionBank(Slurp(out));
+  ASSERT_TRUE(read) << read.error.reason;
+  EXPECT_EQ(read.bank->container.Quizes.at(0).Question,
+            std::string(300000, '&') + "& \xC3\xA9\xCF\x80\xCF\x80&zzzz;&#xZZ; &toolongforanentity;");
+}
+
+TEST_F(Quizbank, ConvertWritesOnlyToARegularFileOrANewOne) {
+  const fs::path victim = work_ / "victim.txt";
+  std::ofstream(victim) << "not a bank";
+  fs::create_symlink(victim, work_ / "link.xml");
+  ASSERT_EQ(::mkfifo((work_ / "fifo.xml").c_str(), 0600), 0);
+  fs::create_directory(work_ / "directory.xml");
+  for (const char* target : {"link.xml", "fifo.xml", "directory.xml"}) {
+    SCOPED_TRACE(target);
+    const ToolRun run = Quiz("convert --from csv bank.csv -o '" + (work_ / target).string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("quizbank: cannot write " + (work_ / target).string() + ": it is "), std::string::npos) << run.err;
+  }
+  EXPECT_TRUE(fs::is_symlink(work_ / "link.xml"));
+  EXPECT_EQ(Slurp(victim), "not a bank");
+  EXPECT_TRUE(fs::is_fifo(work_ / "fifo.xml"));
+  EXPECT_EQ(Quiz("convert --from csv bank.csv -o /dev/null").status, 2) << "a device is no bank file";
+
+  // A regular file is replaced and keeps its permissions; nothing is left beside it.
+  const fs::path bank = work_ / "bank.xml";
+  std::ofstream(bank) << "old";
+  fs::permissions(bank, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(Quiz("convert --from csv bank.csv -o '" + bank.string() + "'").status, 0);
+  EXPECT_TRUE(ReadQuestionBank(Slurp(bank)));
+  EXPECT_EQ(fs::status(bank).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(work_)) ++entries;
+  EXPECT_EQ(entries, 7) << "victim, link, fifo, directory, bank, out, err";
+}
+
+TEST_F(Quizbank, CheckAndDumpReadOnlyRegularFilesUpToTheCap) {
+  ASSERT_EQ(::mkfifo((work_ / "fifo.xml").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", work_ / "zero.xml");
+  {
+    std::ofstream huge(work_ / "huge.xml");
+  }
+  fs::resize_file(work_ / "huge.xml", (std::uintmax_t{256} << 20) + 1);  // sparse: costs no disk
+  const struct {
+    const char* file;
+    const char* why;
+  } cases[] = {{"fifo.xml", "not a regular file"}, {"zero.xml", "not a regular file"}, {"huge.xml", "larger than 256 MiB"}};
+  for (const auto& c : cases) {
+    for (const char* command : {"check", "dump"}) {
+      SCOPED_TRACE(std::string(command) + " " + c.file);
+      const std::string path = (work_ / c.file).string();
+      const ToolRun run = Quiz(std::string(command) + " '" + path + "'");
+      EXPECT_EQ(run.status, 2);
+      EXPECT_NE(run.err.find("quizbank: cannot read " + path + ": " + c.why), std::string::npos) << run.err;
+    }
+  }
 }
 
 }  // namespace

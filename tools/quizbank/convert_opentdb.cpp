@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "convert.h"
@@ -23,8 +25,9 @@ std::vector<Velmora> FromOpenTdb(std::string_view json, const std::string& file,
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(json);
-  } catch (const nlohmann::json::parse_error& error) {
-    diagnostics.Error(file, 0, 0, std::string("not JSON: ") + error.what());
+  } catch (const nlohmann::json::exception& error) {
+    // Syntax errors, and numbers out of range such as 1e400 (which is valid JSON syntax).
+    diagnostics.Error(file, 0, 0, std::string("not JSON this tool can read: ") + error.what());
     return {};
   }
   if (!document.is_object() || !document.contains("results") || !document["results"].is_array()) {
@@ -34,12 +37,13 @@ std::vector<Velmora> FromOpenTdb(std::string_view json, const std::string& file,
   if (document.contains("response_code")) {
     const nlohmann::json& code = document["response_code"];
     if (!code.is_number_integer()) {
-      diagnostics.Error(file, 0, 0, "\"response_code\" is not a number");
+      diagnostics.Error(file, 0, 0, "\"response_code\" is not a whole number");
       return {};
     }
-    if (code.get<int>() != 0) {
-      diagnostics.Error(file, 0, 0, std::string("the response reports failure: response_code ") + std::to_string(code.get<int>()) + ", " +
-                                        ResponseCodeMeaning(code.get<int>()));
+    const auto value = code.get<std::int64_t>();  // unsigned ones past its range read as negative: still not 0
+    if (value != 0) {
+      diagnostics.Error(file, 0, 0, std::string("the response reports failure: response_code ") + code.dump() + ", " +
+                                        ResponseCodeMeaning(value >= 1 && value <= 5 ? static_cast<int>(value) : 0));
       return {};
     }
   }

@@ -1,33 +1,57 @@
 #include "file_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+
+#include "platform/posix/regular_file.h"
 
 namespace trivium::quizbank {
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string& why) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    why = "it is a directory";
+  auto bytes = ReadRegularFile(path, kMaxBankFileBytes);
+  if (!bytes) {
+    why = bytes.ErrorText();
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    why = "read error";
-    return std::nullopt;
-  }
-  return bytes;
+  return std::string(bytes->begin(), bytes->end());
 }
+
+namespace {
+
+bool WriteAll(int fd, const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// What is at path, as a reason to refuse it, or nothing when a bank may go there.
+std::optional<std::string> RefusedTarget(const std::string& path, mode_t& mode) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;  // a new file
+    return std::string(std::strerror(errno));
+  }
+  if (S_ISLNK(info.st_mode)) return std::string("it is a symbolic link; give the path of the file itself");
+  if (!S_ISREG(info.st_mode)) return std::string("it is not a regular file");
+  mode = info.st_mode & 07777;  // a replaced bank keeps its permissions
+  return std::nullopt;
+}
+
+}  // namespace
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& why) {
   if (path == "-") {
@@ -37,26 +61,31 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
     }
     return true;
   }
-  const std::string temporary = path + ".quizbank-tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      why = std::strerror(errno);
-      return false;
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      why = "write error";
-      std::filesystem::remove(temporary);
-      return false;
-    }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  mode_t mode = 0666 & ~mask;
+  if (auto refused = RefusedTarget(path, mode)) {
+    why = *refused;
+    return false;
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    why = error.message();
-    std::filesystem::remove(temporary, error);
+  // A temporary name of our own making in the same directory (never one that something
+  // else already holds, link or not), then a rename over the target.
+  std::string temporary = path + ".quizbank-tmp-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  if (::close(fd) != 0 || !written) {
+    why = std::strerror(written ? errno : writeErrno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    why = std::strerror(errno);
+    ::unlink(temporary.c_str());
     return false;
   }
   return true;

@@ -9,6 +9,10 @@
 namespace trivium::quizbank {
 namespace {
 
+// The longest body between "&" and ";" that can decode: a name of ten characters, or
+// "#x" and eight digits.
+constexpr std::size_t kLongestEntityBody = 10;
+
 struct Entity {
   const char* name;
   std::uint32_t codePoint;
@@ -91,7 +95,9 @@ std::string DecodeHtmlEntities(std::string_view text, std::vector<std::string>& 
       out += text[i++];
       continue;
     }
-    const std::size_t semicolon = text.find(';', i);
+    // An entity is at most "&" + ten characters + ";": looking further for the ";" would
+    // scan the rest of the text once for every "&" that has none.
+    const std::size_t semicolon = text.substr(0, i + 2 + kLongestEntityBody).find(';', i);
     const std::string_view body =
         semicolon == std::string_view::npos ? std::string_view() : text.substr(i + 1, semicolon - i - 1);
     if (body.size() >= 2 && body[0] == '#') {
@@ -112,7 +118,7 @@ std::string DecodeHtmlEntities(std::string_view text, std::vector<std::string>& 
         i = semicolon + 1;
         continue;
       }
-    } else if (!body.empty() && body.size() <= 10 && std::all_of(body.begin(), body.end(), IsAlnum)) {
+    } else if (!body.empty() && body.size() <= kLongestEntityBody && std::all_of(body.begin(), body.end(), IsAlnum)) {
       if (const std::uint32_t cp = Lookup(body)) {
         AppendCharacter(out, cp);
         i = semicolon + 1;

@@ -1,6 +1,8 @@
 // quizbank: reads, checks and converts question banks for content authors.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,7 @@ int Convert(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 2) return Usage("no command");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
@@ -85,4 +87,17 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(args);
   if (command == "convert") return Convert(args);
   return Usage(("unknown command " + command).c_str());
+}
+
+int main(int argc, char** argv) {
+  // Every input problem is reported where it is found; this is the last line of defence,
+  // so that no input ends the tool with an abort instead of a message.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("quizbank: out of memory\n", stderr);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "quizbank: %s\n", error.what());
+  }
+  return kExitProblems;
 }

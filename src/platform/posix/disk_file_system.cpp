@@ -35,7 +35,9 @@ bool DiskFileSystem::Exists(const std::string& path) const {
 }
 
 Result<std::vector<std::uint8_t>> DiskFileSystem::ReadAllBytes(const std::string& path) const {
-  return ReadRegularFile(path, kMaxCacheFileBytes);
+  auto bytes = ReadRegularFile(path, kMaxCacheFileBytes);
+  if (!bytes) return MakeError("cannot read " + path + ": " + bytes.ErrorText());
+  return bytes;
 }
 
 Result<void> DiskFileSystem::WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -33,13 +33,12 @@ Result<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& p
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. It means
   // nothing for a regular file, which is all that is read past the fstat below.
   Descriptor file{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-  if (file.fd < 0) return MakeError("cannot open " + name + ": " + std::strerror(errno));
+  if (file.fd < 0) return MakeError(std::strerror(errno));
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0) return MakeError("cannot read " + name + ": " + std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) return MakeError(name + " is not a regular file");
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-    return MakeError(name + " is larger than " + SizeText(maxBytes));
-  }
+  if (::fstat(file.fd, &info) != 0) return MakeError(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return MakeError("not a regular file");
+  const std::string tooLarge = "larger than " + SizeText(maxBytes);
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return MakeError(tooLarge);
 
   // Read to the end rather than trust the size (a file can grow meanwhile), but never
   // past the cap: one byte more than it is enough to know.
@@ -47,16 +46,16 @@ Result<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& p
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) {
-      if (bytes.size() > maxBytes) return MakeError(name + " is larger than " + SizeText(maxBytes));
+      if (bytes.size() > maxBytes) return MakeError(tooLarge);
       bytes.resize(std::min(maxBytes + 1, bytes.size() + 64 * 1024));
     }
     const ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return MakeError("cannot read " + name + ": " + std::strerror(errno));
+    if (n < 0) return MakeError(std::strerror(errno));
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
-  if (got > maxBytes) return MakeError(name + " is larger than " + SizeText(maxBytes));
+  if (got > maxBytes) return MakeError(tooLarge);
   bytes.resize(got);
   return bytes;
 }

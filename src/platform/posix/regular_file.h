@@ -12,8 +12,9 @@
 
 namespace trivium {
 
-// The bytes of `path`, or an error that names the path and what is wrong with it: not
-// there, not a regular file (after links are followed), or larger than maxBytes.
+// The bytes of `path`, or an error that says what is wrong with it (not there, not a
+// regular file after links are followed, larger than maxBytes) without naming the path,
+// which every caller puts in its own words.
 Result<std::vector<std::uint8_t>> ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 }  // namespace trivium

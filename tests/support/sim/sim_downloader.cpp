@@ -79,7 +79,7 @@ std::shared_ptr<Download> SimDownloader::Get(const std::string& address, int wai
     if (bytes) {
       pending->response.body = std::string(bytes->begin(), bytes->end());
     } else {
-      pending->response.error = bytes.ErrorText();
+      pending->response.error = "cannot read " + address.substr(7) + ": " + bytes.ErrorText();
     }
   } else {
     pending->response.error = "no scripted response for " + address;

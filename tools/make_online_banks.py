@@ -7,9 +7,10 @@ serves assets/ (see docs/content.md):
     python3 -m http.server 8642 --directory assets
 
 In a downloaded bank a picture is a web link, so each built-in picture name
-"flags/japan" becomes "http://127.0.0.1:8642/Images/flags/japan.png", which that server
-answers from assets/Images/flags/japan.png. Everything else is copied as it stands, so the
-downloaded copy plays like the built-in one. Run this again after editing a source bank:
+"landmarks/colosseum" becomes "http://127.0.0.1:8642/Images/landmarks/colosseum.png",
+which that server answers from assets/Images/landmarks/colosseum.png. Everything else is copied as it stands, so the
+downloaded copy plays like the built-in one. Each downloadable bank has its built-in copy, assets/banks/<name>.xml, which is what it is
+made from. Run this again after editing a source bank:
 
     python3 tools/make_online_banks.py
 """
@@ -22,8 +23,8 @@ SERVER = "http://127.0.0.1:8642"
 
 # Downloadable bank <- built-in bank it is made from.
 BANKS = [
-    ("flags", "flags"),
-    ("general", "general"),
+    ("capitals", "capitals"),
+    ("science_extra", "science_extra"),
 ]
 
 IMAGE = re.compile(r"<Image>([^<]*)</Image>")

@@ -5,6 +5,7 @@
 
 writes, under ASSETS_DIR (default: the assets/ folder next to tools/):
     Images/flags/<country>.png      the flags of the picture category
+    Images/landmarks/<name>.png     the landmarks of the World Capitals bank
     Images/categories/<name>.png    the category tiles of the random-category game
     avatars/avatar_<n>.png          the profile avatars
 
@@ -1503,6 +1504,259 @@ def draw_flag(ratio, draw):
     return c
 
 
+# ------------------------------------------------------------------------ landmarks
+#
+# The World Capitals bank shows landmarks: 600 x 400 scenes of one building each, drawn
+# as a clear silhouette with a few details against the sky, so that the shape reads at a
+# glance.
+
+LANDMARK_W, LANDMARK_H = 600, 400
+GROUND = 340
+
+
+def landmark_sky(c, top, bottom, ground='#4D7C0F'):
+    steps = 85
+    t0, t1 = rgb(top), rgb(bottom)
+    for k in range(steps):
+        f = k / (steps - 1.0)
+        colour = '#%02X%02X%02X' % tuple(int(round(255 * (a + (b - a) * f))) for a, b in zip(t0, t1))
+        c.fill(Rect(0, GROUND * k / steps, c.w, GROUND * (k + 1) / steps + 0.5), colour)
+    c.fill(Rect(0, GROUND, c.w, c.h), ground)
+
+
+def landmark_eiffel_tower(c):
+    landmark_sky(c, '#7DD3FC', '#E0F2FE')
+    iron = '#6B4F3A'
+    cx = 300
+    # Four legs curving in to the first platform, the tapering mast above.
+    legs = [(cx - 150, GROUND), (cx - 95, GROUND), (cx - 52, 240), (cx - 78, 240)]
+    c.fill(Polygon(legs), iron)
+    c.fill(Polygon([(2 * cx - x, y) for x, y in legs]), iron)
+    c.fill(Arc(cx, GROUND + 10, 68, 16, math.radians(180), math.radians(360), False), iron)
+    c.fill(Rect(cx - 96, 226, cx + 96, 244), iron)
+    c.fill(Polygon([(cx - 62, 226), (cx + 62, 226), (cx + 30, 150), (cx - 30, 150)]), iron)
+    c.fill(Rect(cx - 42, 140, cx + 42, 154), iron)
+    c.fill(Polygon([(cx - 28, 140), (cx + 28, 140), (cx + 6, 40), (cx - 6, 40)]), iron)
+    c.fill(Rect(cx - 10, 36, cx + 10, 44), iron)
+    c.fill(Rect(cx - 2, 14, cx + 2, 40), iron)
+
+
+def landmark_big_ben(c):
+    landmark_sky(c, '#93C5FD', '#DBEAFE')
+    stone = '#C8A66B'
+    dark = '#8A6B3C'
+    cx = 300
+    c.fill(Rect(cx - 44, 150, cx + 44, GROUND), stone)
+    for x in range(int(cx - 36), int(cx + 36), 14):
+        c.fill(Rect(x, 170, x + 6, GROUND - 10), dark)
+    c.fill(Rect(cx - 52, 70, cx + 52, 150), stone)
+    c.fill(Disc(cx, 110, 34), '#F8FAFC')
+    c.fill(Ring(cx, 110, 34, 30), '#1F2937')
+    c.fill(Segment(cx, 110, cx, 86, 4), '#1F2937')
+    c.fill(Segment(cx, 110, cx + 16, 118, 4), '#1F2937')
+    c.fill(Rect(cx - 46, 54, cx + 46, 70), dark)
+    c.fill(Polygon([(cx - 40, 54), (cx + 40, 54), (cx, 2)]), '#475569')
+    # The Palace of Westminster beside it.
+    c.fill(Rect(0, 250, cx - 44, GROUND), stone)
+    c.fill(Rect(cx + 44, 250, c.w, GROUND), stone)
+    for x in list(range(16, int(cx - 60), 40)) + list(range(int(cx + 64), c.w - 20, 40)):
+        c.fill(Polygon([(x, 250), (x + 8, 228), (x + 16, 250)]), stone)
+        c.fill(Rect(x + 4, 266, x + 12, 300), dark)
+
+
+def landmark_tower_bridge(c):
+    landmark_sky(c, '#A5B4FC', '#E0E7FF', ground='#1E3A8A')
+    stone = '#CBB994'
+    blue = '#3B82F6'
+    for cx in (190, 410):
+        c.fill(Rect(cx - 36, 110, cx + 36, GROUND + 20), stone)
+        c.fill(Polygon([(cx - 40, 110), (cx + 40, 110), (cx, 56)]), '#475569')
+        for dx in (-36, 36):
+            c.fill(Polygon([(cx + dx - 8, 110), (cx + dx + 8, 110), (cx + dx, 84)]), '#475569')
+        c.fill(Rect(cx - 12, 150, cx + 12, 210), '#6B5B3E')
+    c.fill(Rect(226, 124, 374, 146), blue)
+    c.fill(Rect(226, 262, 374, 280), blue)
+    c.fill(Rect(0, 262, 154, 280), blue)
+    c.fill(Rect(446, 262, 600, 280), blue)
+    c.fill(Arc(80, 120, 160, 10, math.radians(25), math.radians(75), False), blue)
+    c.fill(Arc(520, 120, 160, 10, math.radians(105), math.radians(155), False), blue)
+
+
+def landmark_colosseum(c):
+    landmark_sky(c, '#7DD3FC', '#FEF3C7', ground='#A3A3A3')
+    stone = '#D6B98C'
+    shade = '#8B6F47'
+    # The tall outer wall on the left, broken down to the lower rings on the right.
+    c.fill(Polygon([(40, GROUND), (40, 90), (380, 90), (420, 150), (470, 150), (520, 210), (560, 210), (560, GROUND)]), stone)
+    for row, (top, bottom) in enumerate(((110, 160), (176, 226), (242, 292))):
+        right = (380, 460, 540)[row]
+        for x in range(56, right, 44):
+            c.fill(Rect(x, top + 12, x + 26, bottom), shade)
+            c.fill(Disc(x + 13, top + 12, 13), shade)
+    c.fill(Rect(40, 90, 380, 104), shade)
+    for x in range(56, 370, 44):
+        c.fill(Rect(x, 66, x + 18, 90), stone)
+
+
+def landmark_brandenburg_gate(c):
+    landmark_sky(c, '#BAE6FD', '#F0F9FF', ground='#9CA3AF')
+    stone = '#E7D9B8'
+    shade = '#A08C62'
+    c.fill(Rect(90, 176, 510, 206), stone)
+    c.fill(Rect(80, 206, 520, 222), shade)
+    for k in range(6):
+        x = 96 + k * 76
+        c.fill(Rect(x, 222, x + 28, GROUND - 12), stone)
+    c.fill(Rect(80, GROUND - 14, 520, GROUND), shade)
+    c.fill(Polygon([(200, 176), (400, 176), (380, 150), (220, 150)]), stone)
+    # The quadriga on top.
+    green = '#2F6B5E'
+    c.fill(rounded_rect(236, 118, 364, 150, 10), green)
+    for x in (250, 280, 320, 350):
+        c.fill(Polygon([(x - 8, 118), (x + 8, 118), (x + 4, 92), (x - 4, 92)]), green)
+    c.fill(Rect(296, 70, 304, 118), green)
+    c.fill(Disc(300, 66, 10), green)
+
+
+def landmark_st_basils(c):
+    landmark_sky(c, '#93C5FD', '#E0F2FE', ground='#9F1239')
+    wall = '#B91C1C'
+    c.fill(Rect(100, 230, 500, GROUND), wall)
+    for x in range(120, 490, 40):
+        c.fill(Rect(x, 262, x + 18, 300), '#FDE68A')
+    domes = [(300, 40, 60, '#16A34A', 14), (180, 120, 50, '#2563EB', 0), (420, 120, 50, '#F59E0B', 0),
+             (240, 150, 40, '#DC2626', 0), (360, 150, 40, '#0D9488', 0)]
+    for cx, top, r, colour, spire in domes:
+        c.fill(Rect(cx - r * 0.55, top + r * 1.2, cx + r * 0.55, 232), '#F1E3C6')
+        c.fill(Ellipse(cx, top + r * 0.75, r * 0.72, r * 0.6), colour)
+        c.fill(Polygon([(cx - r * 0.45, top + r * 0.45), (cx + r * 0.45, top + r * 0.45), (cx, top - r * 0.35)]), colour)
+        for k in range(-2, 3):
+            c.fill(Segment(cx + k * r * 0.22, top + r * 1.25, cx + k * r * 0.08, top, 3), '#F8FAFC', clip=Ellipse(cx, top + r * 0.75, r * 0.72, r * 0.6))
+        c.fill(Rect(cx - 2, top - r * 0.35 - 22 - spire, cx + 2, top - r * 0.3), '#CA8A04')
+    c.fill(Rect(276, 120, 324, 232), '#F1E3C6')
+    c.fill(Polygon([(270, 122), (330, 122), (300, 64)]), '#16A34A')
+
+
+def landmark_parthenon(c):
+    landmark_sky(c, '#60A5FA', '#DBEAFE', ground='#B45309')
+    marble = '#EDE5D4'
+    shade = '#B8AA8C'
+    c.fill(Polygon([(0, GROUND), (0, 300), (120, 288), (480, 288), (600, 300), (600, GROUND)]), '#A16207')
+    c.fill(Rect(90, 270, 510, 290), marble)
+    c.fill(Rect(100, 256, 500, 272), shade)
+    for k in range(8):
+        x = 112 + k * 52
+        c.fill(Rect(x, 150, x + 28, 256), marble)
+        c.fill(Rect(x + 12, 150, x + 16, 256), shade)
+    c.fill(Rect(96, 126, 504, 150), marble)
+    c.fill(Rect(96, 118, 504, 128), shade)
+    c.fill(Polygon([(110, 118), (490, 118), (300, 84)]), marble)
+
+
+def landmark_us_capitol(c):
+    landmark_sky(c, '#7DD3FC', '#F0F9FF')
+    white = '#F8FAFC'
+    shade = '#CBD5E1'
+    c.fill(Rect(40, 250, 560, GROUND), white)
+    for x in range(56, 548, 26):
+        c.fill(Rect(x, 262, x + 10, GROUND - 6), shade)
+    c.fill(Rect(220, 200, 380, 250), white)
+    c.fill(Polygon([(210, 200), (390, 200), (300, 176)]), white)
+    c.fill(Rect(236, 142, 364, 176), white)
+    for x in range(242, 364, 16):
+        c.fill(Rect(x, 146, x + 6, 176), shade)
+    c.fill(Intersect(Ellipse(300, 142, 78, 86), Rect(200, 40, 400, 142)), white)
+    for k in (-2, -1, 0, 1, 2):
+        c.fill(Rect(300 + k * 28 - 2, 80, 300 + k * 28 + 2, 140), shade, clip=Ellipse(300, 142, 78, 86))
+    c.fill(Rect(288, 40, 312, 62), white)
+    c.fill(Disc(300, 36, 10), white)
+    c.fill(Rect(298, 14, 302, 32), '#64748B')
+
+
+def landmark_atomium(c):
+    landmark_sky(c, '#60A5FA', '#E0F2FE')
+    steel = '#CBD5E1'
+    dark = '#64748B'
+    # Nine spheres on a cube stood on one corner: the corners seen from the side, joined
+    # by tubes, the centre sphere in the middle.
+    cx, cy, s = 300, 170, 120
+    pts = [(cx, cy - s), (cx - s * 0.9, cy - s * 0.35), (cx + s * 0.9, cy - s * 0.35), (cx - s * 0.35, cy - s * 0.2),
+           (cx + s * 0.35, cy + s * 0.2), (cx - s * 0.9, cy + s * 0.35), (cx + s * 0.9, cy + s * 0.35), (cx, cy + s)]
+    for a in range(len(pts)):
+        for b in range(a + 1, len(pts)):
+            (x0, y0), (x1, y1) = pts[a], pts[b]
+            if 0.9 * s < math.hypot(x1 - x0, y1 - y0) < 1.2 * s:
+                c.fill(Segment(x0, y0, x1, y1, 10), dark)
+    for x, y in pts:
+        c.fill(Segment(x, y, cx, cy, 10), dark)
+    c.fill(Segment(cx, cy + s, cx, GROUND, 14), dark)
+    c.fill(Segment(cx - s * 0.9, cy + s * 0.35, cx - s * 1.1, GROUND, 10), dark)
+    c.fill(Segment(cx + s * 0.9, cy + s * 0.35, cx + s * 1.1, GROUND, 10), dark)
+    for x, y in pts + [(cx, cy)]:
+        c.fill(Disc(x, y, 30), steel)
+        c.fill(Disc(x - 9, y - 9, 9), '#F8FAFC')
+
+
+def landmark_petronas_towers(c):
+    landmark_sky(c, '#1E3A8A', '#60A5FA', ground='#1F2937')
+    steel = '#CBD5E1'
+    shade = '#94A3B8'
+    for cx in (210, 390):
+        for k, (half, top) in enumerate(((46, 120), (40, 90), (32, 66), (24, 46), (14, 30))):
+            c.fill(Rect(cx - half, top, cx + half, GROUND), steel)
+        for y in range(130, GROUND, 16):
+            c.fill(Rect(cx - 40, y, cx + 40, y + 4), shade)
+        c.fill(Polygon([(cx - 5, 30), (cx + 5, 30), (cx, -20)]), steel)
+    c.fill(Rect(256, 200, 344, 214), steel)
+    c.fill(Segment(256, 250, 290, 214, 6), shade)
+    c.fill(Segment(344, 250, 310, 214, 6), shade)
+
+
+def landmark_temple_of_heaven(c):
+    landmark_sky(c, '#93C5FD', '#EFF6FF', ground='#E5E7EB')
+    blue = '#1E40AF'
+    red = '#B91C1C'
+    cx = 300
+    c.fill(Rect(120, 300, 480, 316), '#F8FAFC')
+    c.fill(Rect(140, 284, 460, 300), '#F8FAFC')
+    for half, top, bottom in ((150, 210, 232), (118, 140, 162), (86, 76, 98)):
+        c.fill(Rect(cx - half * 0.72, bottom, cx + half * 0.72, bottom + 52 if bottom < 230 else 284), red)
+        c.fill(Polygon([(cx - half, bottom), (cx + half, bottom), (cx + half * 0.6, top), (cx - half * 0.6, top)]), blue)
+        c.fill(Rect(cx - half * 0.72, bottom + 6, cx + half * 0.72, bottom + 12), '#F59E0B')
+    c.fill(Polygon([(cx - 52, 76), (cx + 52, 76), (cx, 40)]), blue)
+    c.fill(Disc(cx, 36, 10), '#F59E0B')
+    c.fill(Rect(cx - 3, 14, cx + 3, 30), '#F59E0B')
+
+
+def landmark_marina_bay_sands(c):
+    landmark_sky(c, '#F97316', '#FDE68A', ground='#0E7490')
+    tower = '#E2E8F0'
+    shade = '#94A3B8'
+    for x in (150, 270, 390):
+        c.fill(Polygon([(x, GROUND), (x, 110), (x + 56, 104), (x + 70, GROUND)]), tower)
+        for y in range(124, GROUND, 18):
+            c.fill(Rect(x + 4, y, x + 62, y + 4), shade)
+    # The SkyPark across the tops, reaching out past the last tower.
+    c.fill(Polygon([(120, 86), (540, 80), (548, 96), (120, 104)]), '#CBD5E1')
+    c.fill(Rect(120, 80, 160, 88), '#64748B')
+
+
+LANDMARKS = [
+    ('eiffel_tower', landmark_eiffel_tower),
+    ('big_ben', landmark_big_ben),
+    ('tower_bridge', landmark_tower_bridge),
+    ('colosseum', landmark_colosseum),
+    ('brandenburg_gate', landmark_brandenburg_gate),
+    ('st_basils_cathedral', landmark_st_basils),
+    ('parthenon', landmark_parthenon),
+    ('us_capitol', landmark_us_capitol),
+    ('atomium', landmark_atomium),
+    ('petronas_towers', landmark_petronas_towers),
+    ('temple_of_heaven', landmark_temple_of_heaven),
+    ('marina_bay_sands', landmark_marina_bay_sands),
+]
+
+
 # ------------------------------------------------------------------ category tiles
 
 INDIGO_DEEP = '#1E1B4B'
@@ -1605,6 +1859,34 @@ def tile_flags(c):
     c.fill(Polygon(band_top + band_bottom[::-1]), WHITE)
 
 
+def tile_capitals(c):
+    # A skyline of the world's capitals under a map pin.
+    for x0, x1, top in ((92, 150, 300), (150, 196, 250), (196, 252, 330), (260, 300, 210), (300, 352, 280),
+                        (352, 396, 240), (396, 420, 320)):
+        c.fill(Rect(x0, top, x1, 420), WHITE)
+    c.fill(Polygon([(256, 210), (304, 210), (280, 150)]), WHITE)
+    c.fill(Intersect(Disc(174, 250, 26), Rect(148, 220, 200, 250)), WHITE)
+    c.fill(rounded_rect(84, 416, 428, 440, 12), LAVENDER)
+    for x, y in ((110, 330), (110, 370), (214, 350), (214, 390), (318, 300), (318, 340), (370, 280), (370, 330)):
+        c.fill(Rect(x, y, x + 14, y + 18), INDIGO_BAND)
+    pin = Union(Disc(330, 142, 58), Polygon([(282, 172), (378, 172), (330, 246)]))
+    c.fill(pin, AMBER)
+    c.fill(Disc(330, 140, 24), INDIGO_BUTTON)
+
+
+def tile_science_extra(c):
+    # A conical flask half full, bubbles rising, and a spark beside it.
+    glass = Polygon([(222, 110), (290, 110), (290, 216), (396, 420), (116, 420), (222, 216)])
+    c.fill(glass, WHITE)
+    c.fill(Polygon([(240, 128), (272, 128), (272, 222), (366, 400), (146, 400), (240, 222)]), INDIGO_BUTTON)
+    c.fill(Polygon([(198, 300), (314, 300), (366, 400), (146, 400)]), AMBER)
+    c.fill(rounded_rect(206, 92, 306, 118, 12), WHITE)
+    for x, y, r in ((236, 270, 12), (268, 240, 9), (250, 200, 7), (262, 164, 5)):
+        c.fill(Disc(x, y, r), LAVENDER)
+    c.fill(Star(392, 158, 54, points=4, inner=0.32), AMBER)
+    c.fill(Star(130, 196, 28, points=4, inner=0.32), LAVENDER)
+
+
 TILES = [
     ('general', tile_general),
     ('science', tile_science),
@@ -1612,6 +1894,8 @@ TILES = [
     ('history', tile_history),
     ('sport', tile_sport),
     ('flags', tile_flags),
+    ('capitals', tile_capitals),
+    ('science_extra', tile_science_extra),
 ]
 
 
@@ -1807,6 +2091,13 @@ def main(argv):
             continue
         write(os.path.join(root, 'Images', 'flags', name + '.png'), draw_flag(ratio, draw).png(False))
         print('flag', name)
+    for name, draw in LANDMARKS:
+        if only and name not in only:
+            continue
+        c = Canvas(LANDMARK_W, LANDMARK_H, '#FFFFFF')
+        draw(c)
+        write(os.path.join(root, 'Images', 'landmarks', name + '.png'), c.png(False))
+        print('landmark', name)
     for name, draw in TILES:
         if only and name not in only:
             continue

@@ -48,9 +48,10 @@ CATEGORIES = [
 # key stem, tile picture. The hybrid one plays its built-in copy when no server answers.
 BANK_SERVER = "http://127.0.0.1:8642"
 DOWNLOADED_CATEGORIES = [
-    ("Web Flags", "Online", BANK_SERVER + "/banks/online/flags.xml", "", "WebFlags", "Images/categories/flags"),
-    ("Web General", "Hybrid", BANK_SERVER + "/banks/online/general.xml", "banks/general", "WebGeneral",
-     "Images/categories/general"),
+    ("World Capitals", "Online", BANK_SERVER + "/banks/online/capitals.xml", "", "WorldCapitals",
+     "Images/categories/capitals"),
+    ("Science Extra", "Hybrid", BANK_SERVER + "/banks/online/science_extra.xml", "banks/science_extra", "ScienceExtra",
+     "Images/categories/science_extra"),
 ]
 
 

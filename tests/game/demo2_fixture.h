@@ -28,7 +28,7 @@ inline constexpr int kRouletteStep = 6;  // 0.1 s
 // The built-in records of the shipped scene, in scene order: their element names and bank stems.
 // The last two are the downloaded categories; Load() leaves them out unless asked for 8.
 inline const std::vector<std::string> kRecordStems = {"General", "Science", "History", "Geography",
-                                                      "Sport",   "Flags",   "WebFlags", "WebGeneral"};
+                                                      "Sport",   "Flags",   "WorldCapitals", "ScienceExtra"};
 
 class RandomGame : public ::testing::Test {
  public:

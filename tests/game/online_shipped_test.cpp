@@ -32,52 +32,53 @@ using ShippedOnline = OnlineListGame;
 
 TEST_F(ShippedOnline, TheListGameOffersAnOnlineAndAHybridCategoryOnTheLocalBankServer) {
   Load();
-  Demo1XmlDownloader& flags = *E("/CategoryCanvas/CategoryGroup/CategoryWebFlags").Get<Demo1XmlDownloader>();
-  EXPECT_EQ(flags.Mode, DownloadMode::Online);
-  EXPECT_EQ(flags.OnlinePath, kServer + "/banks/online/flags.xml");
-  Demo1XmlDownloader& general = *E("/CategoryCanvas/CategoryGroup/CategoryWebGeneral").Get<Demo1XmlDownloader>();
-  EXPECT_EQ(general.Mode, DownloadMode::Hybrid);
-  EXPECT_EQ(general.OnlinePath, kServer + "/banks/online/general.xml");
-  EXPECT_EQ(general.OfflinePath, "banks/general");
+  Demo1XmlDownloader& capitals = *E("/CategoryCanvas/CategoryGroup/CategoryWorldCapitals").Get<Demo1XmlDownloader>();
+  EXPECT_EQ(capitals.Mode, DownloadMode::Online);
+  EXPECT_EQ(capitals.OnlinePath, kServer + "/banks/online/capitals.xml");
+  Demo1XmlDownloader& extra = *E("/CategoryCanvas/CategoryGroup/CategoryScienceExtra").Get<Demo1XmlDownloader>();
+  EXPECT_EQ(extra.Mode, DownloadMode::Hybrid);
+  EXPECT_EQ(extra.OnlinePath, kServer + "/banks/online/science_extra.xml");
+  EXPECT_EQ(extra.OfflinePath, "banks/science_extra");
   // Their own progress keys, shown on the profile page.
-  EXPECT_EQ(flags.LevelPrefName, "WebFlagsLevel");
-  EXPECT_NE(flags.PerformanceText, nullptr);
-  EXPECT_NE(general.PerformanceText, nullptr);
+  EXPECT_EQ(capitals.LevelPrefName, "WorldCapitalsLevel");
+  EXPECT_NE(capitals.PerformanceText, nullptr);
+  EXPECT_NE(extra.PerformanceText, nullptr);
 }
 
 TEST_F(ShippedOnline, WithoutABankServerTheHybridCategoryPlaysItsBuiltInCopy) {
-  sim.resources.AddText("banks/general", ReadAsset("banks/general.xml"));
+  sim.resources.AddText("banks/science_extra", ReadAsset("banks/science_extra.xml"));
   Load();
   sim.Click("PlayButton");
-  sim.Click("/CategoryCanvas/CategoryGroup/CategoryWebGeneral");
+  sim.Click("/CategoryCanvas/CategoryGroup/CategoryScienceExtra");
   clock.Mark();
   clock.StepTo(2 * kFps);  // nothing answers: the error at the first poll, the game a second later
   EXPECT_TRUE(Started());
   EXPECT_FALSE(controller->OnlineMode);
-  EXPECT_EQ(Text("CurrentCategoryText"), "Web General");
+  EXPECT_EQ(Text("CurrentCategoryText"), "Science Extra");
 }
 
-TEST_F(ShippedOnline, TheOnlineFlagsCategoryPlaysItsPicturesFromTheCache) {
-  const std::string bank = ReadAsset("banks/online/flags.xml");
-  sim.downloads.Script(kServer + "/banks/online/flags.xml", Body(bank));
-  for (const Velmora& q : ReadBank("banks/online/flags.xml", sim.log)) {
+TEST_F(ShippedOnline, TheOnlineCapitalsCategoryPlaysItsPicturesFromTheCache) {
+  const std::string bank = ReadAsset("banks/online/capitals.xml");
+  sim.downloads.Script(kServer + "/banks/online/capitals.xml", Body(bank));
+  for (const Velmora& q : ReadBank("banks/online/capitals.xml", sim.log)) {
+    if (!HasPicture(q)) continue;
     const std::string file = q.Image->substr(kServer.size() + 1);
     sim.downloads.Script(*q.Image, Body(ReadAsset(file)));
   }
   Load();
-  Category("WebFlags").ShuffleQuestions = false;
+  Category("WorldCapitals").ShuffleQuestions = false;
   sim.Click("PlayButton");
-  sim.Click("/CategoryCanvas/CategoryGroup/CategoryWebFlags");
+  sim.Click("/CategoryCanvas/CategoryGroup/CategoryWorldCapitals");
   WaitForOpenQuestion();
   EXPECT_TRUE(controller->OnlineMode);
   ASSERT_NE(controller->curTex, nullptr);
-  EXPECT_EQ(controller->curTex->width, 600) << "the flags are drawn 600 px wide";
-  EXPECT_EQ(controller->curSprite->name, kServer + "/Images/flags/france.png");
+  EXPECT_EQ(controller->curTex->width, 600) << "the landmarks are drawn 600 px wide";
+  EXPECT_EQ(controller->curSprite->name, kServer + "/Images/landmarks/eiffel_tower.png");
 }
 
 TEST(ShippedOnlineBanks, AreTheBuiltInCopiesWithEachPictureLinkedOnTheBankServer) {
   CaptureLog log;
-  for (const std::string stem : {"flags", "general"}) {
+  for (const std::string stem : {"capitals", "science_extra"}) {
     SCOPED_TRACE(stem);
     const auto online = ReadBank("banks/online/" + stem + ".xml", log);
     const auto builtin = ReadBank("banks/" + stem + ".xml", log);

@@ -227,6 +227,52 @@ TEST_F(SdlRendererTest, TheCheckAndCrossMarksHaveRealGlyphs) {
   EXPECT_GT(differing, 500);
 }
 
+// Characters DejaVu Sans lacks come from the fall-back font glyph by glyph: a player's
+// name in Chinese, Japanese or Korean shows its own characters, not the same empty box
+// for each, and Latin letters beside them stay in DejaVu Sans.
+TEST_F(SdlRendererTest, NamesInChineseJapaneseAndKoreanDrawTheirOwnGlyphs) {
+  const auto differing = [](const Bitmap& a, const Bitmap& b) {
+    int n = 0;
+    for (int y = 0; y < 300; ++y) {
+      for (int x = 0; x < 600; ++x) n += Near(At(a, x, y), At(b, x, y).r, At(b, x, y).g, At(b, x, y).b, 40) ? 0 : 1;
+    }
+    return n;
+  };
+  Scene& scene = Load(R"({"name": "Name", "box": [0, 0, 600, 300],
+                          "components": [{"type": "Label", "text": "", "fontSize": 160, "color": "#FFFFFF"}]})");
+  Label& label = *scene.Find("Name")->Get<Label>();
+  const struct {
+    const char* script;
+    const char* one;
+    const char* other;
+  } pairs[] = {{"Chinese", "王", "明"}, {"Japanese", "さ", "く"}, {"Korean", "한", "글"}};
+  for (const auto& p : pairs) {
+    label.text = p.one;
+    const Bitmap one = Screen(scene);
+    label.text = p.other;
+    const Bitmap other = Screen(scene);
+    EXPECT_GT(differing(one, other), 500) << p.script << ": two characters drawn alike, as missing glyphs are";
+  }
+
+  // Without the fall-back font the same character is DejaVu's empty box: the two differ.
+  const std::filesystem::path bare = std::filesystem::temp_directory_path() / ("trivium-fonts-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(bare);
+  for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    std::filesystem::copy_file(std::filesystem::path(TRIVIUM_TEST_ASSETS) / "fonts" / file, bare / file,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  label.text = "Ada 王";
+  const Bitmap withFallback = Screen(scene);
+  {
+    SdlRenderer boxes{window, log, bare};
+    boxes.RenderScreen(scene);
+    auto screen = boxes.ReadScreen();
+    ASSERT_TRUE(screen.Ok());
+    EXPECT_GT(differing(withFallback, screen.Value()), 500) << "the fall-back draws what DejaVu Sans has not";
+  }
+  std::filesystem::remove_all(bare);
+}
+
 TEST_F(SdlRendererTest, LongTextWrapsWithinTheRectAndShrinkToFitKeepsItInside) {
   const std::string text =
       "Which river flows through more countries than any other river in the whole wide world today?";

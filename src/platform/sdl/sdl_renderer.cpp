@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/scene/scene.h"
 #include "platform/sdl/font_lookup.h"
+#include "platform/sdl/font_runs.h"
 #include "platform/sdl/raster.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/text_layout.h"
@@ -89,17 +90,18 @@ struct SdlRenderer::State {
   std::uint64_t frame = 0;
 
   std::filesystem::path fontDir;  // the assets' fonts/ folder
-  std::string fontFiles[2];
+  std::string fontFiles[3];  // regular, bold, fall-back
   bool fontsLooked = false;
   bool saidNoFont = false;
-  std::map<std::pair<bool, int>, TTF_Font*> fonts;
+  std::map<std::pair<bool, int>, FontPair> fonts;
+  std::map<int, TTF_Font*> fallbacks;  // by size: the same glyphs serve regular and bold
 
   std::map<TextKey, TextEntry> texts;
   std::size_t textBytes = 0;
   int textRasterised = 0;
   std::map<const Sprite*, PictureEntry> pictures;
 
-  TTF_Font* Font(bool bold, int size);
+  FontPair Font(bool bold, int size);
   const raster::Mask* Text(const TextKey& key, int boxWidth);
   const raster::Image* PictureImage(const SpritePtr& picture, int w, int h);
   void Evict();
@@ -135,44 +137,27 @@ Box ToTarget(const Frame& f, const ScreenRect& r) {
 
 Clip WholeClip(const Frame& f) { return raster::WholeOf(f.target); }
 
-int TextWidth(TTF_Font* font, const std::string& s) {
-  int w = 0;
-  int h = 0;
-  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
+int TextWidth(const FontPair& font, const std::string& s) { return RunsWidth(font, s); }
 
 // The font's measure for the line breaking of text_layout.
 class FontMeasure final : public TextMeasure {
  public:
-  explicit FontMeasure(TTF_Font* font) : font_(font) {}
-  int Width(std::string_view text) override { return TextWidth(font_, std::string(text)); }
-  std::size_t Fit(std::string_view text, int maxWidth) override {
-    int extent = 0;
-    int count = 0;
-    const std::string copy(text);
-    // The font counts characters narrower than its limit; one more pixel makes it "at most".
-    if (copy.empty() || TTF_MeasureUTF8(font_, copy.c_str(), maxWidth + 1, &extent, &count) != 0) return 0;
-    std::size_t i = 0;
-    for (; count > 0 && i < copy.size(); --count) {
-      ++i;
-      while (i < copy.size() && (static_cast<unsigned char>(copy[i]) & 0xC0) == 0x80) ++i;
-    }
-    return i;
-  }
+  explicit FontMeasure(const FontPair& font) : font_(font) {}
+  int Width(std::string_view text) override { return RunsWidth(font_, text); }
+  std::size_t Fit(std::string_view text, int maxWidth) override { return RunsFit(font_, text, maxWidth); }
 
  private:
-  TTF_Font* font_;
+  FontPair font_;
 };
 
-std::vector<std::string> LayOut(TTF_Font* font, const std::string& text, int wrapWidth, int maxLines) {
+std::vector<std::string> LayOut(const FontPair& font, const std::string& text, int wrapWidth, int maxLines) {
   FontMeasure measure(font);
   return LayOutText(measure, text, wrapWidth, maxLines);
 }
 
-bool Fits(TTF_Font* font, const std::vector<std::string>& lines, int boxW, int boxH, int maxLines) {
+bool Fits(const FontPair& font, const std::vector<std::string>& lines, int boxW, int boxH, int maxLines) {
   if (maxLines > 0 && static_cast<int>(lines.size()) > maxLines) return false;
-  const int height = (static_cast<int>(lines.size()) - 1) * TTF_FontLineSkip(font) + TTF_FontHeight(font);
+  const int height = (static_cast<int>(lines.size()) - 1) * TTF_FontLineSkip(font.main) + TTF_FontHeight(font.main);
   if (height > boxH) return false;
   for (const auto& line : lines) {
     if (TextWidth(font, line) > boxW) return false;
@@ -182,7 +167,7 @@ bool Fits(TTF_Font* font, const std::vector<std::string>& lines, int boxW, int b
 
 }  // namespace
 
-TTF_Font* SdlRenderer::State::Font(bool bold, int size) {
+FontPair SdlRenderer::State::Font(bool bold, int size) {
   size = std::clamp(size, 1, 1000);
   const auto key = std::make_pair(bold, size);
   if (auto it = fonts.find(key); it != fonts.end()) return it->second;
@@ -190,18 +175,31 @@ TTF_Font* SdlRenderer::State::Font(bool bold, int size) {
     fontsLooked = true;
     fontFiles[0] = FindFontFile(fontDir, FontFace::Regular);
     fontFiles[1] = FindFontFile(fontDir, FontFace::Bold);
+    fontFiles[2] = FindFontFile(fontDir, FontFace::Fallback);
     if (fontFiles[1].empty()) fontFiles[1] = fontFiles[0];
+    if (fontFiles[2].empty()) log->Warning("renderer: no fall-back font in " + fontDir.string() +
+                                           ": characters DejaVu Sans lacks show as boxes");
   }
   const std::string& file = fontFiles[bold ? 1 : 0];
-  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
-  if (!font && !saidNoFont) {
+  FontPair pair;
+  pair.main = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+  if (!pair.main && !saidNoFont) {
     saidNoFont = true;
     log->Error("renderer: no font for the labels (DejaVu Sans is missing from " + fontDir.string() + "): " +
                (file.empty() ? std::string("none found") : std::string(TTF_GetError())));
   }
-  if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts[key] = font;
-  return font;
+  if (pair.main) {
+    TTF_SetFontHinting(pair.main, TTF_HINTING_LIGHT);
+    // The fall-back opens only with its first size; its glyphs are looked up per character.
+    auto [slot, fresh] = fallbacks.try_emplace(size, nullptr);
+    if (fresh && !fontFiles[2].empty()) {
+      slot->second = TTF_OpenFont(fontFiles[2].c_str(), size);
+      if (slot->second) TTF_SetFontHinting(slot->second, TTF_HINTING_LIGHT);
+    }
+    pair.fallback = slot->second;
+  }
+  fonts[key] = pair;
+  return pair;
 }
 
 const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
@@ -209,8 +207,8 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
     it->second.lastUsed = frame;
     return &it->second.mask;
   }
-  TTF_Font* font = Font(key.bold, key.size);
-  if (!font) return nullptr;
+  FontPair font = Font(key.bold, key.size);
+  if (!font.main) return nullptr;
   std::vector<std::string> lines = LayOut(font, key.text, key.wrapWidth, key.maxLines);
   if (key.boxHeight > 0) {
     // Shrink to fit: the largest size, not above the asked one, at which the text fits.
@@ -220,8 +218,8 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
       int best = lo;
       while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        TTF_Font* f = Font(key.bold, mid);
-        if (f && Fits(f, LayOut(f, key.text, key.wrapWidth, key.maxLines), boxWidth, key.boxHeight, key.maxLines)) {
+        const FontPair f = Font(key.bold, mid);
+        if (f.main && Fits(f, LayOut(f, key.text, key.wrapWidth, key.maxLines), boxWidth, key.boxHeight, key.maxLines)) {
           best = mid;
           lo = mid + 1;
         } else {
@@ -229,7 +227,7 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
         }
       }
       font = Font(key.bold, best);
-      if (!font) return nullptr;
+      if (!font.main) return nullptr;
       lines = LayOut(font, key.text, key.wrapWidth, key.maxLines);
     }
   }
@@ -240,8 +238,8 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
   TextEntry entry;
   entry.lastUsed = frame;
   raster::Mask& mask = entry.mask;
-  const int skip = TTF_FontLineSkip(font);
-  const int lineHeight = TTF_FontHeight(font);
+  const int skip = TTF_FontLineSkip(font.main);
+  const int lineHeight = TTF_FontHeight(font.main);
   for (const auto& line : lines) mask.width = std::max(mask.width, TextWidth(font, line));
   mask.height = (static_cast<int>(lines.size()) - 1) * skip + lineHeight;
   if (mask.width <= 0 || mask.height <= 0) {
@@ -250,7 +248,7 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
     mask.coverage.assign(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height), 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty()) continue;
-      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color{255, 255, 255, 255});
+      SDL_Surface* glyphs = RenderRuns(font, lines[i]);
       if (!glyphs) continue;
       SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
                               ? glyphs
@@ -522,6 +520,9 @@ SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path font
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [key, font] : state_->fonts) {
+    if (font.main) TTF_CloseFont(font.main);
+  }
+  for (auto& [size, font] : state_->fallbacks) {
     if (font) TTF_CloseFont(font);
   }
   if (state_->ttfStarted) TTF_Quit();

@@ -88,7 +88,7 @@ class ListGameHost {
     std::filesystem::remove_all(cacheDir_, ec);
   }
 
-  void Step(FrameInput input = {}) { loop_->Step(GameClock::kFrameSeconds, std::move(input)); }
+  void Step(FrameInput frame = {}) { loop_->Step(GameClock::kFrameSeconds, std::move(frame)); }
 
   void Click(const std::string& target) {
     Element* e = scene_->Find(target);
@@ -97,10 +97,10 @@ class ListGameHost {
       return;
     }
     const ScreenRect r = e->WorldRect();
-    FrameInput input;
-    input.pointer.push_back({PointerEvent::Type::Down, r.x + r.w / 2, r.y + r.h / 2});
-    input.pointer.push_back({PointerEvent::Type::Up, r.x + r.w / 2, r.y + r.h / 2});
-    Step(std::move(input));
+    FrameInput press;
+    press.pointer.push_back({PointerEvent::Type::Down, r.x + r.w / 2, r.y + r.h / 2});
+    press.pointer.push_back({PointerEvent::Type::Up, r.x + r.w / 2, r.y + r.h / 2});
+    Step(std::move(press));
     Step();
   }
 

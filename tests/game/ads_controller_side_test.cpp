@@ -72,7 +72,7 @@ TEST_P(TestModeHandOver, SetsTheManagersModeAndBuildsTheRequestsOfThatMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TestModeHandOver, ::testing::ValuesIn(kTestModes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 using SampleUnits = AdsOnScriptedSdk;
 

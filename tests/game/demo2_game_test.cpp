@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GlobalLevel,
                                            LevelCase{"ThirdAtLevelOne", 1, 2, 1, 3},
                                            LevelCase{"TenthAtLevelTwo", 2, 9, 3, 0},
                                            LevelCase{"NinthAtLevelTwo", 2, 7, 2, 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(RandomFlow, WrongAnswersAndTimeOutsLeaveTheGlobalCountAlone) {
   sim.prefs.SetInt("CorrectAnswers", 3);
@@ -345,10 +345,10 @@ INSTANTIATE_TEST_SUITE_P(Values, RandomRanges,
                                            RangeCase{"TimerAmount", 100, true}, RangeCase{"TimerAmount", 61, true},
                                            RangeCase{"TimerAmount", 100.5, false},
                                            RangeCase{"TimerAmount", -1, false}),
-                         [](const auto& info) {
-                           std::string value = std::to_string(static_cast<int>(info.param.value * 10));
+                         [](const auto& instance) {
+                           std::string value = std::to_string(static_cast<int>(instance.param.value * 10));
                            for (char& ch : value) if (ch == '-') ch = 'm';
-                           return std::string(info.param.field) + "_" + value;
+                           return std::string(instance.param.field) + "_" + value;
                          });
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_P(RouletteOf, ShowsEveryRecordInOrderFourTimesATenthApartThenLandsAfterFour
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, RouletteOf, ::testing::Values(2, 3, 6),
-                         [](const auto& info) { return std::to_string(info.param) + "Records"; });
+                         [](const auto& instance) { return std::to_string(instance.param) + "Records"; });
 
 TEST_F(Roulette, WhileItSpinsTheScreenTakesNoBackAndOffersNoButton) {
   Load(3);

@@ -175,7 +175,7 @@ TEST_P(ListEntrance, APressAtAnyFrameOfTheEntranceIsNotJudgedAndTheQuestionOpens
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStart, ListEntrance, ::testing::ValuesIn(kListStarts),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& instance) { return std::to_string(instance.index); });
 
 // ---- The random-category game -----------------------------------------------------------
 
@@ -226,7 +226,7 @@ TEST_P(RandomEntrance, APressAtAnyFrameOfTheEntranceIsNotJudgedAndTheQuestionOpe
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStart, RandomEntrance, ::testing::ValuesIn(kRandomStarts),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& instance) { return std::to_string(instance.index); });
 
 }  // namespace
 }  // namespace trivium::testing_game

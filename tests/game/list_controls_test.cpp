@@ -109,7 +109,7 @@ TEST_P(BackKey, ActsAsTheScreenSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BackKey, ::testing::ValuesIn(kBackCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Controls, WithPausingOffBackOpensTheQuitPanelAndTheCountdownRunsOn) {
   Load([](Demo1Controller& c) { c.EnablePausing = false; });

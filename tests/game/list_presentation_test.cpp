@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Images, Layout,
                          ::testing::Values(LayoutCase{"Empty", "", true}, LayoutCase{"OneCharacter", "x", true},
                                            LayoutCase{"TwoCharacters", "xy", false},
                                            LayoutCase{"BuiltInPicture", "flags/france", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Presentation, ABuiltInPictureComesFromImagesAndFadesInOverOneSecond) {
   SetBank("general", {{"Which flag?", {"France", "Italy", "Chad", "Peru"}, "flags/france"}});
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChoiceCase{"Two", {"yes", "no"}, {true, true, false, false}},
                       ChoiceCase{"Three", {"red", "green", "blue"}, {true, true, true, false}},
                       ChoiceCase{"Four", {"a", "b", "c", "d"}, {true, true, true, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Presentation, TheFirstChoiceMarkedRightInShownOrderIsTheRightButton) {
   std::vector<QuestionSpec> bank = {{"Q", {"x", "y", "z", "w"}, ""}};
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Banks, BadBank,
                          ::testing::Values(BadBankCase{"Missing", std::nullopt},
                                            BadBankCase{"Empty", "<QuestionDatabase></QuestionDatabase>"},
                                            BadBankCase{"NotXml", "this is not a question bank"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Presentation, AnOnlineCategorySaysOnTheErrorPanelThatItCannotBeDownloaded) {
   Load();
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CategorySource,
                          ::testing::Values(SourceCase{"Offline", DownloadMode::Offline, false, true},
                                            SourceCase{"Online", DownloadMode::Online, true, false},
                                            SourceCase{"Hybrid", DownloadMode::Hybrid, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace trivium::testing_game

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Levels,
                                            LevelCase{"FifthAnswerAtLevelOne", 1, 4, 1, 2, 0},
                                            LevelCase{"OneMoreAfterTheLevelUp", 1, 4, 2, 2, 1},
                                            LevelCase{"TenthAtLevelTwo", 2, 9, 1, 3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Scoring, WrongAnswersLeaveTheLevelAndTheCountAlone) {
   SetBank("general", TextQuestions(3));

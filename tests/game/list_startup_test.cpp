@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Values, SoundSetting,
                                            SettingCase{"On", 1, "Sound ON", Color::Green(), 1},
                                            SettingCase{"Seven", 7, "Sound ON", Color::Green(), 1},
                                            SettingCase{"Off", 0, "Sound OFF", Color::Red(), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 class VibrationSetting : public ListGame, public ::testing::WithParamInterface<SettingCase> {};
 
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Values, VibrationSetting,
                          ::testing::Values(SettingCase{"Missing", std::nullopt, "Vibration ON", Color::Green(), std::nullopt},
                                            SettingCase{"Three", 3, "Vibration ON", Color::Green(), 1},
                                            SettingCase{"Off", 0, "Vibration OFF", Color::Red(), 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(StartUp, ShowsTheStoredNameAndDefaultsToUsername) {
   Load();
@@ -131,7 +131,7 @@ TEST_P(StoredAvatar, ShowsTheStoredAvatarOrTheFirstWhenTheIndexIsOutOfRange) {
 INSTANTIATE_TEST_SUITE_P(Indexes, StoredAvatar,
                          ::testing::Values(AvatarCase{"First", 0, 0}, AvatarCase{"Last", 9, 9},
                                            AvatarCase{"PastTheEnd", 10, 0}, AvatarCase{"Negative", -3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace trivium::testing_game

@@ -134,7 +134,7 @@ TEST_P(HiddenPulse, RestsAtScaleOneWhileHiddenAndResumesWithASinglePulse) {
 
 INSTANTIATE_TEST_SUITE_P(Hidden, HiddenPulse,
                          ::testing::Values(HideCase{"ItsOwnElement", "Pulse"}, HideCase{"ItsParent", "Panel"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Pulse, HiddenAndShownQuicklyStillRunsOnePulse) {
   Load(PulseScene(kDefaultAnimator));
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, Captions,
                          ::testing::Values(CaptionCase{"TwoAlwaysShowTheFirst", R"(["A", "B"])", {"A"}},
                                            CaptionCase{"OneShowsIt", R"(["A"])", {"A"}},
                                            CaptionCase{"NoneLeavesTheLabel", "[]", {"Before"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Caption, WithNoCaptionsDrawsNothing) {
   LoadCaptions("[]");
@@ -299,7 +299,7 @@ TEST_P(ResizedParent, KeepsTheElementAtTheTopEdgeAndFullWidth) {
 INSTANTIATE_TEST_SUITE_P(Parents, ResizedParent,
                          ::testing::Values(Resize{"Taller", 100, 300, 600, 1500}, Resize{"Wider", 0, 300, 1080, 800},
                                            Resize{"Moved", 20, 40, 600, 800}, Resize{"Smaller", 200, 500, 240, 100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(TopPin, LeavesAnElementWithoutALayoutRectangleAlone) {
   Load(R"({"name": "Loose"})");

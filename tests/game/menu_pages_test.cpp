@@ -112,7 +112,7 @@ TEST_P(EachPage, TheHomePageRefusesTouchesUntilItHasFadedBackIn) {
 INSTANTIATE_TEST_SUITE_P(Pages, EachPage,
                          ::testing::Values(PageCase{"Profile", "ProfileButton", "ProfilePage", "Profile"},
                                            PageCase{"Settings", "SettingsButton", "SettingsPage", "Settings"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(MenuPages, BackKeyDuringTheFadeInEndsOnTheHomePageWithTheMenuBlockedUntilItsOwnFadeEnds) {
   sim.Click("ProfileButton");

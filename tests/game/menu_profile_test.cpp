@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xC3\xA9\xC3\xA9",
                                "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
                                "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Profile, AFirstTimePlayerTypesOverThePlaceholderAndBackspaceMendsATypo) {
   Load();
@@ -183,7 +183,7 @@ TEST(PlayerName, CleaningKeepsValidTextAndDropsTheRest) {
 // ---- The avatar ---------------------------------------------------------------------
 
 TEST_F(Profile, PressingTheAvatarCyclesThroughThreeAndStoresEachIndexSavedInItsFrame) {
-  Demo1Controller& c = Load([](Demo1Controller& c) { c.Avatars.resize(3); });
+  Demo1Controller& c = Load([](Demo1Controller& setup) { setup.Avatars.resize(3); });
   const std::vector<SpritePtr> avatars = c.Avatars;
   OpenProfile();
   EXPECT_EQ(AvatarShown(), avatars[0]);
@@ -197,7 +197,7 @@ TEST_F(Profile, PressingTheAvatarCyclesThroughThreeAndStoresEachIndexSavedInItsF
 }
 
 TEST_F(Profile, WithASingleAvatarPressingKeepsShowingIt) {
-  Demo1Controller& c = Load([](Demo1Controller& c) { c.Avatars.resize(1); });
+  Demo1Controller& c = Load([](Demo1Controller& setup) { setup.Avatars.resize(1); });
   OpenProfile();
   sim.Click("ProfileAvatar");
   sim.Click("ProfileAvatar");

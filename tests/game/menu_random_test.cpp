@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgressCase{"TwoLeft", 1, 3, "Level 1", "2 correct answers to the next level", 3, 5},
         ProgressCase{"LevelTwoFromNothing", 2, 0, "Level 2", "10 correct answers to the next level", 0, 10},
         ProgressCase{"HighLevel", 12, 59, "Level 12", "1 correct answer to the next level", 59, 60}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(RandomMenu, ShowsEachCategorysShareOfRightAnswersAsAWholePercent) {
   // Halves go away from zero; a category never played shows 0 %.

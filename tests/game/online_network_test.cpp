@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, HybridOverTheNetwork,
                                            FallBackCase{"TruncatedBody", "/banks/truncated.xml"},
                                            FallBackCase{"NotFound", "/banks/missing.xml"},
                                            FallBackCase{"HtmlPage", "/banks/page.xml"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(RealNetwork, PicturesAreCachedFromTheServerAndAnHtmlPageIsSkippedAtTheRetryButton) {
   const std::string good = server.Url("/Images/png-64x48.png");

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"NotABankTwice", {Body(kHtml)}, 4 * kFps, false, 2},
         SourceCase{"NoPlayableQuestionTwice", {Body(UnplayableBank())}, 4 * kFps, false, 2},
         SourceCase{"EmptyBodyTwice", {Body("")}, 4 * kFps, false, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 struct HybridCase {
   const char* name;
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HybridCase{"BodyAtNineAndAHalfSeconds", Bank(9.5), 11 * kFps, false},
                       HybridCase{"NotABank", {Body(kHtml)}, 2 * kFps, false},
                       HybridCase{"NoPlayableQuestion", {Body(UnplayableBank())}, 2 * kFps, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 using Sources = OnlineListGame;
 
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BudgetCase{"HybridBankAfter30Seconds", DownloadMode::Hybrid, Bank(30.5)[0], 31 * kFps, true, true},
                       // Given up at 45 s, the built-in copy a second later.
                       BudgetCase{"HybridSilentServer", DownloadMode::Hybrid, Silent(), 46 * kFps, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(RandomSources, ADownloadedBankStartsThePickedCategory) {
   sim.downloads.Script(kBankUrl, Body(BankXml(TextQuestions(3)), 0.2));

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "~/Pictures"},
                       DirsCase{"TheVariableWins", "/data/pics", "XDG_PICTURES_DIR=\"$HOME/Bilder\"", "/data/pics"},
                       DirsCase{"ARelativeVariableIsIgnored", "pics", std::nullopt, "~/Pictures"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace trivium::testing_game

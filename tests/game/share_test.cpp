@@ -139,7 +139,7 @@ TEST_P(FailingCall, EndsTheShareThereWithTheErrorLoggedAndTheReviewStillOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCall, FailingCall, ::testing::Range(1, 15),
-                         [](const auto& info) { return "Call" + std::to_string(info.param); });
+                         [](const auto& instance) { return "Call" + std::to_string(instance.param); });
 
 TEST(ShareLookup, EachShareComponentFindsTheControllerOfItsOwnGameOnly) {
   sim::SimHost sim;

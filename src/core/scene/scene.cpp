@@ -349,10 +349,10 @@ Element* Scene::Find(std::string_view target) const {
   return current;
 }
 
-std::vector<Element*> Scene::FindAllNamed(std::string_view name) const {
+std::vector<Element*> Scene::FindAllNamed(std::string_view wanted) const {
   std::vector<Element*> out;
   Walk([&](Element& e) {
-    if (&e != root_.get() && e.Name() == name) out.push_back(&e);
+    if (&e != root_.get() && e.Name() == wanted) out.push_back(&e);
   });
   return out;
 }
@@ -439,10 +439,10 @@ bool Scene::Invoke(const ButtonBinding& binding) {
 
 Button* Scene::FindOperationButton(std::string_view op, const std::optional<OpArg>& arg, std::string* error) const {
   std::string kind;
-  std::string name(op);
-  if (auto dot = name.find('.'); dot != std::string::npos) {
-    kind = name.substr(0, dot);
-    name = name.substr(dot + 1);
+  std::string operation(op);
+  if (auto dot = operation.find('.'); dot != std::string::npos) {
+    kind = operation.substr(0, dot);
+    operation = operation.substr(dot + 1);
   }
   std::vector<Button*> found;
   Walk([&](Element& e) {
@@ -451,7 +451,7 @@ Button* Scene::FindOperationButton(std::string_view op, const std::optional<OpAr
       auto* button = dynamic_cast<Button*>(c.get());
       if (!button || button->Destroyed()) continue;
       for (const auto& b : button->onClick) {
-        if (b.operation != name || (!kind.empty() && b.component != kind)) continue;
+        if (b.operation != operation || (!kind.empty() && b.component != kind)) continue;
         if (arg && !SameArg(b.arg, *arg)) continue;
         found.push_back(button);
         break;
@@ -460,7 +460,7 @@ Button* Scene::FindOperationButton(std::string_view op, const std::optional<OpAr
   });
   if (found.size() == 1) return found[0];
   if (error) {
-    const std::string what = ButtonBinding{kind, name, arg ? *arg : OpArg{}}.Describe();
+    const std::string what = ButtonBinding{kind, operation, arg ? *arg : OpArg{}}.Describe();
     if (found.empty()) *error = "no button on screen calls " + what;
     else *error = std::to_string(found.size()) + " buttons on screen call " + what;
   }

@@ -228,7 +228,7 @@ class SimHost {
   void Tap(float x, float y);
   void PressKey(Key key);
   void TypeText(const std::string& text);
-  void Queue(FrameInput input) { pending_ = std::move(input); }
+  void Queue(FrameInput next) { pending_ = std::move(next); }
 
   std::uint64_t Frame() const { return clock.Frame(); }
   const std::filesystem::path& TempDir() const { return tempDir_; }

@@ -201,14 +201,7 @@ Routine QuizController::NextQuestion() {
     TextOnly = false;
   } else {
     // A downloaded bank: the picture comes from its cache file, which the pre-cache writes.
-    const std::optional<std::string> cacheFile = PictureCacheFile(host.files.TemporaryCachePath(), *question.Image);
-    if (!cacheFile) {
-      host.log.Error("cannot show the picture \"" + LinkForLog(*question.Image) +
-                     "\": the cache directory is too long for its file names");
-      Show(ImageErrorPanel);
-      co_return;
-    }
-    const std::string& path = *cacheFile;
+    const std::string path = PictureCacheFile(host.files.TemporaryCachePath(), *question.Image);
     for (;;) {
       if (host.files.Exists(path)) {
         auto load = host.downloads.Get(LocalFileAddress(path));

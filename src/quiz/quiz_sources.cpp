@@ -176,8 +176,7 @@ Routine QuizController::CacheImages() {
     // long list would cost its length each time.
     std::size_t cached = 0;
     while (cached < ImageLinks.size()) {
-      const std::optional<std::string> file = PictureCacheFile(cacheDir, ImageLinks[cached]);
-      if (!file || !host.files.Exists(*file)) break;
+      if (!host.files.Exists(PictureCacheFile(cacheDir, ImageLinks[cached]))) break;
       ++cached;
     }
     if (cached > 0) {
@@ -186,13 +185,7 @@ Routine QuizController::CacheImages() {
     }
 
     const std::string link = ImageLinks.front();
-    const std::optional<std::string> filePath = PictureCacheFile(cacheDir, link);
-    if (!filePath) {
-      host.log.Error("cannot cache the picture \"" + LinkForLog(link) + "\": the cache directory " + cacheDir +
-                     " is too long for its file names");
-      CacheFailed = true;
-      co_return;
-    }
+    const std::string filePath = PictureCacheFile(cacheDir, link);
 
     std::shared_ptr<Download> download;
     for (int retried = 0;; ++retried) {
@@ -221,8 +214,8 @@ Routine QuizController::CacheImages() {
     if (!host.images.Decode(download->Bytes())) {
       host.log.Warning("Unsupported image was downloaded. Deleting file...");
       FaultyLinks.push_back(link);
-      if (host.files.Exists(*filePath)) {
-        if (auto deleted = host.files.Delete(*filePath); !deleted) {
+      if (host.files.Exists(filePath)) {
+        if (auto deleted = host.files.Delete(filePath); !deleted) {
           host.log.Error("cannot delete the cache file of the picture \"" + LinkForLog(link) +
                          "\": " + deleted.ErrorText());
           CacheFailed = true;
@@ -231,7 +224,7 @@ Routine QuizController::CacheImages() {
       }
     } else {
       if (!host.files.DirectoryExists(cacheDir)) (void)host.files.CreateDirectory(cacheDir);
-      if (auto written = host.files.WriteAllBytes(*filePath, download->Bytes()); !written) {
+      if (auto written = host.files.WriteAllBytes(filePath, download->Bytes()); !written) {
         host.log.Error("cannot cache the picture \"" + LinkForLog(link) + "\": " + written.ErrorText());
         CacheFailed = true;
         co_return;

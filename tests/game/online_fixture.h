@@ -13,6 +13,7 @@
 
 #include "list_game_fixture.h"
 #include "questions/cache_name.h"
+#include "questions/picture_cache.h"
 #include "variants/demo2_controller.h"
 #include "variants/demo2_xml_downloader.h"
 
@@ -68,7 +69,7 @@ struct FrameClock {
 };
 
 inline std::string CacheFileOf(sim::SimHost& sim, const std::string& link) {
-  return PictureCachePath(sim.files->TemporaryCachePath(), link);
+  return PictureCacheFile(sim.files->TemporaryCachePath(), link);
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {

@@ -134,6 +134,30 @@ TEST_F(PreCache, FiftyThousandCachedLinksAreDroppedInTheFrameTheChainStartsWitho
   for (int k = 0; k < 7; ++k) EXPECT_EQ(Requests(k), 0);
 }
 
+// A deep home directory: the rule's cut path would end inside the directory's own name.
+TEST_F(PreCache, APictureCategoryPlaysFromACacheDirectoryOfTwoHundredCharacters) {
+  std::string deep = (sim.TempDir() / "home").string();
+  while (deep.size() < 192) deep += "/deeper";
+  deep.resize(199, 'p');
+  if (deep.back() == '/') deep.back() = 'p';
+  deep += "c";
+  ASSERT_EQ(deep.size(), 200u);
+  sim.files = std::make_unique<DiskFileSystem>(deep);  // before the host is built
+  Png(1);
+  Png(2);
+  StartGame(PictureQuestions(2));
+  sim.StepUntil([&] { return QuestionShown(); }, 3);
+  EXPECT_FALSE(PictureErrorShown());
+  ASSERT_NE(controller->curTex, nullptr);
+  EXPECT_EQ(controller->curTex->width, 64);
+  for (int k = 1; k <= 2; ++k) {
+    const std::string file = CacheFileOf(sim, PictureLink(k));
+    EXPECT_EQ(file.substr(0, deep.size() + 1), deep + "/") << "in the cache directory itself";
+    EXPECT_TRUE(sim.files->Exists(file)) << file;
+  }
+  EXPECT_FALSE(controller->CacheFailed);
+}
+
 TEST_F(PreCache, AServerThatAlwaysFailsGetsThreeAttemptsThenTheChainStops) {
   sim.downloads.Script(PictureLink(1), Failure("HTTP 503"));
   Png(2);

@@ -54,19 +54,26 @@ TEST(PictureCacheFiles, AreTheCacheNameWhenTheDirectoryLeavesRoomForIt) {
   for (std::size_t dirLength : {18u, 100u, 130u, 133u}) {
     const std::string dir = "/" + std::string(dirLength - 1, 'd');
     SCOPED_TRACE(dirLength);
-    auto file = PictureCacheFile(dir, link);
-    ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(*file, PictureCachePath(dir, link));
-    EXPECT_EQ(file->rfind('/'), dir.size()) << "directly inside the directory";
+    const std::string file = PictureCacheFile(dir, link);
+    EXPECT_EQ(file, PictureCachePath(dir, link));
+    EXPECT_EQ(file.rfind('/'), dir.size()) << "directly inside the directory";
   }
 }
 
-TEST(PictureCacheFiles, AreRefusedWhenTheCutPathWouldEndInsideTheDirectoryName) {
-  const std::string link = "https://example.org/Images/flags/japan.png";
-  for (std::size_t dirLength : {134u, 140u, 149u, 150u, 200u}) {
+TEST(PictureCacheFiles, AreNamedByAHashOfTheLinkInTheSameDirectoryWhereTheDirectoryLeavesNoRoom) {
+  const std::string japan = "https://example.org/Images/flags/japan.png";
+  const std::string chad = "https://example.org/Images/flags/chad.png";
+  for (std::size_t dirLength : {134u, 140u, 149u, 150u, 200u, 1000u}) {
     const std::string dir = "/cache/" + std::string(dirLength - 7, 'd');
     SCOPED_TRACE(dirLength);
-    EXPECT_FALSE(PictureCacheFile(dir, link).has_value()) << PictureCachePath(dir, link);
+    const std::string file = PictureCacheFile(dir, japan);
+    EXPECT_EQ(file.substr(0, dir.size() + 1), dir + "/");
+    const std::string name = file.substr(dir.size() + 1);
+    EXPECT_EQ(name.rfind("link-", 0), 0u) << name;
+    EXPECT_EQ(name.size(), 5u + 16u);
+    EXPECT_EQ(name.find_first_not_of("0123456789abcdef", 5), std::string::npos) << name;
+    EXPECT_EQ(PictureCacheFile(dir, japan), file) << "the same name at every look";
+    EXPECT_NE(PictureCacheFile(dir, chad), file) << "two links, two files";
   }
 }
 

@@ -1,15 +1,12 @@
 #include "platform/desktop/desktop_share_bridge.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <optional>
 
+#include "platform/posix/desktop_opener.h"
 #include "platform/posix/paths.h"
 
 namespace trivium {
@@ -79,28 +76,7 @@ std::string Timestamp() {
 }
 
 void OpenInViewer(const fs::path& file, Log& log) {
-  const std::string path = file.string();  // built before the fork: the child only execs
-  const pid_t pid = fork();
-  if (pid < 0) {
-    log.Warning("could not start the picture viewer");
-    return;
-  }
-  if (pid == 0) {
-    // A grandchild runs the viewer, so nobody has to wait for it and it leaves no zombie.
-    // It gets none of our standard streams: the runner's stdout is its JSON output.
-    if (fork() == 0) {
-      const int null = open("/dev/null", O_RDWR);
-      if (null >= 0) {
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-      }
-      // The path goes to xdg-open as one argument, never through a shell.
-      execlp("xdg-open", "xdg-open", path.c_str(), static_cast<char*>(nullptr));
-    }
-    _exit(0);
-  }
-  waitpid(pid, nullptr, 0);
+  if (!OpenWithDesktop(file.string())) log.Warning("could not start the picture viewer");
 }
 
 }  // namespace

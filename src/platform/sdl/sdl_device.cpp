@@ -1,16 +1,13 @@
 #include "platform/sdl/sdl_device.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "core/log.h"
+#include "platform/posix/desktop_opener.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace trivium {
@@ -36,33 +33,6 @@ bool HasDesktop() {
     if (value && *value) return true;
   }
   return false;
-}
-
-// Starts the desktop's opener detached, with the address as its one argument: no shell
-// ever sees it, so quotes or semicolons in a link are just part of the link.
-bool Spawn(const std::string& url) {
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    // The intermediate child exits at once, so the opener is never our zombie.
-    setsid();
-    const pid_t opener = fork();
-    if (opener == 0) {
-      const int devNull = open("/dev/null", O_RDWR);
-      if (devNull >= 0) {
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-      }
-      execvp(argv[0], const_cast<char* const*>(argv));
-      _exit(127);
-    }
-    _exit(opener < 0 ? 1 : 0);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -140,7 +110,7 @@ void SdlDevice::OpenLink(const std::string& url) {
     log.Info("open link: no desktop to open " + url);
     return;
   }
-  if (!Spawn(url)) {
+  if (!OpenWithDesktop(url)) {
     log.Warning("open link: could not start xdg-open for " + url);
     return;
   }

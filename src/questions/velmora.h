@@ -26,7 +26,15 @@ struct Velmora {
   bool operator==(const Velmora&) const = default;
 };
 
-// True when the question shows a picture (a reference of at least two characters).
-inline bool HasPicture(const Velmora& question) { return question.Image && question.Image->size() >= 2; }
+// True when the question shows a picture: a reference of at least two characters, counted
+// as code points, so that one "é" or no-break space (two bytes each) stays text-only.
+inline bool HasPicture(const Velmora& question) {
+  if (!question.Image) return false;
+  int characters = 0;
+  for (const char c : *question.Image) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters == 2) return true;
+  }
+  return false;
+}
 
 }  // namespace trivium

@@ -31,6 +31,10 @@ TEST_P(Layout, APictureOfTwoOrMoreCharactersChoosesThePictureSet) {
 
 INSTANTIATE_TEST_SUITE_P(Images, Layout,
                          ::testing::Values(LayoutCase{"Empty", "", true}, LayoutCase{"OneCharacter", "x", true},
+                                           LayoutCase{"OneTwoByteCharacter", "\xC3\xA9", true},
+                                           LayoutCase{"OneNoBreakSpace", "\xC2\xA0", true},
+                                           LayoutCase{"OneFourByteCharacter", "\xF0\x9F\x8C\x8D", true},
+                                           LayoutCase{"TwoTwoByteCharacters", "\xC3\xA9\xC3\xA9", false},
                                            LayoutCase{"TwoCharacters", "xy", false},
                                            LayoutCase{"BuiltInPicture", "flags/france", false}),
                          [](const auto& instance) { return std::string(instance.param.name); });

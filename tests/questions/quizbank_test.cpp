@@ -104,10 +104,13 @@ TEST_F(Quizbank, CheckReportsEveryProblemAnAuthorShouldFixAtItsLine) {
       "problems.xml:62: error: the picture link \"ftp://example.com/a.png\" of the question \"FTP link\" is not an http or https link\n",
       "problems.xml:70: warning: the picture name \"x\" of the question \"One letter\" has one character",
       "problems.xml:86: error: the picture name \"../secret\" of the question \"Escaping name\" leaves the Images folder\n",
+      // One character of two bytes is one character all the same.
+      "problems.xml:94: warning: the picture name \"\xC3\xA9\" of the question \"One accented letter\" has one character",
+      "problems.xml:102: warning: the picture name \"\xC2\xA0\" of the question \"One no-break space\" has one character",
   };
   for (const char* line : expected) EXPECT_NE(run.err.find(line), std::string::npos) << line << "\nin:\n" << run.err;
   EXPECT_EQ(run.err.find("Found picture"), std::string::npos) << "animals/cat exists as a .png";
-  EXPECT_EQ(run.out, "12 questions, 5 picture questions, 8 errors, 2 warnings\n");
+  EXPECT_EQ(run.out, "14 questions, 5 picture questions, 8 errors, 4 warnings\n");
 }
 
 TEST_F(Quizbank, CheckPassesACleanBankAndFindsPicturesByAnyExtension) {

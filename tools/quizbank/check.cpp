@@ -161,7 +161,7 @@ class BankChecker {
   void Sprite(const Velmora& question) {
     if (!question.Image || question.Image->empty()) return;
     const std::string& reference = *question.Image;
-    if (reference.size() == 1) {
+    if (!HasPicture(question)) {
       Warning(std::string("the picture name ") + Quote(reference) + " of the question " + label_ +
               " has one character, so the game shows the question without a picture");
       return;

@@ -1205,8 +1205,9 @@ def flag_canada(c):
 
 
 def flag_honduras(c):
+    # The turquoise blue of the 2022 law.
     h, w = c.h, c.w
-    blue = '#0073CF'
+    blue = '#00BCE4'
     hstripes(c, [blue, '#FFFFFF', blue])
     for dx, dy in ((0, 0), (-0.2, -0.07), (0.2, -0.07), (-0.2, 0.07), (0.2, 0.07)):
         c.fill(Star(w / 2 + dx * h, h / 2 + dy * h + h * 0.004, h * 0.05), blue)
@@ -1677,24 +1678,32 @@ def landmark_atomium(c):
     landmark_sky(c, '#60A5FA', '#E0F2FE')
     steel = '#CBD5E1'
     dark = '#64748B'
-    # Nine spheres on a cube stood on one corner: the corners seen from the side, joined
-    # by tubes, the centre sphere in the middle.
-    cx, cy, s = 300, 170, 120
-    pts = [(cx, cy - s), (cx - s * 0.9, cy - s * 0.35), (cx + s * 0.9, cy - s * 0.35), (cx - s * 0.35, cy - s * 0.2),
-           (cx + s * 0.35, cy + s * 0.2), (cx - s * 0.9, cy + s * 0.35), (cx + s * 0.9, cy + s * 0.35), (cx, cy + s)]
-    for a in range(len(pts)):
-        for b in range(a + 1, len(pts)):
-            (x0, y0), (x1, y1) = pts[a], pts[b]
-            if 0.9 * s < math.hypot(x1 - x0, y1 - y0) < 1.2 * s:
-                c.fill(Segment(x0, y0, x1, y1, 10), dark)
-    for x, y in pts:
-        c.fill(Segment(x, y, cx, cy, 10), dark)
+    # Nine spheres: the corners of a cube stood on one corner, and its centre. Seen from the
+    # side the corners lie on two rings of three between the top and the bottom one, so the
+    # near and far ones of the rings line up above and below the centre; the tubes are the
+    # cube's edges and its four long diagonals.
+    cx, cy, s = 300, 172, 150
+    r = s * math.sqrt(8) / 3
+    corners = [(0.0, -s, 0.0)]
+    corners += [(r * math.sin(math.radians(a)), -s / 3, math.cos(math.radians(a))) for a in (0, 120, 240)]
+    corners += [(r * math.sin(math.radians(a)), s / 3, math.cos(math.radians(a))) for a in (60, 180, 300)]
+    corners += [(0.0, s, 0.0)]
+    edges = [(0, 1), (0, 2), (0, 3), (7, 4), (7, 5), (7, 6),
+             (1, 4), (1, 6), (2, 4), (2, 5), (3, 5), (3, 6)]
+    pos = [(cx + x, cy + y) for x, y, _ in corners]
+    for a, b in edges:
+        c.fill(Segment(pos[a][0], pos[a][1], pos[b][0], pos[b][1], 9), dark)
+    for x, y in pos:
+        c.fill(Segment(x, y, cx, cy, 9), dark)
     c.fill(Segment(cx, cy + s, cx, GROUND, 14), dark)
-    c.fill(Segment(cx - s * 0.9, cy + s * 0.35, cx - s * 1.1, GROUND, 10), dark)
-    c.fill(Segment(cx + s * 0.9, cy + s * 0.35, cx + s * 1.1, GROUND, 10), dark)
-    for x, y in pts + [(cx, cy)]:
-        c.fill(Disc(x, y, 30), steel)
-        c.fill(Disc(x - 9, y - 9, 9), '#F8FAFC')
+    for k in (4, 5, 6):
+        x, y = pos[k]
+        c.fill(Segment(x, y, cx + (x - cx) * 1.5, GROUND, 8), dark)
+    # The far spheres first, so the near ones overlap them.
+    spheres = sorted([(z, x, y) for (x, y), (_, _, z) in zip(pos, corners)] + [(0.0, cx, cy)])
+    for z, x, y in spheres:
+        c.fill(Disc(x, y, 23), steel)
+        c.fill(Disc(x - 7, y - 7, 7), '#F8FAFC')
 
 
 def landmark_petronas_towers(c):

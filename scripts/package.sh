@@ -42,7 +42,9 @@ for variant in list random; do
     grep '"log":"error"' "$stage/$variant.out"; echo "package: the installed game logged an error" >&2; exit 1
   fi
 done
-mkdir -p build/package && cp "$stage"/installed-*.png build/package/
+# The runner's screenshots of the installed game are the ones the metainfo names under
+# the project's page (TRIVIUM_HOMEPAGE/screenshots/): published with each release.
+mkdir -p build/package/screenshots && cp "$stage"/*.png build/package/screenshots/
 test -s "$home/.local/share/trivium/prefs.json" || { echo "package: no preferences in the XDG data place" >&2; exit 1; }
 "$stage/root/usr/bin/quizbank" check --werror --assets "$stage/root/usr/share/trivium" \
   "$stage/root/usr/share/trivium/banks/general.xml" >/dev/null

@@ -53,11 +53,11 @@ echo "package: validators pass; the installed game plays both variants"
 # On a CI machine where we are root: the real thing, as a player installs and removes it.
 if [[ ( "${CI:-}" == "true" || -n "${TRIVIUM_PACKAGE_INSTALL:-}" ) && $(id -u) -eq 0 ]]; then
   export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq "$root/$deb" >/dev/null
+  apt-get install -y -qq -o DPkg::Lock::Timeout=300 "$root/$deb" >/dev/null
   dpkg -L trivium | sort >"$stage/files"
   test -f /usr/share/applications/io.trivium.Trivium.desktop
   (cd / && trivium --version >/dev/null)
-  apt-get purge -y -qq trivium >/dev/null
+  apt-get purge -y -qq -o DPkg::Lock::Timeout=300 trivium >/dev/null
   left=""
   while read -r path; do
     if [[ -f "$path" || -L "$path" ]]; then left+=" $path"; fi

@@ -92,9 +92,7 @@ std::optional<std::vector<std::uint8_t>> DirectoryResources::ReadBytes(const std
 }
 
 SpritePtr DirectoryResources::LoadPicture(const std::string& path) {
-  for (const auto& [name, picture] : pictures_) {
-    if (name == path) return picture;
-  }
+  if (SpritePtr kept = pictures_.Find(path)) return kept;
   auto file = Find(path, kPictureExtensions);
   if (!file) return nullptr;
   auto bytes = ReadFile(*file);
@@ -107,7 +105,7 @@ SpritePtr DirectoryResources::LoadPicture(const std::string& path) {
   auto picture = std::make_shared<Sprite>();
   picture->name = path;
   picture->bitmap = std::make_shared<const Bitmap>(std::move(decoded).Value());
-  pictures_.emplace_back(path, picture);
+  pictures_.Keep(path, picture);
   return picture;
 }
 

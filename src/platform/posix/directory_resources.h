@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/picture_lru.h"
 #include "core/services/resources.h"
 #include "core/types.h"
 
@@ -13,7 +15,12 @@ namespace trivium {
 
 class ImageCodec;
 
-// Resources in a directory on disk. Extensions tried in order for each kind.
+// The decoded pictures the loader keeps by path beyond those in use: a few screens' worth.
+inline constexpr std::size_t kPictureCacheBytes = std::size_t{32} << 20;
+
+// Resources in a directory on disk. Extensions tried in order for each kind. Decoded
+// pictures are kept within kPictureCacheBytes, least recently used first out; one that is
+// shown (held by a picture element or the game) is never let go.
 class DirectoryResources final : public Resources {
  public:
   DirectoryResources(std::filesystem::path root, ImageCodec& images, Log& log);
@@ -23,13 +30,16 @@ class DirectoryResources final : public Resources {
   SoundClipPtr LoadSound(const std::string& path) override;
   std::optional<std::filesystem::path> Locate(const std::string& path) override;
   const std::filesystem::path& Root() const { return root_; }
+  // The decoded pictures the loader keeps, for benchmarks and tests.
+  std::size_t PictureBytes() const { return pictures_.Bytes(); }
+  std::size_t PictureCount() const { return pictures_.Count(); }
 
  private:
   std::optional<std::filesystem::path> Find(const std::string& path, const std::vector<std::string>& extensions);
   std::filesystem::path root_;
   ImageCodec& images_;
   Log& log_;
-  std::vector<std::pair<std::string, SpritePtr>> pictures_;
+  PictureLru pictures_{kPictureCacheBytes};
   std::vector<std::pair<std::string, SoundClipPtr>> sounds_;
 };
 

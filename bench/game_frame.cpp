@@ -5,16 +5,11 @@
 // figure to watch (goal <= 10).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
-#include <vector>
-
+#include "frame_vs_copy.h"
 #include "list_game_host.h"
 #include "core/services/renderer.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 void BM_GameFrameVsFrameCopy(benchmark::State& state) {
   trivium::bench::ListGameHost game;
@@ -22,27 +17,7 @@ void BM_GameFrameVsFrameCopy(benchmark::State& state) {
     state.SkipWithError(game.error.c_str());
     return;
   }
-  const std::size_t frameBytes = std::size_t{trivium::kScreenWidth} * trivium::kScreenHeight * 4;
-  std::vector<std::uint8_t> from(frameBytes, 0x5A);
-  std::vector<std::uint8_t> to(frameBytes, 0);
-  double frameSeconds = 0, copySeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    game.Step();
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    std::memcpy(to.data(), from.data(), frameBytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    frameSeconds += std::chrono::duration<double>(t1 - t0).count();
-    copySeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["frame_ms"] = frameSeconds / n * 1e3;
-  state.counters["memcpy_ms"] = copySeconds / n * 1e3;
-  state.counters["ratio"] = frameSeconds / copySeconds;  // goal <= 10
+  trivium::bench::MeasureAgainstFrameCopy(state, "frame_ms", [&] { game.Step(); });
   state.counters["question_open"] = game.controller && !game.controller->Answered ? 1 : 0;
 }
 BENCHMARK(BM_GameFrameVsFrameCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -172,13 +172,20 @@ def game_canvas():
     # The controller's RetryButton is the category screen's; this one retries a picture.
     find(game, "RetryButton")["name"] = "ImageRetryButton"
 
-    # The countdown's pill goes with its label, so no empty pill stays while the timer is
-    # hidden after an answer.
-    pill = find(game, "TimerPill")
-    timer = find(pill, "TimerText")
-    timer["box"] = pill["box"]
-    timer["components"] = pill["components"] + timer["components"]
-    game["children"][game["children"].index(pill)] = timer
+    # The random game plays until the lives run out: no question count.
+    remove(game, "QuestionCounter")
+    # The answer sets are hidden while it offers to go on; the result card fills the middle.
+    result = el("ResultCard", (MARGIN, 880, W - 2 * MARGIN, 480), [picture(BAND, radius=RADIUS, shadow=6,
+                                                                          raycast=False)], [
+        text_el("ResultTitle", (48, 48, W - 2 * MARGIN - 96, 104), "", size=72, bold=True, wrap=False, shrink=True),
+        el("ResultStripe", ((W - 2 * MARGIN) // 2 - 80, 168, 160, 8), [picture(RIGHT, radius=4, raycast=False)]),
+        text_el("ResultAnswer", (48, 196, W - 2 * MARGIN - 96, 180), "", size=44, max_lines=3, shrink=True),
+        text_el("ResultPoints", (48, 384, W - 2 * MARGIN - 96, 72), "", size=40, bold=True, color=AMBER, wrap=False),
+    ])
+    layers = game["children"]
+    layers.insert(layers.index(find(game, "PointsFeedback")),
+                  base.feedback_layer("ResultFeedback", {"type": "ResultCard", "TextTop": 880, "PictureTop": 1216},
+                                     [result]))
 
     review = find(game, "ReviewPanel")
     remove(review, "CloseReviewButton")
@@ -240,6 +247,7 @@ def scene(categories):
         "keys": keys,
         "elements": [
             controller(),
+        ] + base.sound_elements() + [
             category_records(categories),
             el("AdmobManager", None, [{"type": "AdmobManager"}]),
             el("CaptureCamera", None, [{"type": "Camera", "canvas": "ScreenshotCanvas"}, {"type": "CamScreenshot"}]),

@@ -93,6 +93,14 @@ def pivot_centre(element):
     return element
 
 
+def pivot_right(element):
+    """The same rectangle with its pivot in the middle of its right edge."""
+    x, y, w, h = element.pop("box")
+    element["rect"] = {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [1, 0.5],
+                       "pos": [x + w, -(y + h / 2)], "size": [w, h]}
+    return element
+
+
 def label(text="", size=36, color=TEXT, bold=False, align="Center", wrap=True, max_lines=0, shrink=False):
     c = {"type": "Label", "text": text, "fontSize": size, "color": color, "bold": bold, "align": align, "wrap": wrap}
     if max_lines:
@@ -387,20 +395,39 @@ def game_screen_children(live):
 def game_canvas():
     bar = top_bar("GameTopBar", [
         small_button("PauseButton", (MARGIN, 52, 112, 96), "II", "PauseGame", size=40),
-        text_el("CurrentCategoryText", (184, 44, 520, 112), "", size=40, bold=True, max_lines=1, shrink=True),
-        text_el("ScoreText", (704, 44, 328, 112), "Score: 0", size=40, bold=True, align="Right", wrap=False),
+        text_el("CurrentCategoryText", (184, 28, 520, 88), "", size=40, bold=True, max_lines=1, shrink=True),
+        # The level of the category in play, under its name: answers toward the next level.
+        text_el("LevelCaption", (200, 120, 136, 48), "Level 1", size=28, color=TEXT_2, align="Left", wrap=False),
+        el("LevelTrack", (336, 136, 352, 14), [picture(TRACK, radius=7, raycast=False)], [
+            el("LevelFill", (0, 0, 352, 14), [picture(AMBER, radius=7, raycast=False, fill=0, fill_method="Horizontal"),
+                                              {"type": "LevelProgress", "Caption": "LevelCaption"}]),
+        ]),
+        # Pulses on a right answer, growing leftward from the right edge it is aligned to.
+        pivot_right(text_el("ScoreText", (704, 44, 328, 112), "Score: 0", size=40, bold=True, align="Right",
+                            wrap=False)),
     ])
+    # The countdown's pill is the label's own background, so no empty pill stays while the
+    # timer is hidden after an answer; the countdown bar under the stats row is the label's
+    # child and hides with it.
+    pill_x, pill_y = W - MARGIN - 240, 228
+    countdown = el("CountdownTrack", (MARGIN - pill_x, 108, W - 2 * MARGIN, 10),
+                   [picture(TRACK, radius=5, raycast=False)], [
+                       el("CountdownBar", (0, 0, W - 2 * MARGIN, 10),
+                          [picture(TEXT, radius=5, raycast=False, fill=1, fill_method="Horizontal"),
+                           {"type": "CountdownBar"}]),
+                   ])
     stats = [
         text_el("LivesIcon", (MARGIN, 232, 72, 88), "\u2665", size=56, color=LIVES, wrap=False),
-        el("LifeTrack", (136, 256, 360, 40), [picture(TRACK, radius=20, raycast=False)], [
-            el("LifeFill", (0, 0, 360, 40),
+        el("LifeTrack", (136, 256, 280, 40), [picture(TRACK, radius=20, raycast=False)], [
+            el("LifeFill", (0, 0, 280, 40),
                [picture(LIVES, radius=20, raycast=False, fill=1, fill_method="Horizontal")]),
         ]),
-        text_el("LivesText", (512, 232, 120, 88), "5", size=44, bold=True, align="Left", wrap=False),
-        el("TimerPill", (W - MARGIN - 240, 228, 240, 96), [picture(MENU_BUTTON, radius=48, raycast=False)], [
-            el("TimerText", (0, 0, 240, 96), [label("15''", size=52, bold=True, wrap=False),
-                                              {"type": "CountdownTint"}]),
-        ]),
+        text_el("LivesText", (432, 232, 96, 88), "5", size=44, bold=True, align="Left", wrap=False),
+        el("QuestionCounter", (528, 232, 248, 88),
+           [label("", size=30, color=TEXT_2, wrap=False, shrink=True), {"type": "QuestionCounter"}]),
+        el("TimerText", (pill_x, pill_y, 240, 96), [picture(MENU_BUTTON, radius=48, raycast=False),
+                                                   label("15''", size=52, bold=True, wrap=False),
+                                                   {"type": "CountdownTint"}], [countdown]),
     ]
     image_error = el("ImageErrorPanel", FRAME_BOX, [picture(BAND, radius=RADIUS, shadow=6)], [
         text_el("ImageErrorText", (48, 40, FRAME_BOX[2] - 96, 120), "This picture could not be loaded.", size=36,
@@ -430,8 +457,46 @@ def game_canvas():
     ], active=False)
     video = el("VideoAdPanel", (0, 0, W, H), None, [backdrop()], active=False)
     return el("GameCanvas", (0, 0, W, H), None,
-              [bar] + stats + game_screen_children(True) + [image_loading, image_error] + after +
-              [review, quit_panel, video], active=False)
+              [bar] + stats + game_screen_children(True) + [image_loading, image_error] + play_feedback() +
+              after + [review, quit_panel, video], active=False)
+
+
+def feedback_layer(name, component, children=None):
+    """A full-screen holder of one feedback effect; the effect shows and moves its children."""
+    return el(name, (0, 0, W, H), [component], children)
+
+
+def play_feedback():
+    """What a question shows besides its own views: points, shake, time-out, streak."""
+    popup = el("PointsPopup", (0, 0, 240, 104), [picture(AMBER, radius=52, shadow=6, raycast=False)],
+               [text_el("PointsText", (0, 0, 240, 104), "+0", size=56, bold=True, color=TEXT_DARK, wrap=False)])
+    banner = pivot_centre(el("TimeUpBanner", (144, 812, W - 288, 136),
+                             [picture(AMBER, radius=RADIUS, shadow=6, raycast=False)],
+                             [text_el("TimeUpText", (0, 0, W - 288, 136), "Time's up!", size=64, bold=True,
+                                      color=TEXT_DARK, wrap=False)]))
+    # Hangs on the lower edge of the question card.
+    badge = pivot_centre(el("StreakBadge", (W - MARGIN - 32 - 296, 770, 296, 64),
+                            [picture(AMBER, radius=32, shadow=6, raycast=False)],
+                            [text_el("StreakText", (0, 0, 296, 64), "", size=34, bold=True, color=TEXT_DARK,
+                                     wrap=False)]))
+    return [
+        feedback_layer("StreakFeedback", {"type": "StreakBadge"}, [badge]),
+        feedback_layer("WrongFeedback", {"type": "AnswerShake"}),
+        feedback_layer("TimeUpFeedback", {"type": "TimeUpBanner", "TextCentreY": 880,
+                                          "PictureCentreY": FRAME_BOX[1] + FRAME_BOX[3] // 2}, [banner]),
+        feedback_layer("PointsFeedback", {"type": "PointsPopup", "ScoreText": "ScoreText"}, [popup]),
+    ]
+
+
+def sound_elements():
+    """Button clicks and the menus' music, each on a sound player of its own."""
+    return [
+        el("ClickSound", None, [{"type": "SoundPlayer", "volume": 0.6},
+                                {"type": "ButtonClickSound", "Click": "sounds/click"}]),
+        el("MenuMusic", None, [{"type": "SoundPlayer", "volume": 0.35},
+                               {"type": "MenuMusic", "Loop": "sounds/menu_loop", "MenuCanvas": "MenuCanvas",
+                                "CategoryCanvas": "CategoryCanvas"}]),
+    ]
 
 
 def screenshot_canvas():
@@ -485,6 +550,7 @@ def scene():
         "keys": keys,
         "elements": [
             controller(),
+        ] + sound_elements() + [
             el("AdmobManager", None, [{"type": "AdmobManager"}]),
             el("CaptureCamera", None, [{"type": "Camera", "canvas": "ScreenshotCanvas"}, {"type": "CamScreenshot"}]),
             el("Background", (0, 0, W, H), [picture(BG, raycast=False)]),

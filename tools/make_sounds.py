@@ -8,6 +8,7 @@ writes into SOUNDS_DIR (default: assets/sounds next to tools/):
     fail.wav      a soft, low, falling blip (wrong answer or time-out)
     ticking.wav   five seconds of soft clock ticks, one a second (the last five seconds)
     click.wav     a tiny click for buttons
+    menu_loop.wav eight seconds of a soft bell arpeggio over a low pad, looping (the menus)
 
 44.1 kHz, 16-bit, mono. Every clip is normalised to a peak of -6 dBFS so the set plays at
 one loudness, and starts and ends with a short fade so no clip begins or stops with a pop.
@@ -100,6 +101,33 @@ def click():
     return clip
 
 
+def pad(freqs, seconds, attack=0.8, release=1.2):
+    """A soft sustained chord: plain sines under a slow swell and fade."""
+    out = []
+    n = int(round(seconds * RATE))
+    for i in range(n):
+        t = i / RATE
+        env = min(1.0, t / attack, (seconds - t) / release)
+        out.append(env * sum(math.sin(2 * math.pi * f * t) for f in freqs) / len(freqs))
+    return out
+
+
+def menu_loop():
+    # Two bars of four chords (C, A minor, F, G), each a low pad with a rising bell arpeggio
+    # on top. Every note has died away by the end, so the loop starts over without a seam.
+    chords = [(261.63, 329.63, 392.00), (220.00, 261.63, 329.63), (174.61, 220.00, 261.63),
+              (196.00, 246.94, 293.66)]
+    length = 2.0
+    clip = silence(len(chords) * length)
+    for k, chord in enumerate(chords):
+        at = k * length
+        mix(clip, [0.5 * v for v in pad([f / 2 for f in chord], length)], at)
+        for j, f in enumerate(chord + (chord[0] * 2,)):
+            note = bell(f * 2, min(0.9, len(clip) / RATE - (at + j * 0.4)), 0.35)
+            mix(clip, [0.35 * v for v in note], at + j * 0.4)
+    return clip
+
+
 def finish(samples):
     n = len(samples)
     fade_in, fade_out = int(EDGE_FADE * RATE), int(TAIL_FADE * RATE)
@@ -117,7 +145,7 @@ def write_wav(path, samples):
         w.writeframes(data)
 
 
-CLIPS = [('correct', correct), ('fail', fail), ('ticking', ticking), ('click', click)]
+CLIPS = [('correct', correct), ('fail', fail), ('ticking', ticking), ('click', click), ('menu_loop', menu_loop)]
 
 
 def main(argv):

@@ -1,6 +1,8 @@
 #include "menus/register.h"
 
+#include "menus/button_click_sound.h"
 #include "menus/category_canvas_setter.h"
+#include "menus/menu_music.h"
 #include "menus/random_text.h"
 #include "menus/ui_animator.h"
 
@@ -10,6 +12,8 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
   registry.Register<UIAnimator>();
   registry.Register<RandomText>();
   registry.Register<CategoryCanvasSetter>();
+  registry.Register<ButtonClickSound>();
+  registry.Register<MenuMusic>();
 }
 
 }  // namespace trivium

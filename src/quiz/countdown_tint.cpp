@@ -7,6 +7,10 @@
 
 namespace trivium {
 
+bool CountdownWarns(const QuizController& controller, float warningSeconds) {
+  return !controller.GameOver && controller.TimeLeft <= warningSeconds;
+}
+
 void CountdownTint::Reflect(FieldVisitor& v) {
   v.ColorValue("WarningColor", WarningColor);
   v.Float("WarningSeconds", WarningSeconds, FieldRole::Editor, {0, 60});
@@ -21,8 +25,7 @@ void CountdownTint::Start() {
 void CountdownTint::Update() {
   QuizController* controller = controller_.Get();
   if (!controller || !label_) return;
-  const bool warning = !controller->GameOver && controller->TimeLeft <= WarningSeconds;
-  label_->color = warning ? WarningColor : normal_;
+  label_->color = CountdownWarns(*controller, WarningSeconds) ? WarningColor : normal_;
 }
 
 }  // namespace trivium

@@ -9,6 +9,9 @@ namespace trivium {
 class Label;
 class QuizController;
 
+// The warning of the last seconds, which the countdown's label and its bar show alike.
+bool CountdownWarns(const QuizController& controller, float warningSeconds);
+
 class CountdownTint final : public Component {
  public:
   static constexpr std::string_view kTypeName = "CountdownTint";

@@ -12,6 +12,7 @@
 
 #include "ads/test_method.h"
 #include "quiz/download_mode.h"
+#include "quiz/judgement.h"
 #include "questions/velmora.h"
 #include "core/routine.h"
 #include "core/scene/component.h"
@@ -210,6 +211,16 @@ class QuizController : public Component {
   // The path of the screenshot file of a name ("" when the scene has no screenshot camera).
   std::string ScreenshotPath(const std::string& name) const;
 
+  // ---- What the feedback of the game screen observes --------------------------------
+  const GameTally& Tally() const { return tally_; }
+  // True while a question is being put on screen (until its countdown starts).
+  bool Presenting() const { return presentation_.Running(); }
+  // Calls the listener at every judgement, in its frame, while the owner lives.
+  void ListenToJudgements(const Component& owner, JudgementFeed::Listener listener);
+  // The level and the count toward the next one, as stored for the game being played.
+  int StoredLevel() const;
+  int StoredCorrectAnswers() const;
+
  protected:
   enum class BankSource { Online, Builtin, Hybrid };
   enum class GameEnd { OutOfLives, AllAnswered };
@@ -285,6 +296,10 @@ class QuizController : public Component {
   // kills both first, so the menu ends as the last request left it.
   TweenHandle pageFadeOut_;
   TweenHandle pageFadeIn_;
+  GameTally tally_;
+  JudgementFeed judgements_;
+  Judgement lastJudgement_;
+  void Judged(JudgementKind kind, int button, float points);
   void BeginPageChange();
   void FadePage(FadeGroup* group, float to, TweenHandle& handle, void (QuizController::*onDone)());
   void PageShownIn();

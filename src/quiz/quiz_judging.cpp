@@ -73,6 +73,7 @@ void QuizController::TimeOutQuestion() {
   SetLives();
   captureCall_ = host.scheduler.Invoke(this, &QuizController::CaptureScreenshot, 0.5);
   Answered = true;
+  Judged(JudgementKind::TimeOut, -1, 0);
 }
 
 void QuizController::Answers(int ButtonIndex) {
@@ -87,8 +88,10 @@ void QuizController::Answers(int ButtonIndex) {
     RecordJudgement(1);
     StopSoundIfPlaying();
     PlayClip(CorrectSound);
+    const float before = scoreCount;
     SetScore();
     InputCorrect();
+    Judged(JudgementKind::Right, ButtonIndex, scoreCount - before);
   } else {
     RecordJudgement(0);
     StopSoundIfPlaying();
@@ -98,6 +101,7 @@ void QuizController::Answers(int ButtonIndex) {
     InputCorrect();
     if (AvailableLives > 0) --AvailableLives;
     SetLives();
+    Judged(JudgementKind::Wrong, ButtonIndex, 0);
   }
   captureCall_ = host.scheduler.Invoke(this, &QuizController::CaptureScreenshot, 0.5);
 }
@@ -188,6 +192,8 @@ void QuizController::ShowContinue() {
   ResetAnswerColors(true);
   if (CamScreenshot* camera = CamScreenshot::Instance()) camera->CaptureScreenshot(ShareImageName);
   ReadBackScreenshot();
+  lastJudgement_.offer = true;
+  judgements_.Publish(lastJudgement_);
 }
 
 void QuizController::Continue() {
@@ -234,6 +240,24 @@ void QuizController::checkLives() {
   }
   if (GameOver) AdPacing();
 }
+
+void QuizController::Judged(JudgementKind kind, int button, float points) {
+  tally_.Add(kind);
+  Judgement judgement{kind, button, CorrectAnswer, points, {}};
+  if (CorrectAnswer >= 0 && CorrectAnswer < static_cast<int>(AnswersAvailable.size())) {
+    judgement.rightAnswer = AnswersAvailable[static_cast<std::size_t>(CorrectAnswer)].Choices.value_or("");
+  }
+  lastJudgement_ = judgement;
+  judgements_.Publish(judgement);
+}
+
+void QuizController::ListenToJudgements(const Component& owner, JudgementFeed::Listener listener) {
+  judgements_.Listen(owner.AliveToken(), std::move(listener));
+}
+
+int QuizController::StoredLevel() const { return GetHost().prefs.GetInt(LevelKey(), 1); }
+
+int QuizController::StoredCorrectAnswers() const { return GetHost().prefs.GetInt(CorrectAnswersKey(), 0); }
 
 void QuizController::StartNextQuestion() { presentation_ = GetHost().scheduler.Start(this, NextQuestion()); }
 

@@ -110,6 +110,7 @@ void QuizController::PrepareNewGame() {
 
   score = 0;
   scoreCount = 0;
+  tally_ = {};
   ResetQuestionOrder();
   SetText(ScoreText, Prefix + "0");
 

@@ -1,13 +1,27 @@
 #include "quiz/register.h"
 
 #include "quiz/answer_mark.h"
+#include "quiz/answer_shake.h"
+#include "quiz/countdown_bar.h"
 #include "quiz/countdown_tint.h"
+#include "quiz/level_progress.h"
+#include "quiz/points_popup.h"
+#include "quiz/result_card.h"
+#include "quiz/streak_badge.h"
+#include "quiz/time_up_banner.h"
 
 namespace trivium {
 
 void RegisterQuizComponents(ComponentRegistry& registry) {
   registry.Register<AnswerMark>();
   registry.Register<CountdownTint>();
+  registry.Register<CountdownBar>();
+  registry.Register<PointsPopup>();
+  registry.Register<AnswerShake>();
+  registry.Register<TimeUpBanner>();
+  registry.Register<StreakBadge>();
+  registry.Register<LevelProgress>();
+  registry.Register<ResultCard>();
 }
 
 }  // namespace trivium

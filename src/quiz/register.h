@@ -3,7 +3,7 @@
 
 namespace trivium {
 
-// The quiz's own scene components: the answer marks and the countdown tint.
+// The quiz's own scene components: the answer marks, the countdown tint and the feedback of play.
 void RegisterQuizComponents(ComponentRegistry& registry);
 
 }  // namespace trivium

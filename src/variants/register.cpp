@@ -7,6 +7,7 @@
 #include "variants/demo2_controller.h"
 #include "variants/demo2_native_share.h"
 #include "variants/demo2_xml_downloader.h"
+#include "variants/question_counter.h"
 
 namespace trivium {
 
@@ -19,6 +20,7 @@ void RegisterVariantComponents(ComponentRegistry& registry) {
   registry.Register<Demo2Controller>();
   registry.Register<Demo2NativeShare>();
   registry.Register<Demo2XmlDownloader>();
+  registry.Register<QuestionCounter>();
 }
 
 }  // namespace trivium

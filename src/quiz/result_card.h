@@ -1,0 +1,44 @@
+#pragma once
+// While the random game offers to continue, its answer sets are hidden; this card fills the
+// middle of the screen meanwhile: right, wrong or out of time, the right answer, and the
+// points earned. The card is this element's first child; its labels are found by name.
+#include "quiz/play_effect.h"
+
+namespace trivium {
+
+class Label;
+
+class ResultCard final : public PlayEffect {
+ public:
+  static constexpr std::string_view kTypeName = "ResultCard";
+  std::string_view TypeName() const override { return kTypeName; }
+  void Reflect(FieldVisitor& v) override;
+  void Start() override;
+  void Update() override;
+
+  std::string RightTitle = "Right!";
+  std::string WrongTitle = "Not quite";
+  std::string TimeOutTitle = "Time's up!";
+  std::string AnswerPrefix = "The answer: ";
+  std::string PointsFormat = " points";  // after "+N"
+  std::string NoPoints = "No points, one life lost";
+  Color RightColor{0.086f, 0.639f, 0.290f, 1};
+  Color WrongColor{0.863f, 0.149f, 0.149f, 1};
+  Color TimeOutColor{0.961f, 0.620f, 0.043f, 1};
+  // Where the card's top edge goes: a picture question keeps its picture in view above it.
+  float TextTop = 880;
+  float PictureTop = 1216;
+
+ protected:
+  void OnJudged(const Judgement& judgement) override;
+  void OnOffered(const Judgement& judgement) override;
+
+ private:
+  Element* card_ = nullptr;
+  Label* title_ = nullptr;
+  Label* answer_ = nullptr;
+  Label* points_ = nullptr;
+  Element* stripe_ = nullptr;
+};
+
+}  // namespace trivium

@@ -128,7 +128,9 @@ TEST_F(Feedback, TheStreakShowsFromTheThirdRightInARowAndEndsAtAWrongAnswerOrATi
     if (step.judgement == 'W') PressWrong();
     if (step.judgement == 'T') TimeOut();
     EXPECT_EQ(Shown("StreakBadge"), step.badge != nullptr);
-    if (step.badge) EXPECT_EQ(Text("StreakText"), step.badge);
+    if (step.badge) {
+      EXPECT_EQ(Text("StreakText"), step.badge);
+    }
     NextOpen();
   }
   EXPECT_EQ(controller->Tally().bestStreak, 4);

@@ -217,17 +217,20 @@ def pause_canvas():
 
 def game_over_canvas():
     over = base.game_over_canvas()
-    remove(over, "CurCategoryText")
-    remove(over, "RestartButton")
-    remove(over, "MenuButton")
-    # Without the category line and the restart the card is shorter, and the score moves up
-    # into the category line's place so that no empty band is left under the title.
-    find(over, "FinalScore")["box"][1] = 152
-    find(over, "CurHighscore")["box"][1] = 368
+    for name in ("CurCategoryText", "RestartButton", "MenuButton", "ScoreCountUp", "NewBest", "GameSummary"):
+        remove(over, name)
+    # Without the category line the score moves up into its place, so that no empty band is
+    # left under the title. Playing again goes back to the wheel for a new spin, as a new game
+    # of this variant starts from the category screen.
+    score_box = (48, 152, W - 288, 200)
+    find(over, "FinalScore")["box"] = list(score_box)
+    find(over, "CurHighscore")["box"] = [48, 412, W - 288, 220]
     over_card = find(over, "GameOverCard")
-    over_card["box"] = [96, 528, W - 192, 816]
-    over_card["children"].append(
-        action_button("MenuButton", (48, 632, W - 288, 136), "Back to the menu", "MainMenu"))
+    over_card["box"] = [96, 408, W - 192, 1104]
+    over_card["children"] += base.game_over_extras(score_box, 348, 656) + [
+        action_button("PlayAgainButton", (48, 752, W - 288, 136), "Play again", "PlayAgain"),
+        small_button("MenuButton", (48, 920, W - 288, 136), "Back to the menu", "MainMenu", size=44),
+    ]
     return over
 
 

@@ -521,15 +521,38 @@ def pause_canvas():
     ], active=False)
 
 
+def game_over_extras(score_box, best_y, summary_y):
+    """What the card adds to the score texts: the count-up over the score, "New best!" and the
+    summary line; `score_box` is the card-relative box of FinalScore."""
+    x, y, w, h = score_box
+    return [
+        # The count runs on a cover of the card's colour over the score label.
+        el("ScoreCountUp", score_box, [picture(BAND, raycast=False)],
+           [text_el("ScoreCountText", (0, 0, w, h), "0", size=128, bold=True, color=AMBER, wrap=False, shrink=True)],
+           active=False),
+        pivot_centre(el("NewBest", ((W - 192 - 320) // 2, best_y, 320, 64),
+                        [picture(AMBER, radius=32, shadow=6, raycast=False)],
+                        [text_el("NewBestText", (0, 0, 320, 64), "New best!", size=36, bold=True, color=TEXT_DARK,
+                                 wrap=False)], active=False)),
+        text_el("GameSummary", (48, summary_y, W - 288, 72), "", size=32, color=TEXT_2, wrap=False, shrink=True),
+    ]
+
+
+def game_over_summary():
+    return {"type": "GameOverSummary", "ScoreCountUp": "ScoreCountUp", "NewBest": "NewBest",
+            "Summary": "GameSummary"}
+
+
 def game_over_canvas():
+    score_box = (48, 240, W - 288, 200)
     return el("GameOverCanvas", (0, 0, W, H), None, [
         backdrop(),
-        card("GameOverCard", (96, 360, W - 192, 1200), [
+        el("GameOverCard", (96, 360, W - 192, 1200), [picture(BAND, radius=RADIUS, shadow=6), game_over_summary()], [
             text_el("GameOverTitle", (48, 48, W - 288, 80), "Game over", size=44, color=TEXT_2, wrap=False),
             text_el("CurCategoryText", (48, 136, W - 288, 80), "", size=44, bold=True, max_lines=1, shrink=True),
-            text_el("FinalScore", (48, 240, W - 288, 200), "", size=128, bold=True, color=AMBER, wrap=False,
-                    shrink=True),
-            text_el("CurHighscore", (48, 456, W - 288, 240), "", size=44, max_lines=4),
+            text_el("FinalScore", score_box, "", size=128, bold=True, color=AMBER, wrap=False, shrink=True),
+            text_el("CurHighscore", (48, 500, W - 288, 220), "", size=44, max_lines=4),
+        ] + game_over_extras(score_box, 436, 744) + [
             action_button("RestartButton", (48, 840, W - 288, 136), "Play again", "RestartGame"),
             small_button("MenuButton", (48, 1008, W - 288, 136), "Menu", "MainMenu", size=44),
         ]),

@@ -9,8 +9,12 @@
 
 namespace trivium {
 
+QuizController* PlayEffect::Controller() const {
+  if (!controller_) controller_ = GetScene().FindAny<QuizController>();
+  return controller_.Get();
+}
+
 void PlayEffect::Start() {
-  controller_ = GetScene().FindAny<QuizController>();
   if (QuizController* c = Controller()) {
     c->ListenToJudgements(*this, [this](const Judgement& j) { j.offer ? OnOffered(j) : OnJudged(j); });
   }

@@ -14,7 +14,8 @@ class PlayEffect : public Component {
   void Start() override;
 
  protected:
-  QuizController* Controller() const { return controller_.Get(); }
+  // Found at the first need: a card can be shown (OnEnable) before its first Start.
+  QuizController* Controller() const;
   double Now() const;
   // The answer button k (0 to 3) of the set in use, or null.
   Element* ActiveButton(int k) const;
@@ -24,7 +25,7 @@ class PlayEffect : public Component {
   virtual void OnOffered(const Judgement&) {}
 
  private:
-  ComponentRef<QuizController> controller_;
+  mutable ComponentRef<QuizController> controller_;
 };
 
 // A 0..1 progress of an effect that began at `start` and lasts `seconds`.

@@ -4,6 +4,7 @@
 #include "quiz/answer_shake.h"
 #include "quiz/countdown_bar.h"
 #include "quiz/countdown_tint.h"
+#include "quiz/game_over_summary.h"
 #include "quiz/level_progress.h"
 #include "quiz/points_popup.h"
 #include "quiz/result_card.h"
@@ -22,6 +23,7 @@ void RegisterQuizComponents(ComponentRegistry& registry) {
   registry.Register<StreakBadge>();
   registry.Register<LevelProgress>();
   registry.Register<ResultCard>();
+  registry.Register<GameOverSummary>();
 }
 
 }  // namespace trivium

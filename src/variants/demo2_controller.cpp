@@ -63,6 +63,7 @@ void Demo2Controller::Operations(OperationTable& ops) {
   QuizController::Operations(ops);
   ops.Add("RandomCategory", [this] { RandomCategory(); });
   ops.Add("ShowRetryAdPanel", [this] { ShowRetryAdPanel(); });
+  ops.Add("PlayAgain", [this] { PlayAgain(); });
   ops.Add("PlayGame", [this] { PlayGame(); });
 }
 
@@ -133,6 +134,11 @@ void Demo2Controller::RandomCategory() {
 }
 
 void Demo2Controller::ShowRetryAdPanel() { RandomCategory(); }
+
+void Demo2Controller::PlayAgain() {
+  MainMenu();
+  StartGame();
+}
 
 Routine Demo2Controller::CategoryLoop() {
   Playing = true;

@@ -26,6 +26,9 @@ class Demo2Controller final : public QuizController {
   void StartGame() override;
   void RandomCategory();
   void ShowRetryAdPanel();
+  // The game-over card's Play again: this game starts anew from the category screen, so it
+  // leaves the card for the menu and opens the wheel.
+  void PlayAgain();
   void HideCategory() override;
   void PlayGame();
   void CloseError() override;

@@ -1,0 +1,40 @@
+#pragma once
+// The game-over card celebrates: the score counts up from 0, "New best!" shows when the
+// stored high score was beaten, and a summary line gives the right answers of the questions
+// judged, the accuracy and the best streak. The score texts of the card are never touched:
+// the count runs on a cover of its own over the score label, which is uncovered when it ends.
+#include "quiz/play_effect.h"
+
+namespace trivium {
+
+class Label;
+
+class GameOverSummary final : public PlayEffect {
+ public:
+  static constexpr std::string_view kTypeName = "GameOverSummary";
+  std::string_view TypeName() const override { return kTypeName; }
+  void Reflect(FieldVisitor& v) override;
+  void OnEnable() override;
+  void Update() override;
+
+  Element* ScoreCountUp = nullptr;  // the cover over the score label; its first child counts
+  Element* NewBest = nullptr;
+  Element* Summary = nullptr;       // the summary line
+  float CountSeconds = 1.2f;
+  float PopSeconds = 0.35f;
+  std::string RightWord = " right";
+  std::string StreakWords = "best streak ";
+  std::string Separator = "  \u00b7  ";
+
+ private:
+  void Finish();
+  Label* count_ = nullptr;
+  float target_ = 0;
+  double start_ = -1;  // scaled time at which the card came up; negative when nothing runs
+};
+
+// "7 / 10 right  ·  70 %  ·  best streak 4" (the accuracy rounded, 0 % with nothing judged).
+std::string SummaryLine(const GameTally& tally, const std::string& rightWord, const std::string& streakWords,
+                        const std::string& separator);
+
+}  // namespace trivium

@@ -44,11 +44,12 @@ CATEGORIES = [
 ]
 
 # Categories whose banks are downloaded from the local bank server of docs/content.md
-# (python3 -m http.server 8642 --directory assets): name, mode, address, built-in copy,
-# key stem, tile picture. The hybrid one plays its built-in copy when no server answers.
+# (python3 -m http.server 8642 --bind 127.0.0.1 --directory assets): name, mode, address,
+# built-in copy, key stem, tile picture. Both are hybrid, so that a default run, with no
+# server, plays every tile from its built-in copy; online-only categories are for test scenes.
 BANK_SERVER = "http://127.0.0.1:8642"
 DOWNLOADED_CATEGORIES = [
-    ("World Capitals", "Online", BANK_SERVER + "/banks/online/capitals.xml", "", "WorldCapitals",
+    ("World Capitals", "Hybrid", BANK_SERVER + "/banks/online/capitals.xml", "banks/capitals", "WorldCapitals",
      "Images/categories/capitals"),
     ("Science Extra", "Hybrid", BANK_SERVER + "/banks/online/science_extra.xml", "banks/science_extra", "ScienceExtra",
      "Images/categories/science_extra"),

@@ -182,9 +182,13 @@ int App::Run() {
   DataPaths paths = ResolveDataPaths(options_.dataDir);
   std::uint64_t seed = options_.seed.value_or(FreshSeed());
 
-  if (!options_.headless && !HasDisplay()) {
-    log.Warning("no display is set (DISPLAY, WAYLAND_DISPLAY): the window cannot be seen; run under xvfb-run, "
-                "or use --headless --script FILE");
+  // Without a display the window would open nowhere and the game run unseen, forever. A
+  // video driver named in the environment (a console or off-screen one) is the player's
+  // own choice and needs neither variable.
+  const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
+  if (!options_.headless && !HasDisplay() && !(videoDriver && *videoDriver)) {
+    return StartupError("no display is set (DISPLAY, WAYLAND_DISPLAY): the window cannot be seen; run under "
+                        "xvfb-run, or use --headless --script FILE");
   }
   auto sdl = CreateSdlBackends(
       SdlOptions{.headless = options_.headless, .title = "Trivium", .fontDir = assets / "fonts"}, log);

@@ -87,6 +87,21 @@ TEST_F(ProgramRuns, aFailedScriptKeepsWhatTheGameWroteAsAKillWould) {
   EXPECT_EQ((*PrefsLine())["DemoFades"], 1);
 }
 
+TEST_F(ProgramRuns, withoutADisplayOrHeadlessTheGameSaysSoAndExitsInsteadOfRunningUnseen) {
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 '" + program.string() +
+                              "' --data-dir '" + (dir / "data").string() + "' 2>&1";
+  FILE* out = ::popen(command.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  char buffer[4096];
+  std::string text;
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
+  const int status = ::pclose(out);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "124 is the time-out: the game ran on unseen";
+  EXPECT_NE(text.find("no display is set (DISPLAY, WAYLAND_DISPLAY)"), std::string::npos) << text;
+  EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+}
+
 TEST_F(ProgramRuns, everythingPrintedIsJsonLinesAndLoadErrorsAreNamed) {
   fs::path bad = dir / "bad.json";
   std::ofstream(bad) << R"({"elements": [{"name": "A", "colour": 1}]})";

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "demo2_fixture.h"
 #include "online_fixture.h"
 #include "questions/velmora_container.h"
 #include "questions/text_reader.h"
@@ -30,11 +31,12 @@ std::vector<Velmora> ReadBank(const std::string& relative, Log& log) {
 
 using ShippedOnline = OnlineListGame;
 
-TEST_F(ShippedOnline, TheListGameOffersAnOnlineAndAHybridCategoryOnTheLocalBankServer) {
+TEST_F(ShippedOnline, TheListGameOffersTwoHybridCategoriesOnTheLocalBankServer) {
   Load();
   Demo1XmlDownloader& capitals = *E("/CategoryCanvas/CategoryGroup/CategoryWorldCapitals").Get<Demo1XmlDownloader>();
-  EXPECT_EQ(capitals.Mode, DownloadMode::Online);
+  EXPECT_EQ(capitals.Mode, DownloadMode::Hybrid);
   EXPECT_EQ(capitals.OnlinePath, kServer + "/banks/online/capitals.xml");
+  EXPECT_EQ(capitals.OfflinePath, "banks/capitals");
   Demo1XmlDownloader& extra = *E("/CategoryCanvas/CategoryGroup/CategoryScienceExtra").Get<Demo1XmlDownloader>();
   EXPECT_EQ(extra.Mode, DownloadMode::Hybrid);
   EXPECT_EQ(extra.OnlinePath, kServer + "/banks/online/science_extra.xml");
@@ -45,16 +47,47 @@ TEST_F(ShippedOnline, TheListGameOffersAnOnlineAndAHybridCategoryOnTheLocalBankS
   EXPECT_NE(extra.PerformanceText, nullptr);
 }
 
-TEST_F(ShippedOnline, WithoutABankServerTheHybridCategoryPlaysItsBuiltInCopy) {
-  sim.resources.AddText("banks/science_extra", ReadAsset("banks/science_extra.xml"));
+TEST_F(ShippedOnline, WithoutABankServerEveryTilePlays) {
+  for (const char* stem : {"general", "science", "history", "geography", "sport", "flags", "capitals", "science_extra"}) {
+    sim.resources.AddText(std::string("banks/") + stem, ReadAsset(std::string("banks/") + stem + ".xml"));
+  }
   Load();
   sim.Click("PlayButton");
-  sim.Click("/CategoryCanvas/CategoryGroup/CategoryScienceExtra");
-  clock.Mark();
-  clock.StepTo(2 * kFps);  // nothing answers: the error at the first poll, the game a second later
-  EXPECT_TRUE(Started());
-  EXPECT_FALSE(controller->OnlineMode);
-  EXPECT_EQ(Text("CurrentCategoryText"), "Science Extra");
+  const std::vector<Demo1XmlDownloader*> tiles = controller->GameCategories;
+  ASSERT_EQ(tiles.size(), 8u);
+  for (Demo1XmlDownloader* tile : tiles) {
+    SCOPED_TRACE(tile->Name);
+    sim.Click(tile->GetElement().Path());
+    clock.Mark();
+    clock.StepTo(2 * kFps);  // nothing answers: the error at the first poll, the game a second later
+    EXPECT_TRUE(Started());
+    EXPECT_FALSE(Shown("ErrorPanel"));
+    EXPECT_FALSE(controller->OnlineMode);
+    EXPECT_EQ(Text("CurrentCategoryText"), tile->Name);
+    sim.Click("PauseButton");
+    sim.Click("ForfeitButton");
+    sim.Click("PlayButton");
+  }
+}
+
+using ShippedRandomOnline = RandomGame;
+
+TEST_F(ShippedRandomOnline, WithoutABankServerTheRandomGamesDownloadedCategoriesPlayTheirBuiltInCopies) {
+  SetAllBanks(TextQuestions(3));
+  Load(8);
+  for (int record : {6, 7}) {
+    SCOPED_TRACE(NameOf(record));
+    EXPECT_EQ(Record(record).Mode, DownloadMode::Hybrid);
+    OpenCategories();
+    controller->r = record;  // where the roulette would have landed
+    controller->PlayGame();
+    sim.StepUntil([&] { return Shown("GameCanvas") || Shown("ErrorPanel"); }, 5);
+    EXPECT_TRUE(Shown("GameCanvas"));
+    EXPECT_FALSE(controller->OnlineMode);
+    EXPECT_EQ(Text("CurrentCategoryText"), NameOf(record));
+    sim.Click("PauseButton");
+    sim.Click("ForfeitButton");
+  }
 }
 
 TEST_F(ShippedOnline, TheOnlineCapitalsCategoryPlaysItsPicturesFromTheCache) {

@@ -968,8 +968,11 @@ class Parser {
       if (!nameOk) return Fail(At(value), std::string("\"") + std::string(value) + "\" is not an encoding name");
       declaredEncoding_ = value;
       if (!EncodingAgrees(value)) {
-        return Fail(At(value), std::string("the declaration names encoding ") + std::string(value) + ", but the byte-order mark says " +
-                                   (encoding_ == TextEncoding::Utf8WithBom ? "UTF-8" : TextEncodingName(encoding_)));
+        // The mark has decided already and the text has been read by it; the declaration
+        // is only a label, and a wrong one is worth telling the author, not a refusal.
+        const std::string marked = encoding_ == TextEncoding::Utf8WithBom ? "UTF-8" : TextEncodingName(encoding_);
+        Note(1, "the declaration names encoding " + std::string(value) + ", but the byte-order mark says " + marked +
+                    "; the text is read as " + marked);
       }
       spaced = SkipSpace();
     }
@@ -983,7 +986,7 @@ class Parser {
     return true;
   }
 
-  // A byte-order mark decides the encoding; a declaration may only agree with it. Without
+  // A byte-order mark decides the encoding; a declaration that disagrees is noted. Without
   // a mark the text is read as UTF-8 whatever the declaration says.
   bool EncodingAgrees(std::string_view name) const {
     switch (encoding_) {

@@ -56,8 +56,6 @@ TEST(BankReaderFailures, RefusesEveryNotWellFormedDocumentThatPugixmlAccepts) {
       {"malformed/declaration_in_content.xml", 3, 3, "must be the very first thing"},
       {"malformed/declaration_bad_version.xml", 1, 16, "unsupported XML version \"2.0\""},
       {"malformed/pi_reserved_target.xml", 3, 5, "'XmL' is reserved"},
-      {"malformed/bom_utf16_declares_utf8.xml", 1, 31, "names encoding utf-8, but the byte-order mark says UTF-16"},
-      {"malformed/bom_utf8_declares_utf16.xml", 1, 31, "names encoding UTF-16, but the byte-order mark says UTF-8"},
       {"malformed/noncharacter_fffe.xml", 4, 19, "U+FFFE is not allowed"},
   };
   for (const FailureCase& c : cases) ExpectFailure(ReadQuestionBank(ReadQuestionFixture(c.fixture)), c);

@@ -53,8 +53,8 @@ TEST(BankReaderAgainstPugixml, PugixmlAloneAcceptsEveryGapFixtureThatTheReaderRe
   // tests check that the reader refuses them all. Documents that pugixml refuses as well
   // (wrong encodings, mostly) are left out.
   const char* gaps[] = {
-      "amp_unescaped", "amp_without_semicolon", "attribute_twice", "attribute_twice_by_namespace", "bom_utf16_declares_utf8",
-      "bom_utf8_declares_utf16", "cdata_end_in_text", "cdata_outside_root", "charref_not_a_number", "charref_nul",
+      "amp_unescaped", "amp_without_semicolon", "attribute_twice", "attribute_twice_by_namespace",
+      "cdata_end_in_text", "cdata_outside_root", "charref_not_a_number", "charref_nul",
       "charref_out_of_range", "charref_surrogate", "comment_double_dash", "comment_three_dashes", "control_character",
       "declaration_after_comment", "declaration_bad_version", "declaration_in_content", "declaration_not_first",
       "doctype_internal_subset", "entity_undeclared", "invalid_utf8_latin1", "invalid_utf8_overlong",

@@ -96,6 +96,66 @@ TEST(BankReader, ReadsUtf8WithOrWithoutAMarkAndUtf16EitherWayAlike) {
   }
 }
 
+// The byte-order mark decides how the text is read; a declaration that names another
+// encoding is only noted (the bank tool shows the note as a warning).
+TEST(BankReader, AByteOrderMarkDecidesAndADeclarationThatDisagreesIsNotedNotRefused) {
+  const std::string body = ReadQuestionFixture("good/utf8_no_declaration.xml");
+  const auto utf16 = [](const std::string& utf8, bool littleEndian) {
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    std::u16string units;
+    for (std::size_t i = 0; i < utf8.size();) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      char32_t cp = n == 1 ? c : c & (0x7F >> n);
+      for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+      i += n;
+      if (cp >= 0x10000) {
+        units += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      } else {
+        units += static_cast<char16_t>(cp);
+      }
+    }
+    for (char16_t u : units) {
+      const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+      out += littleEndian ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+  };
+  const auto declared = [&](const char* encoding) {
+    return std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n" + body;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* note;  // empty: the declaration agrees
+  } cases[] = {
+      {"UTF-8 mark, ISO-8859-1", "\xEF\xBB\xBF" + declared("ISO-8859-1"), "names encoding ISO-8859-1, but the byte-order mark says UTF-8"},
+      {"UTF-8 mark, windows-1252", "\xEF\xBB\xBF" + declared("windows-1252"), "names encoding windows-1252"},
+      {"UTF-8 mark, utf8", "\xEF\xBB\xBF" + declared("utf8"), "names encoding utf8"},
+      {"UTF-8 mark, utf-8", "\xEF\xBB\xBF" + declared("utf-8"), ""},
+      {"UTF-16LE mark, utf-8", utf16(declared("utf-8"), true), "but the byte-order mark says UTF-16 (little-endian)"},
+      {"UTF-16BE mark, UTF-8", utf16(declared("UTF-8"), false), "but the byte-order mark says UTF-16 (big-endian)"},
+      {"UTF-16LE mark, UTF-16", utf16(declared("UTF-16"), true), ""},
+      {"no mark, ISO-8859-1", declared("ISO-8859-1"), ""},  // read as UTF-8, as always without a mark
+  };
+  const VelmoraContainer plain = MustRead("good/utf8_no_declaration.xml");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BankRead read = ReadQuestionBank(std::string_view(c.bytes));
+    ASSERT_TRUE(read) << read.error.line << ":" << read.error.column << ": " << read.error.reason;
+    EXPECT_EQ(read.bank->container, plain);
+    if (*c.note == 0) {
+      EXPECT_TRUE(read.bank->notes.empty());
+    } else {
+      ASSERT_EQ(read.bank->notes.size(), 1u);
+      EXPECT_EQ(read.bank->notes[0].line, 1u);
+      EXPECT_NE(read.bank->notes[0].message.find(c.note), std::string::npos) << read.bank->notes[0].message;
+    }
+  }
+  EXPECT_EQ(MustRead("good/bom_utf8_declares_utf16.xml").Quizes.size(), MustRead("good/bom_utf16_declares_utf8.xml").Quizes.size());
+}
+
 TEST(BankReader, GivesTheLineOfEachQuestionAndNotesRepeatedElements) {
   const std::string text =
       "<QuestionDatabase>\n"

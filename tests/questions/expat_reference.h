@@ -8,8 +8,9 @@
 // expat's answer, so that the two readers can agree. These are the whole list:
 //   1. Without a byte-order mark the bytes are UTF-8, whatever the declaration names (the
 //      game reads decoded text; expat is handed UTF-8 as the protocol encoding).
-//   2. After a UTF-8 byte-order mark a declaration may only name UTF-8 (expat would switch
-//      to Latin-1 or ASCII on the declaration's word).
+//   2. A byte-order mark decides the encoding whatever the declaration names (expat is
+//      handed the mark's encoding as the protocol encoding; it would otherwise switch to
+//      Latin-1 on the declaration's word, or refuse a UTF-16 text that declares UTF-8).
 //   3. A DOCTYPE with an internal subset is refused: a bank declares no entities.
 //   4. A reference to an entity other than the five predefined ones is refused, also after a
 //      DOCTYPE with an external identifier (expat skips such a reference, as it never reads
@@ -49,7 +50,6 @@ enum class Role { Other, Database, Questions, QuestionText, AnswerList, Choice, 
 
 struct Walk {
   XML_Parser parser = nullptr;
-  bool utf8Bom = false;
   VelmoraContainer bank;
   struct Open {
     Role role;
@@ -67,18 +67,7 @@ struct Walk {
   }
 };
 
-inline bool IsAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-inline void XMLCALL Declaration(void* data, const XML_Char* version, const XML_Char* encoding, int) {
+inline void XMLCALL Declaration(void* data, const XML_Char* version, const XML_Char*, int) {
   Walk& walk = *static_cast<Walk*>(data);
   if (version) {
     const std::string_view v = version;
@@ -86,7 +75,6 @@ inline void XMLCALL Declaration(void* data, const XML_Char* version, const XML_C
                         v.find_first_not_of("0123456789", 2) == std::string_view::npos;
     if (!oneDot) return walk.Refuse("unsupported XML version");
   }
-  if (walk.utf8Bom && encoding && !IsAsciiCase(encoding, "UTF-8")) walk.Refuse("the declaration contradicts the byte-order mark");
 }
 
 inline void XMLCALL Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int hasInternalSubset) {
@@ -180,10 +168,10 @@ inline ExpatRead ReadWithExpat(std::string_view bytes) {
   const auto swapped = expat_names::SwapNameCharacters(bytes);
   const std::string_view given = swapped ? std::string_view(swapped->bytes) : bytes;
   Walk walk;
-  walk.utf8Bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-  // A byte-order mark decides (and expat checks the declaration against a UTF-16 one);
-  // without one the text is UTF-8.
-  walk.parser = XML_ParserCreateNS(utf16Bom || walk.utf8Bom ? nullptr : "UTF-8", kSeparator);
+  // A byte-order mark decides; without one the text is UTF-8. Either way the declaration
+  // changes nothing.
+  const char* encoding = !utf16Bom ? "UTF-8" : bytes[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE";
+  walk.parser = XML_ParserCreateNS(encoding, kSeparator);
   XML_SetUserData(walk.parser, &walk);
   XML_SetXmlDeclHandler(walk.parser, Declaration);
   XML_SetStartDoctypeDeclHandler(walk.parser, Doctype);

@@ -161,6 +161,16 @@ TEST_F(Quizbank, CheckSumsUpAllFilesAndTellsUnreadableOnesApart) {
   EXPECT_EQ(Quiz("check clean.xml ../malformed/two_roots.xml").status, 1);
 }
 
+TEST_F(Quizbank, CheckReadsABankWhoseDeclarationDisagreesWithItsMarkAndWarns) {
+  const ToolRun run = Quiz("check ../good/bom_utf16_declares_utf8.xml");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1 question, 0 picture questions, 0 errors, 1 warning\n");
+  EXPECT_NE(run.err.find("bom_utf16_declares_utf8.xml:1: warning: the declaration names encoding utf-8, but the byte-order "
+                         "mark says UTF-16 (little-endian); the text is read as UTF-16 (little-endian)"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(Quizbank, UsageErrorsExitWithTwo) {
   for (const char* arguments : {"", "frobnicate x.xml", "dump", "dump a.xml b.xml", "check", "check --assets",
                                 "check --colour clean.xml", "convert bank.csv -o x.xml", "convert --from xml bank.csv -o x.xml",

@@ -1,6 +1,7 @@
 #include "share/native_share.h"
 
 #include "core/services/android_bridge.h"
+#include "core/services/android_names.h"
 #include "core/services/host.h"
 #include "core/log.h"
 #include "core/scene/element.h"
@@ -8,13 +9,6 @@
 #include "quiz/cam_screenshot.h"
 
 namespace trivium {
-
-namespace {
-
-constexpr const char* kIntentClass = "android.content.Intent";
-constexpr const char* kUriClass = "android.net.Uri";
-
-}  // namespace
 
 void NativeShare::Reflect(FieldVisitor& v) {
   v.String("ShareText", ShareText);
@@ -58,17 +52,17 @@ Routine NativeShare::Share() {
     return true;
   };
 
-  auto intentClass = bridge.FindClass(kIntentClass);
-  if (failed(intentClass, "looking up " + std::string(kIntentClass))) co_return;
-  auto intent = bridge.NewObject(kIntentClass, {});
+  auto intentClass = bridge.FindClass(android::kIntentClass);
+  if (failed(intentClass, "looking up " + std::string(android::kIntentClass))) co_return;
+  auto intent = bridge.NewObject(android::kIntentClass, {});
   if (failed(intent, "creating the intent")) co_return;
 
   auto actionSend = bridge.GetStaticString(*intentClass, "ACTION_SEND");
   if (failed(actionSend, "reading ACTION_SEND")) co_return;
   if (failed(bridge.Call(*intent, "setAction", {*actionSend}), "setAction")) co_return;
 
-  auto uriClass = bridge.FindClass(kUriClass);
-  if (failed(uriClass, "looking up " + std::string(kUriClass))) co_return;
+  auto uriClass = bridge.FindClass(android::kUriClass);
+  if (failed(uriClass, "looking up " + std::string(android::kUriClass))) co_return;
   auto uri = bridge.CallStatic(*uriClass, "parse", {std::string("file://") + destination});
   if (failed(uri, "Uri.parse")) co_return;
 

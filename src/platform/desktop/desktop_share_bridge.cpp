@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "core/services/android_names.h"
 #include "platform/posix/desktop_opener.h"
 #include "platform/posix/paths.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kIntent = "android.content.Intent";
-constexpr const char* kUri = "android.net.Uri";
-constexpr const char* kActivity = "android.app.Activity";
-constexpr const char* kActionSend = "android.intent.action.SEND";
-constexpr const char* kExtraStream = "android.intent.extra.STREAM";
-constexpr const char* kExtraText = "android.intent.extra.TEXT";
 
 JavaRef MakeObject(std::string className) {
   auto object = std::make_shared<JavaObject>();
@@ -105,20 +100,20 @@ DesktopShareBridge::DesktopShareBridge(fs::path picturesDir, Log& log, std::func
     : dir_(std::move(picturesDir)), log_(log), notify_(std::move(notify)), openViewer_(openViewer) {}
 
 Result<JavaRef> DesktopShareBridge::FindClass(const std::string& name) {
-  if (name == kIntent || name == kUri) return MakeObject(name);
+  if (name == android::kIntentClass || name == android::kUriClass) return MakeObject(name);
   return MakeError("java.lang.ClassNotFoundException: " + name);
 }
 
 Result<JavaRef> DesktopShareBridge::NewObject(const std::string& className, const std::vector<JavaValue>& args) {
-  if (className != kIntent || !args.empty()) return MakeError("no constructor " + className);
+  if (className != android::kIntentClass || !args.empty()) return MakeError("no constructor " + className);
   return MakeObject(className);
 }
 
 Result<std::string> DesktopShareBridge::GetStaticString(const JavaRef& cls, const std::string& field) {
-  if (cls && cls->className == kIntent) {
-    if (field == "ACTION_SEND") return std::string(kActionSend);
-    if (field == "EXTRA_STREAM") return std::string(kExtraStream);
-    if (field == "EXTRA_TEXT") return std::string(kExtraText);
+  if (cls && cls->className == android::kIntentClass) {
+    if (field == "ACTION_SEND") return std::string(android::kActionSend);
+    if (field == "EXTRA_STREAM") return std::string(android::kExtraStream);
+    if (field == "EXTRA_TEXT") return std::string(android::kExtraText);
   }
   return MakeError("java.lang.NoSuchFieldError: " + field);
 }
@@ -129,7 +124,7 @@ Result<JavaRef> DesktopShareBridge::GetStaticObject(const JavaRef&, const std::s
 
 Result<void> DesktopShareBridge::Call(const JavaRef& object, const std::string& method, const std::vector<JavaValue>& args) {
   if (!object) return MakeError("java.lang.NullPointerException: " + method);
-  if (object->className == kIntent) {
+  if (object->className == android::kIntentClass) {
     if (method == "setAction" && args.size() == 1) {
       Store(object, "action", args[0]);
       return {};
@@ -143,20 +138,20 @@ Result<void> DesktopShareBridge::Call(const JavaRef& object, const std::string& 
       return {};
     }
   }
-  if (object->className == kActivity && method == "startActivity" && args.size() == 1) {
+  if (object->className == android::kActivityClass && method == "startActivity" && args.size() == 1) {
     return Share(Ref(&args[0]));
   }
   return MakeError("java.lang.NoSuchMethodError: " + object->className + "." + method);
 }
 
 Result<JavaRef> DesktopShareBridge::CallStatic(const JavaRef& cls, const std::string& method, const std::vector<JavaValue>& args) {
-  if (cls && cls->className == kUri && method == "parse" && args.size() == 1) {
-    auto uri = MakeObject(kUri);
+  if (cls && cls->className == android::kUriClass && method == "parse" && args.size() == 1) {
+    auto uri = MakeObject(android::kUriClass);
     Store(uri, "text", args[0]);
     return uri;
   }
-  if (cls && cls->className == kIntent && method == "createChooser" && args.size() == 2) {
-    auto chooser = MakeObject(kIntent);
+  if (cls && cls->className == android::kIntentClass && method == "createChooser" && args.size() == 2) {
+    auto chooser = MakeObject(android::kIntentClass);
     Store(chooser, "chooserOf", args[0]);
     Store(chooser, "title", args[1]);
     return chooser;
@@ -164,16 +159,16 @@ Result<JavaRef> DesktopShareBridge::CallStatic(const JavaRef& cls, const std::st
   return MakeError("java.lang.NoSuchMethodError: " + method);
 }
 
-Result<JavaRef> DesktopShareBridge::CurrentActivity() { return MakeObject(kActivity); }
+Result<JavaRef> DesktopShareBridge::CurrentActivity() { return MakeObject(android::kActivityClass); }
 
 Result<void> DesktopShareBridge::Share(const JavaRef& started) {
   // What the activity starts is the chooser around the send intent, or the intent itself.
   JavaRef intent = Ref(Lookup(started, "chooserOf"));
   if (!intent) intent = started;
-  if (!intent || Text(Lookup(intent, "action")) != kActionSend) {
-    return MakeError("android.content.ActivityNotFoundException: no activity handles this intent");
+  if (!intent || Text(Lookup(intent, "action")) != android::kActionSend) {
+    return MakeError(std::string(android::kActivityNotFound) + ": no activity handles this intent");
   }
-  const JavaRef uri = Ref(Lookup(intent, kExtraStream));
+  const JavaRef uri = Ref(Lookup(intent, android::kExtraStream));
   const auto source = LocalPathOf(Text(Lookup(uri, "text")));
   if (!source) return MakeError("share: the picture is not a local file");
   std::error_code ec;
@@ -196,7 +191,7 @@ Result<void> DesktopShareBridge::Share(const JavaRef& started) {
   text.replace_extension(".txt");
   {
     std::ofstream out(text, std::ios::binary | std::ios::trunc);
-    out << Text(Lookup(intent, kExtraText)) << '\n';
+    out << Text(Lookup(intent, android::kExtraText)) << '\n';
     out.close();
     if (!out) {
       fs::remove(text, ec);

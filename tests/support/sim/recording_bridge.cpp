@@ -2,12 +2,10 @@
 
 #include <type_traits>
 
+#include "core/services/android_names.h"
+
 namespace trivium::sim {
 namespace {
-
-constexpr const char* kIntent = "android.content.Intent";
-constexpr const char* kUri = "android.net.Uri";
-constexpr const char* kActivity = "android.app.Activity";
 
 // Classes and instances are both objects here; the framework tells them apart, and so do we.
 constexpr const char* kKind = "kind";
@@ -99,7 +97,7 @@ Result<JavaRef> RecordingBridge::FindClass(const std::string& qualifiedName) {
   if (Begin("FindClass " + qualifiedName, nullptr, {qualifiedName})) {
     return Finish<JavaRef>(MakeError("java.lang.ClassNotFoundException: " + qualifiedName + " (failed on purpose)"));
   }
-  if (qualifiedName != kIntent && qualifiedName != kUri && qualifiedName != kActivity) {
+  if (qualifiedName != android::kIntentClass && qualifiedName != android::kUriClass && qualifiedName != android::kActivityClass) {
     return Finish<JavaRef>(MakeError("java.lang.ClassNotFoundException: " + qualifiedName));
   }
   return Finish<JavaRef>(MakeObject(qualifiedName, "class"));
@@ -109,7 +107,7 @@ Result<JavaRef> RecordingBridge::NewObject(const std::string& className, const s
   if (Begin("NewObject " + className + DescribeArgs(args), nullptr, args)) {
     return Finish<JavaRef>(MakeError("cannot create " + className + " (failed on purpose)"));
   }
-  if (className != kIntent || !args.empty()) {
+  if (className != android::kIntentClass || !args.empty()) {
     return Finish<JavaRef>(MakeError("java.lang.NoSuchMethodError: no constructor " + className + DescribeArgs(args)));
   }
   return Finish<JavaRef>(MakeObject(className, "instance"));
@@ -119,10 +117,10 @@ Result<std::string> RecordingBridge::GetStaticString(const JavaRef& cls, const s
   if (Begin("GetStaticString " + NameOf(cls) + "." + field, cls, {})) {
     return Finish<std::string>(MakeError("no static field " + field + " (failed on purpose)"));
   }
-  if (IsClass(cls, kIntent)) {
-    if (field == "ACTION_SEND") return Finish<std::string>(std::string("android.intent.action.SEND"));
-    if (field == "EXTRA_STREAM") return Finish<std::string>(std::string("android.intent.extra.STREAM"));
-    if (field == "EXTRA_TEXT") return Finish<std::string>(std::string("android.intent.extra.TEXT"));
+  if (IsClass(cls, android::kIntentClass)) {
+    if (field == "ACTION_SEND") return Finish<std::string>(std::string(android::kActionSend));
+    if (field == "EXTRA_STREAM") return Finish<std::string>(std::string(android::kExtraStream));
+    if (field == "EXTRA_TEXT") return Finish<std::string>(std::string(android::kExtraText));
   }
   return Finish<std::string>(MakeError("java.lang.NoSuchFieldError: " + NameOf(cls) + "." + field));
 }
@@ -140,7 +138,7 @@ Result<void> RecordingBridge::Call(const JavaRef& object, const std::string& met
     return Finish<void>(MakeError("call failed: " + method + " (failed on purpose)"));
   }
   if (!object) return Finish<void>(MakeError("java.lang.NullPointerException: " + method + " on null"));
-  if (IsInstance(object, kIntent)) {
+  if (IsInstance(object, android::kIntentClass)) {
     if ((method == "setAction" || method == "setType") && args.size() == 1 && IsText(args[0])) {
       Store(object, method == "setAction" ? "action" : "type", args[0]);
       return Finish<void>({});
@@ -150,7 +148,7 @@ Result<void> RecordingBridge::Call(const JavaRef& object, const std::string& met
       return Finish<void>({});
     }
   }
-  if (IsInstance(object, kActivity) && method == "startActivity" && args.size() == 1 && IsObject(args[0], kIntent)) {
+  if (IsInstance(object, android::kActivityClass) && method == "startActivity" && args.size() == 1 && IsObject(args[0], android::kIntentClass)) {
     return Finish<void>({});
   }
   return Finish<void>(MakeError("java.lang.NoSuchMethodError: " + object->className + "." + method + DescribeArgs(args)));
@@ -160,14 +158,14 @@ Result<JavaRef> RecordingBridge::CallStatic(const JavaRef& cls, const std::strin
   if (Begin("CallStatic " + NameOf(cls) + "." + method + DescribeArgs(args), cls, args)) {
     return Finish<JavaRef>(MakeError("call failed: " + method + " (failed on purpose)"));
   }
-  if (IsClass(cls, kUri) && method == "parse" && args.size() == 1 && IsText(args[0])) {
-    auto uri = MakeObject(kUri, "instance");
+  if (IsClass(cls, android::kUriClass) && method == "parse" && args.size() == 1 && IsText(args[0])) {
+    auto uri = MakeObject(android::kUriClass, "instance");
     Store(uri, "uri", args[0]);
     return Finish<JavaRef>(uri);
   }
-  if (IsClass(cls, kIntent) && method == "createChooser" && args.size() == 2 && IsObject(args[0], kIntent) &&
+  if (IsClass(cls, android::kIntentClass) && method == "createChooser" && args.size() == 2 && IsObject(args[0], android::kIntentClass) &&
       IsText(args[1])) {
-    auto chooser = MakeObject(kIntent, "instance");
+    auto chooser = MakeObject(android::kIntentClass, "instance");
     Store(chooser, "chooserOf", args[0]);
     Store(chooser, "title", args[1]);
     return Finish<JavaRef>(chooser);
@@ -177,7 +175,7 @@ Result<JavaRef> RecordingBridge::CallStatic(const JavaRef& cls, const std::strin
 
 Result<JavaRef> RecordingBridge::CurrentActivity() {
   if (Begin("CurrentActivity", nullptr, {})) return Finish<JavaRef>(MakeError("no current activity (failed on purpose)"));
-  return Finish<JavaRef>(MakeObject(kActivity, "instance"));
+  return Finish<JavaRef>(MakeObject(android::kActivityClass, "instance"));
 }
 
 }  // namespace trivium::sim

@@ -14,6 +14,7 @@
 #include "diagnostics.h"
 #include "file_io.h"
 #include "core/services/resources.h"
+#include "core/utf8.h"
 #include "questions/bank_reader.h"
 #include "questions/playable_bank.h"
 
@@ -65,11 +66,6 @@ bool IsWebLink(const std::string& reference, const std::string& scheme) {
 }
 
 std::string Quote(const std::string& text) { return std::string("\"") + text + "\""; }
-
-// Characters as a player sees them: UTF-8 continuation bytes do not start one.
-std::size_t CharacterCount(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 // The house rules of docs/content.md. The game plays texts past these lengths, but they
 // no longer fit: a question of more than four lines runs into the answers, a longer
@@ -133,7 +129,7 @@ class BankChecker {
               " has three choices, so its D button stays hidden; give it two (true or false) or four");
     }
     if (question.Question) {
-      const std::size_t length = CharacterCount(*question.Question);
+      const std::size_t length = CountCodePoints(*question.Question);
       if (length > kLongestQuestion) {
         Warning(std::string("the question ") + label_ + " has " + std::to_string(length) + " characters; keep questions to " +
                 std::to_string(kLongestQuestion) + " so they fit in four lines");
@@ -141,7 +137,7 @@ class BankChecker {
     }
     for (std::size_t k = 0; k < question.Answer.size(); ++k) {
       const std::optional<std::string>& text = question.Answer[k].Choices;
-      const std::size_t length = text ? CharacterCount(*text) : 0;
+      const std::size_t length = text ? CountCodePoints(*text) : 0;
       if (length > kLongestChoice) {
         Warning(std::string("choice ") + std::to_string(k + 1) + " of the question " + label_ + " has " + std::to_string(length) +
                 " characters; keep choices to " + std::to_string(kLongestChoice) + " so they fit on their button");

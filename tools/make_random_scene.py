@@ -15,8 +15,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_scenes as base  # noqa: E402
-from make_scenes import (AMBER, BAND, CATEGORIES, H, MARGIN, MENU_BUTTON, RADIUS, RIGHT, TEXT_2, TRACK, W,  # noqa: E402
-                         WRONG, action_button, backdrop, card, el, picture, small_button, text_el, top_bar)
+from make_scenes import (AMBER, BAND, CATEGORIES, H, MARGIN, MENU_BUTTON, RADIUS, RIGHT, TEXT_2, TEXT_DARK, TRACK,  # noqa: E402
+                         WHITE, W, WRONG, action_button, backdrop, card, el, fade, picture, small_button, text_el,
+                         top_bar)
 
 ROOT = base.ROOT
 
@@ -121,15 +122,28 @@ def menu_canvas(categories):
 
 def category_canvas():
     first = CATEGORIES[0]
-    card_box = (96, 120, W - 192, 880)
-    shown = card("CategoryCard", card_box, [
-        el("CategoryFrame", (144, 48, 600, 600), [picture(MENU_BUTTON, radius=RADIUS, raycast=False)], [
-            el("CategoryDisplay", (20, 20, 560, 560),
-               [picture("#FFFFFF", first[3], radius=RADIUS, raycast=False, preserve=True)]),
-        ]),
-        text_el("CategoryName", (32, 688, card_box[2] - 64, 120), first[0], size=64, bold=True, max_lines=1,
-                shrink=True),
-    ])
+    # The wheel: one segment per category record, drawn by its component and turned by it;
+    # the pointer stands over its top. Under it, the record the page names (the roulette's
+    # CategoryName and CategoryDisplay), hidden while the wheel spins.
+    wheel_box = (180, 136, 720, 720)
+    x, y, w, h = wheel_box
+    wheel = [
+        el("WheelRim", (x - 16, y - 16, w + 32, h + 32),
+           [picture(BAND, radius=(w + 32) // 2, shadow=10, raycast=False)]),
+        el("CategoryWheel", wheel_box, [picture(WHITE, raycast=False, draw_without=False, preserve=True),
+                                        {"type": "CategoryWheel", "PickCaption": "PickCaption"}]),
+        el("WheelHub", (x + w // 2 - 72, y + h // 2 - 72, 144, 144),
+           [picture(AMBER, radius=72, shadow=6, raycast=False)],
+           [text_el("WheelHubStar", (0, 0, 144, 144), "\u2605", size=72, color=TEXT_DARK, wrap=False)]),
+        text_el("WheelPointer", (x + w // 2 - 60, y - 72, 120, 120), "\u25bc", size=96, color=AMBER, wrap=False),
+    ]
+    shown = el("PickCaption", (96, 888, W - 192, 176), [fade(), picture(BAND, radius=RADIUS, shadow=6, raycast=False)],
+               [
+                   el("CategoryDisplay", (24, 20, 136, 136),
+                      [picture("#FFFFFF", first[3], radius=20, raycast=False, preserve=True)]),
+                   text_el("CategoryName", (184, 20, W - 192 - 184 - 32, 136), first[0], size=56, bold=True,
+                           align="Left", max_lines=1, shrink=True),
+               ])
     pulse = {"type": "UIAnimator", "MinimumScale": [0.94, 0.94, 1], "MaximumScale": [1, 1, 1], "DurationInSecs": 0.8}
     pick = centred(action_button("PickButton", (240, 1096, 600, 176), "SPIN", "RandomCategory", size=64))
     pick["components"].append(pulse)
@@ -140,6 +154,7 @@ def category_canvas():
     group = el("CategoryGroup", (0, 200, W, H - 200), None, [
         text_el("Prompt", (MARGIN, 32, W - 2 * MARGIN, 64), "Spin the wheel, then play the category it picks",
                 size=36, color=TEXT_2, wrap=False, shrink=True),
+    ] + wheel + [
         shown, pick, play, retry,
         text_el("CategoryHint", (MARGIN, 1520, W - 2 * MARGIN, 64), "Tab spins \u00b7 Enter plays", size=28,
                 color=TEXT_2, wrap=False),

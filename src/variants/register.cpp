@@ -1,6 +1,7 @@
 #include "variants/register.h"
 
 #include "quiz/register.h"
+#include "variants/category_wheel.h"
 #include "variants/demo1_controller.h"
 #include "variants/demo1_native_share.h"
 #include "variants/demo1_xml_downloader.h"
@@ -21,6 +22,7 @@ void RegisterVariantComponents(ComponentRegistry& registry) {
   registry.Register<Demo2NativeShare>();
   registry.Register<Demo2XmlDownloader>();
   registry.Register<QuestionCounter>();
+  registry.Register<CategoryWheel>();
 }
 
 }  // namespace trivium

@@ -285,6 +285,25 @@ TEST(SimRandom, queuedValuesComeFirstAndAnOutOfRangeOneFailsTheTest) {
   EXPECT_EQ(sim.random.calls.front(), (std::pair<int, int>{0, 4}));
 }
 
+// A view may show a draw before it is made (the category wheel); the copy foresees it and
+// leaves the source where it was.
+TEST(RandomFork, aForkDrawsWhatItsSourceWillDrawQueuedValuesFirst) {
+  SeededRandom seeded{42};
+  (void)seeded.Range(0, 10);
+  auto fork = seeded.Fork();
+  ASSERT_NE(fork, nullptr);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(fork->Range(0, 1000), seeded.Range(0, 1000)) << i;
+
+  SimHost sim;
+  sim.random.Queue({2});
+  auto simFork = sim.random.Fork();
+  EXPECT_EQ(simFork->Range(0, 4), 2);
+  const int next = simFork->Range(0, 100);
+  EXPECT_TRUE(sim.random.calls.empty());  // the copy's draws are its own
+  EXPECT_EQ(sim.random.Range(0, 4), 2);
+  EXPECT_EQ(sim.random.Range(0, 100), next);
+}
+
 TEST(SimAudio, aSoundPlayerPlaysOnItsOwnChannelForTheClipsLength) {
   SimHost sim;
   auto owned = std::make_unique<Scene>(sim.GetHost());

@@ -144,6 +144,7 @@ json DumpElement(const Element& element, bool withChildren) {
   ScreenRect r = element.WorldRect();
   out["rect"] = {{"x", Number(r.x)}, {"y", Number(r.y)}, {"w", Number(r.w)}, {"h", Number(r.h)}};
   out["scale"] = Vec3Json(element.scale);
+  if (element.rotation != 0) out["rotation"] = element.rotation;
 
   json kinds = json::array();
   for (const auto& c : element.Components()) kinds.push_back(std::string(c->TypeName()));

@@ -56,6 +56,10 @@ class Element {
   bool OnOffscreenCanvas() const;
 
   Vec3 scale{1, 1, 1};
+  // Degrees clockwise about the middle of the element's rectangle. Only the element's own
+  // picture is drawn turned (the category wheel); its children, its layout and the hit test
+  // are not turned.
+  float rotation = 0;
   RectLayout layout;
   bool hasLayout = true;
 

@@ -239,6 +239,54 @@ void DrawImage(Target& t, const Clip& clipIn, const Image& image, int x, int y, 
   });
 }
 
+void DrawImageTurned(Target& t, const Clip& clipIn, const Image& image, float x, float y, float dstW, float dstH,
+                     float degrees, float alpha) {
+  const int a256 = Alpha256(alpha);
+  if (a256 == 0 || image.width <= 0 || image.height <= 0 || dstW <= 0 || dstH <= 0) return;
+  const Clip clip = clipIn.Intersect(WholeOf(t));
+  if (clip.Empty()) return;
+  const float cx = x + dstW / 2, cy = y + dstH / 2;
+  const float rad = degrees * 3.14159265358979f / 180;
+  const float cs = std::cos(rad), sn = std::sin(rad);
+  // The turned rectangle's bounding box, then for each pixel the source point it came from.
+  const float ex = (std::abs(dstW * cs) + std::abs(dstH * sn)) / 2;
+  const float ey = (std::abs(dstW * sn) + std::abs(dstH * cs)) / 2;
+  const int bx0 = std::max(clip.x0, static_cast<int>(std::floor(cx - ex)));
+  const int bx1 = std::min(clip.x1, static_cast<int>(std::ceil(cx + ex)));
+  const int by0 = std::max(clip.y0, static_cast<int>(std::floor(cy - ey)));
+  const int by1 = std::min(clip.y1, static_cast<int>(std::ceil(cy + ey)));
+  const float toU = static_cast<float>(image.width) / dstW, toV = static_cast<float>(image.height) / dstH;
+  const auto fa = static_cast<std::uint32_t>(a256);
+  for (int py = by0; py < by1; ++py) {
+    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.stride;
+    const float dy = static_cast<float>(py) + 0.5f - cy;
+    for (int px = bx0; px < bx1; ++px) {
+      const float dx = static_cast<float>(px) + 0.5f - cx;
+      // Turned back by the angle: where this pixel lies in the unturned rectangle.
+      const float ux = dx * cs + dy * sn + dstW / 2;
+      const float uy = -dx * sn + dy * cs + dstH / 2;
+      if (ux < 0 || uy < 0 || ux >= dstW || uy >= dstH) continue;
+      const int ix = std::min(image.width - 1, static_cast<int>(ux * toU));
+      const int iy = std::min(image.height - 1, static_cast<int>(uy * toV));
+      std::uint32_t s = image.pixels[static_cast<std::size_t>(iy) * static_cast<std::size_t>(image.width) +
+                                     static_cast<std::size_t>(ix)];
+      std::uint32_t sa = s >> 24;
+      if (sa == 0) continue;
+      if (fa != 256) {
+        const std::uint32_t r = ((s & 0xFF) * fa) >> 8, g = (((s >> 8) & 0xFF) * fa) >> 8,
+                            b = (((s >> 16) & 0xFF) * fa) >> 8;
+        sa = (sa * fa) >> 8;
+        s = r | (g << 8) | (b << 16) | (sa << 24);
+      }
+      if (sa == 255) {
+        row[px] = s | kOpaque;
+        continue;
+      }
+      row[px] = Over(row[px], s & 0x00FF00FFu, s & 0x0000FF00u, 256 - (sa + (sa >> 7)));
+    }
+  }
+}
+
 Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH) {
   Image out;
   if (srcW <= 0 || srcH <= 0 || dstW <= 0 || dstH <= 0) return out;

@@ -55,6 +55,11 @@ struct Image {
 void DrawImage(Target& t, const Clip& clip, const Image& image, int x, int y, int dstW, int dstH, float radius,
                float tintR, float tintG, float tintB, float alpha);
 
+// The same picture drawn into the rectangle (x, y, dstW, dstH) turned clockwise by `degrees`
+// about its middle, nearest sampling, without corners or tint.
+void DrawImageTurned(Target& t, const Clip& clip, const Image& image, float x, float y, float dstW, float dstH,
+                     float degrees, float alpha);
+
 // Resamples straight RGBA bytes to a premultiplied picture of dstW x dstH: an area
 // average when shrinking (no shimmer on flags shown small), bilinear when growing.
 Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH);

@@ -383,6 +383,10 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
   const int y = static_cast<int>(std::lround(shown.y0));
   const int w = static_cast<int>(std::lround(shown.x1)) - x;
   const int h = static_cast<int>(std::lround(shown.y1)) - y;
+  if (e.rotation != 0) {
+    raster::DrawImageTurned(f.target, clip, *image, shown.x0, shown.y0, shown.W(), shown.H(), e.rotation, a);
+    return;
+  }
   raster::DrawImage(f.target, clip, *image, x, y, w, h, radius, std::clamp(p.color.r * shade, 0.0f, 1.0f),
                     std::clamp(p.color.g * shade, 0.0f, 1.0f), std::clamp(p.color.b * shade, 0.0f, 1.0f), a);
 }

@@ -189,6 +189,8 @@ class SimDevice final : public Device {
 class SimRandom final : public Random {
  public:
   int Range(int lo, int hi) override;
+  // The copy draws what this one will, queued values first, and records its own calls.
+  std::unique_ptr<Random> Fork() const override;
   void Queue(std::vector<int> values) { queued_.insert(queued_.end(), values.begin(), values.end()); }
   std::vector<std::pair<int, int>> calls;  // (lo, hi) of every draw
 

@@ -25,6 +25,12 @@ int SimAudio::StopCount(int player) const {
   return it == stops_.end() ? 0 : it->second;
 }
 
+std::unique_ptr<Random> SimRandom::Fork() const {
+  auto copy = std::make_unique<SimRandom>(*this);
+  copy->calls.clear();
+  return copy;
+}
+
 int SimRandom::Range(int lo, int hi) {
   calls.emplace_back(lo, hi);
   if (hi <= lo) return lo;

@@ -1,0 +1,62 @@
+#pragma once
+// The random game's category wheel: one segment per category record, with its tile and its
+// name, drawn once; the wheel's element turns it. When the roulette starts, the wheel plans
+// its spin to ease to rest on the category the roulette will pick, in the frame the pick is
+// shown: the roulette's draws come from the game's random source, and a copy of that source
+// tells the wheel what they will be. At rest it points at the category the page names.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene/component.h"
+#include "core/types.h"
+
+namespace trivium {
+
+class Demo2Controller;
+class Picture;
+struct Sprite;
+
+class CategoryWheel final : public Component {
+ public:
+  static constexpr std::string_view kTypeName = "CategoryWheel";
+  std::string_view TypeName() const override { return kTypeName; }
+  void Reflect(FieldVisitor& v) override;
+  void Start() override;
+  void Update() override;
+
+  Color SegmentColor{0.263f, 0.220f, 0.792f, 1};  // #4338CA
+  Color AltColor{0.192f, 0.180f, 0.506f, 1};      // #312E81
+  Color OddColor{0.357f, 0.129f, 0.714f, 1};      // #5B21B6, for an odd count's last segment
+  int WholeTurns = 3;                               // full turns before it eases onto the pick
+  float NameFontSize = 30;
+  Element* PickCaption = nullptr;  // the name and picture of the pick: hidden while it spins
+
+  float Angle() const { return angle_; }
+  bool Spinning() const { return spinning_; }
+  // The record whose segment is under the pointer.
+  int SegmentAtPointer() const;
+  // Spins whose pick the wheel did not foresee (it then turns to the pick when it is shown).
+  int Unforeseen() const { return unforeseen_; }
+
+ private:
+  void Compose();
+  void BeginSpin();
+  void Land();
+  void PointAtNamedRecord();
+  void SetAngle(float degrees);
+  int Count() const;
+
+  ComponentRef<Demo2Controller> controller_;
+  Picture* picture_ = nullptr;
+  std::shared_ptr<Sprite> sprite_;
+  bool spinning_ = false;
+  float angle_ = 0;
+  float from_ = 0, to_ = 0;  // the planned spin, in degrees
+  double start_ = 0, end_ = 0;  // scaled times of its start and of the pick
+  int foreseen_ = -1;
+  int unforeseen_ = 0;
+  std::string named_;  // the name the wheel last turned to
+};
+
+}  // namespace trivium

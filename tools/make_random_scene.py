@@ -257,7 +257,9 @@ def scene(categories):
     # Enter continues in a game, resumes a paused one, plays the pick on the category screen
     # and takes the error panel's way back (last, so that the panel it closes lets no play
     # through); Tab spins.
-    keys["enter"] = ["@Continue", "@ResumeGame", "@PlayGame", "@CloseError"]
+    keys["enter"] = ["@Continue", "@ResumeGame", "@PlayGame", "@CloseError", "@HideReview", "@CloseQuitPanel",
+                     "@MainMenu", "@StartGame"]
+    keys["back"] = "@CloseQuitPanel"
     keys["tab"] = "@RandomCategory"
     return {
         "scene": "random-category",

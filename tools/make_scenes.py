@@ -285,7 +285,8 @@ def menu_canvas():
             {"type": "UIAnimator", "MinimumScale": [0.94, 0.94, 1], "MaximumScale": [1, 1, 1], "DurationInSecs": 0.8},
         ], [text_el("Caption", (0, 0, 600, 176), "PLAY", size=64, bold=True, color=TEXT_DARK, wrap=False)])),
         text_el("Hint", (MARGIN, 1280, W - 2 * MARGIN, 160),
-                "Keys: 1\u20134 or A\u2013D answer, Esc pauses or goes back", size=28, color=TEXT_2),
+                "Keys: Enter plays, arrows or Tab choose, 1\u20134 or A\u2013D answer, Esc pauses or goes back",
+                size=28, color=TEXT_2),
     ])
     rows = []
     for i, (name, _mode, _address, _bank, stem, _pic) in enumerate(all_categories()):
@@ -565,9 +566,14 @@ def scene():
     for i in range(4):
         keys[str(i + 1)] = "@Answers(%d)" % i
         keys["abcd"[i]] = "@Answers(%d)" % i
-    # Enter continues in a game, resumes a paused one and takes the error panel's way back,
-    # so a player on the keyboard is never stuck behind a panel.
-    keys["enter"] = ["@Continue", "@ResumeGame", "@CloseError"]
+    # A key presses the first of its targets on screen. Enter plays from the home page,
+    # continues, resumes, and takes the main button of the error, review, quit and game-over
+    # panels; Escape closes the quit panel as Keep playing does (elsewhere it is the game's
+    # own Back key). So a player on the keyboard is never stuck behind a panel. Tab and the
+    # arrows move a visible focus over the buttons (the category tiles), and Enter presses it.
+    keys["enter"] = ["@Continue", "@ResumeGame", "@CloseError", "@HideReview", "@CloseQuitPanel", "@RestartGame",
+                     "@StartGame"]
+    keys["back"] = "@CloseQuitPanel"
     return {
         "scene": "category-list",
         "clearColor": BG,

@@ -300,7 +300,7 @@ RunnerStatus ScriptRunner::KeyCommand(std::string_view args, int line) {
   std::string_view name = NextWord(args);
   auto key = KeyFromName(name);
   if (!key || !args.empty()) {
-    return Fail(line, "key takes one of back, enter, 1, 2, 3, 4, a, b, c, d, tab, backspace");
+    return Fail(line, "key takes one of back, enter, 1, 2, 3, 4, a, b, c, d, tab, backspace, up, down, left, right");
   }
   FrameInput input;
   input.keysDown.push_back(*key);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/scene/element.h"
+#include "core/scene/scene.h"
 #include "core/scene/ui.h"
 
 // Dumps are read by scripts and people, so numbers are written as the float they hold
@@ -94,6 +95,7 @@ bool DumpEngineKind(json& out, const Component& c) {
   } else if (auto* button = dynamic_cast<const Button*>(&c)) {
     Put(out, kind, "onClick", Bindings(button->onClick));
     Put(out, kind, "interactable", button->interactable);
+    Put(out, kind, "keyFocus", button->GetElement().GetScene().KeyFocus() == button);
   } else if (auto* input = dynamic_cast<const TextInput*>(&c)) {
     Put(out, kind, "text", input->text);
     Put(out, kind, "placeholder", input->placeholder);

@@ -6,7 +6,7 @@
 namespace trivium {
 namespace {
 
-constexpr std::array<std::pair<Key, const char*>, 12> kNames{{
+constexpr std::array<std::pair<Key, const char*>, 16> kNames{{
     {Key::Back, "back"},
     {Key::Enter, "enter"},
     {Key::Num1, "1"},
@@ -19,6 +19,10 @@ constexpr std::array<std::pair<Key, const char*>, 12> kNames{{
     {Key::D, "d"},
     {Key::Tab, "tab"},
     {Key::Backspace, "backspace"},
+    {Key::Up, "up"},
+    {Key::Down, "down"},
+    {Key::Left, "left"},
+    {Key::Right, "right"},
 }};
 
 }  // namespace

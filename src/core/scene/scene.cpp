@@ -1,6 +1,7 @@
 #include "core/scene/scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "core/services/host.h"
@@ -171,6 +172,7 @@ void Scene::DispatchInput(const FrameInput& input) {
     if (event.type == PointerEvent::Type::Down) {
       // A press anywhere but on the field that has the keyboard ends its editing.
       SetFocus(HitTestInput(event.x, event.y));
+      keyFocus_ = nullptr;  // back on the pointer: no focus ring where the finger is not
       if (pressedButton_) pressedButton_->pressed = false;
       pressedButton_ = HitTest(event.x, event.y);
       if (pressedButton_) pressedButton_->pressed = true;
@@ -186,6 +188,7 @@ void Scene::DispatchInput(const FrameInput& input) {
 
   if (focused_ && !input.text.empty()) focused_->Type(input.text);
 
+  std::vector<Key> consumed;
   for (Key key : input.keysDown) {
     if (focused_) {
       // The field that has the keyboard takes the keys; no shortcut fires while typing.
@@ -193,29 +196,98 @@ void Scene::DispatchInput(const FrameInput& input) {
       else if (key == Key::Enter || key == Key::Back || key == Key::Tab) focused_->EndEdit();
       continue;
     }
-    std::vector<KeyBinding> bindings = keyBindings;  // a press may change the scene's keys
-    for (const KeyBinding& binding : bindings) {
-      if (binding.key == key) PressKeyTarget(binding.target);
+    // Enter presses what the keyboard has reached, through the same hit test as a finger.
+    if (key == Key::Enter && KeyFocus()) {
+      keyFocus_->Click();
+      consumed.push_back(key);
+      continue;
     }
+    // A key that means one thing on each screen presses the first of its targets on screen,
+    // and that one only: what the press opens must not take the same press.
+    std::vector<KeyBinding> bindings = keyBindings;  // a press may change the scene's keys
+    bool answered = false;
+    for (const KeyBinding& binding : bindings) {
+      if (binding.key == key && PressKeyTarget(binding.target)) {
+        answered = true;
+        break;
+      }
+    }
+    // A key the scene gives a meaning of its own (Tab spins the roulette) moves no focus.
+    const bool bound = std::any_of(bindings.begin(), bindings.end(), [key](const KeyBinding& b) { return b.key == key; });
+    if (!answered && !bound) answered = MoveKeyFocus(key);
+    if (answered) consumed.push_back(key);
   }
+  for (Key key : consumed) host_->input.Consume(key);
 }
 
-void Scene::PressKeyTarget(const std::string& target) {
+bool Scene::Reachable(const Button& button) const {
+  if (button.Destroyed() || !button.GetElement().ActiveInHierarchy()) return false;
+  const ScreenRect r = button.GetElement().WorldRect();
+  return HitTest(r.x + r.w / 2, r.y + r.h / 2) == &button;
+}
+
+Button* Scene::KeyFocus() const { return keyFocus_ && Reachable(*keyFocus_) ? keyFocus_ : nullptr; }
+
+bool Scene::MoveKeyFocus(Key key) {
+  if (key != Key::Tab && key != Key::Up && key != Key::Down && key != Key::Left && key != Key::Right) return false;
+  std::vector<Button*> reachable;
+  Walk([&](Element& e) {
+    for (const auto& c : e.Components()) {
+      if (auto* b = dynamic_cast<Button*>(c.get()); b && Reachable(*b)) reachable.push_back(b);
+    }
+  });
+  if (reachable.empty()) return false;
+  Button* from = KeyFocus();
+  if (!from) {
+    keyFocus_ = key == Key::Up || key == Key::Left ? reachable.back() : reachable.front();
+    return true;
+  }
+  if (key == Key::Tab) {
+    auto it = std::find(reachable.begin(), reachable.end(), from);
+    keyFocus_ = (it == reachable.end() || ++it == reachable.end()) ? reachable.front() : *it;
+    return true;
+  }
+  auto centre = [](const Button& b) {
+    const ScreenRect r = b.GetElement().WorldRect();
+    return Vec2{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  const Vec2 at = centre(*from);
+  Button* best = nullptr;
+  float bestScore = 0;
+  for (Button* b : reachable) {
+    const Vec2 c = centre(*b);
+    const float dx = c.x - at.x, dy = c.y - at.y;
+    const float along = key == Key::Down ? dy : key == Key::Up ? -dy : key == Key::Right ? dx : -dx;
+    const float across = key == Key::Down || key == Key::Up ? dx : dy;
+    // Only what lies that way, not a button far off to the side.
+    if (along <= 1 || std::abs(across) > 2 * along) continue;
+    // Straight on before a neighbour off to the side.
+    const float score = along + 2 * std::abs(across);
+    if (!best || score < bestScore) {
+      best = b;
+      bestScore = score;
+    }
+  }
+  if (best) keyFocus_ = best;  // at the edge the focus stays where it is
+  return true;
+}
+
+bool Scene::PressKeyTarget(const std::string& target) {
   Button* button = nullptr;
   if (!target.empty() && target[0] == '@') {
     auto parsed = ParseBindingText(std::string_view(target).substr(1));
     if (!parsed) {
       host_->log.Warning("key target " + target + ": " + parsed.ErrorText());
-      return;
+      return false;
     }
     std::optional<OpArg> arg;
     if (parsed->arg) {
       const Operation* op = FindOperation(ButtonBinding{parsed->kind, parsed->operation, {}});
-      if (!op) return;
+      if (!op) return false;
       auto converted = ConvertOpArg(*op, parsed->arg);
       if (!converted) {
         host_->log.Warning("key target " + target + ": " + converted.ErrorText());
-        return;
+        return false;
       }
       arg = std::move(*converted);
     }
@@ -225,10 +297,11 @@ void Scene::PressKeyTarget(const std::string& target) {
   } else if (Element* e = Find(target)) {
     button = e->Get<Button>();
   }
-  if (!button) return;  // nothing on screen answers this key right now
+  if (!button) return false;  // nothing on screen answers this key right now
   // Only what a finger could press: the button must be what a touch at its centre reaches.
-  const ScreenRect r = button->GetElement().WorldRect();
-  if (HitTest(r.x + r.w / 2, r.y + r.h / 2) == button) button->Click();
+  if (!Reachable(*button)) return false;
+  button->Click();
+  return true;
 }
 
 void Scene::Destroy(Element& element) {
@@ -267,6 +340,7 @@ void Scene::Destroy(Element& element) {
     std::erase(pendingStart_, c);
     if (focused_ == c) focused_ = nullptr;
     if (pressedButton_ == c) pressedButton_ = nullptr;
+    if (keyFocus_ == c) keyFocus_ = nullptr;
   }
   for (Element* e : elements) OnElementDestroyed(*e);
 }

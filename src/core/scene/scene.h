@@ -101,6 +101,10 @@ class Scene {
   TextInput* FocusedInput() const { return focused_; }
   void SetFocus(TextInput* input);
 
+  // The button that Tab or the arrow keys have reached, while a finger could still press it
+  // there; Enter presses it. Null when there is none (a press of the pointer drops it).
+  Button* KeyFocus() const;
+
  private:
   friend class Element;
   void OnComponentAdded(Component& c);
@@ -112,7 +116,12 @@ class Scene {
   void Disable(Component& c);
   bool Doomed(const Element& e) const;  // e or an ancestor waits for FlushDestroyed
   const OperationTable& TableOf(const Component& c) const;
-  void PressKeyTarget(const std::string& target);
+  // Presses a key's target as a finger at its centre would; true when a button took it.
+  bool PressKeyTarget(const std::string& target);
+  bool Reachable(const Button& button) const;
+  // Tab goes through the reachable buttons in scene order, an arrow to the nearest one that
+  // way; false for a key that moves no focus.
+  bool MoveKeyFocus(Key key);
 
   Host* host_;
   std::unique_ptr<Element> root_;
@@ -121,6 +130,7 @@ class Scene {
   std::vector<Element*> toDestroy_;
   TextInput* focused_ = nullptr;
   Button* pressedButton_ = nullptr;
+  Button* keyFocus_ = nullptr;
   // Operations() of each component, asked once: FindOperation hands out pointers into it.
   mutable std::map<const Component*, OperationTable> operationTables_;
 };

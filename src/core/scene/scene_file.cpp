@@ -608,7 +608,7 @@ void LoadKeys(LoadContext& ctx, const json& keys, const std::vector<OfferedOpera
     std::string label = "keys." + name;
     auto key = KeyFromName(name);
     if (!key) {
-      ctx.Fail("", label, "unknown key name (keys are back, enter, 1 to 4, a to d, tab, backspace)");
+      ctx.Fail("", label, "unknown key name (keys are back, enter, 1 to 4, a to d, tab, backspace, up, down, left, right)");
       continue;
     }
     // One target, or several for a key that means one thing on each screen (Enter plays on

@@ -6,7 +6,8 @@
 
 namespace trivium {
 
-enum class Key { Back, Enter, Num1, Num2, Num3, Num4, A, B, C, D, Tab, Backspace };
+// New keys go at the end: scripts and scene files name keys, never their numbers.
+enum class Key { Back, Enter, Num1, Num2, Num3, Num4, A, B, C, D, Tab, Backspace, Up, Down, Left, Right };
 
 struct PointerEvent {
   enum class Type { Down, Up } type;
@@ -28,6 +29,9 @@ class Input {
     return false;
   }
   const FrameInput& Current() const { return current_; }
+  // A key the scene has acted on (a key binding, the keyboard focus) is gone for the rest
+  // of the frame, so no per-frame handler acts on the same press a second time.
+  void Consume(Key key) { std::erase(current_.keysDown, key); }
   void SetFrame(FrameInput input) { current_ = std::move(input); }
 
  private:

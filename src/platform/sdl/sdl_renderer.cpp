@@ -112,6 +112,7 @@ struct SdlRenderer::State {
   void DrawSlider(Frame& f, const Element& e, const Slider& slider, float alpha);
   void DrawSpinner(Frame& f, const Element& e, const Animation& anim, float alpha);
   void DrawTextInput(Frame& f, const Element& e, const TextInput& input, float alpha);
+  void DrawKeyFocus(Frame& f, const Element& e);
 };
 
 namespace {
@@ -505,6 +506,21 @@ void SdlRenderer::State::DrawTextInput(Frame& f, const Element& e, const TextInp
   }
 }
 
+// An amber ring a little outside the button the keyboard has reached, in the colour of the
+// primary action, so it shows on indigo and on white buttons alike.
+void SdlRenderer::State::DrawKeyFocus(Frame& f, const Element& e) {
+  const Box box = ToTarget(f, e.WorldRect());
+  if (box.W() <= 0 || box.H() <= 0) return;
+  const float gap = 6 * f.scaleY, width = 8 * f.scaleY;
+  const Box o{box.x0 - gap - width, box.y0 - gap - width, box.x1 + gap + width, box.y1 + gap + width};
+  const Rgb amber{245, 158, 11};
+  const Clip clip = WholeClip(f);
+  raster::FillRoundRect(f.target, clip, o.x0, o.y0, o.x1, o.y0 + width, 0, amber, 1);
+  raster::FillRoundRect(f.target, clip, o.x0, o.y1 - width, o.x1, o.y1, 0, amber, 1);
+  raster::FillRoundRect(f.target, clip, o.x0, o.y0 + width, o.x0 + width, o.y1 - width, 0, amber, 1);
+  raster::FillRoundRect(f.target, clip, o.x1 - width, o.y0 + width, o.x1, o.y1 - width, 0, amber, 1);
+}
+
 SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir)
     : state_(std::make_unique<State>()) {
   state_->window = &window;
@@ -543,6 +559,7 @@ void SdlRenderer::RenderScreen(Scene& scene) {
   f.clock = scene.GetHost().clock.UnscaledTime();
   raster::Clear(f.target, ToRgb(scene.clearColor));
   s.Draw(f, scene.Root(), 1.0f, /*skipOffscreen=*/true);
+  if (const Button* focus = scene.KeyFocus()) s.DrawKeyFocus(f, focus->GetElement());
   s.rendered = true;
   s.Evict();
 }

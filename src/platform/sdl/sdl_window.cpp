@@ -37,6 +37,10 @@ std::optional<Key> MapKey(const SDL_Keysym& key) {
     case SDLK_d: return Key::D;
     case SDLK_TAB: return Key::Tab;
     case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
     default: return std::nullopt;
   }
 }

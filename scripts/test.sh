@@ -16,12 +16,22 @@ ctest --preset default --output-on-failure -j2
 # (the fuzz run, the question-bank check, ...). Keep the whole script well inside 90
 # minutes on two cores.
 
-# The bank reader's byte-at-a-time path, which machines without SSE2 (ARM phones) run:
-# the question tests in a build with the fast path switched off.
-cmake -S "$root" -B "$root/build/scalar" -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=Debug \
-  -DTRIVIUM_WERROR="$werror" -DTRIVIUM_BANK_SIMD=OFF -DTRIVIUM_BENCH=OFF >/dev/null
-cmake --build "$root/build/scalar" -j2 --target test_questions quizbank
-"$root/build/scalar/tests/test_questions" --gtest_brief=1
+# The asan preset: clang (the second compiler) with the address, leak and undefined-
+# behaviour sanitizers, every test. It also builds the bank reader's byte-at-a-time path,
+# which machines without SSE2 (ARM phones) run, so the fixtures cover both paths.
+cmake --preset asan --log-level=WARNING -DTRIVIUM_WERROR="$werror" -DTRIVIUM_BANK_SIMD=OFF >/dev/null
+cmake --build --preset asan
+ctest --preset asan --output-on-failure -j2 >"$root/build/asan-tests.log" 2>&1 || {
+  grep -E 'Failed|\*\*\*' "$root/build/asan-tests.log" | tail -n 40
+  echo "asan: tests failed; the whole log is build/asan-tests.log" >&2
+  exit 1
+}
+echo "asan: $(grep -E 'tests passed' "$root/build/asan-tests.log")"
+
+# Release, optimised, with warnings as errors (the optimiser finds warnings of its own);
+# the package below is made from this build.
+cmake --preset release --log-level=WARNING -DTRIVIUM_WERROR="$werror" >/dev/null
+cmake --build --preset release
 
 # The question-bank reader's fuzz target, built with clang and the address and
 # undefined-behaviour sanitizers, for a bounded time: once with the SSE2 path, once

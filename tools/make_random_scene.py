@@ -295,8 +295,10 @@ SCENES = [
 
 
 def main():
+    # An output folder other than assets/scenes/ lets the tests compare with the committed scenes.
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "scenes")
     for name, categories in SCENES:
-        path = os.path.join(ROOT, "assets", "scenes", name)
+        path = os.path.join(out, name)
         with open(path, "w", encoding="utf-8") as f:
             json.dump(scene(categories()), f, indent=1, ensure_ascii=False)
             f.write("\n")

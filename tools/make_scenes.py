@@ -10,6 +10,7 @@ this again after changing the layout:
 """
 import json
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -595,7 +596,9 @@ def scene():
 
 
 def main():
-    path = os.path.join(ROOT, "assets", "scenes", "category-list.json")
+    # An output folder other than assets/scenes/ lets the tests compare with the committed scene.
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets", "scenes")
+    path = os.path.join(out, "category-list.json")
     with open(path, "w", encoding="utf-8") as f:
         json.dump(scene(), f, indent=1, ensure_ascii=False)
         f.write("\n")

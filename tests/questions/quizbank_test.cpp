@@ -99,8 +99,8 @@ TEST_F(Quizbank, CheckReportsEveryProblemAnAuthorShouldFixAtItsLine) {
       "problems.xml:25: error: choice 2 of the question \"Blank choice\" has no text",
       "problems.xml:39: warning: the question \"which animal purrs?\" repeats the one at line 32\n",
       "problems.xml:46: error: no picture \"animals/lion\"",
-      "problems.xml:54: error: no picture \"animals/cat.png\" (for the question \"Picture with extension\") under "
-      "assets/Images/; give the name without its extension\n",
+      ("problems.xml:54: error: no picture \"animals/cat.png\" (for the question \"Picture with extension\") under "
+       "assets/Images/; give the name without its extension\n"),
       "problems.xml:62: error: the picture link \"ftp://example.com/a.png\" of the question \"FTP link\" is not an http or https link\n",
       "problems.xml:70: warning: the picture name \"x\" of the question \"One letter\" has one character",
       "problems.xml:86: error: the picture name \"../secret\" of the question \"Escaping name\" leaves the Images folder\n",

@@ -5,7 +5,7 @@
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // A misused simulation host fails the running test at the line that reported it.
-  trivium::sim::SetSimFailureHandler([](const std::string& message, const std::source_location& where) {
+  trivium::sim::SetSimFailureHandler([](const std::string& message, const trivium::sim::SourcePlace& where) {
     ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << message;
   });
   return RUN_ALL_TESTS();

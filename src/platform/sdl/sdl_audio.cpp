@@ -7,7 +7,6 @@
 #include <cmath>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/log.h"
@@ -40,7 +39,9 @@ struct SdlAudio::State {
 
   // Set while OpenDevice runs on a thread of its own; joined by the frame thread, which
   // reads the two results below only after that.
-  std::thread opener;
+  // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (the
+  // error text) only for threads it started.
+  SDL_Thread* opener = nullptr;
   bool opened = false;
   std::string failure;  // for the log, which belongs to the frame thread
 };
@@ -70,8 +71,9 @@ bool SdlAudio::State::EnsureOpen() {
   if (open) return true;
   if (silent) return false;
   // Opened in the background as a rule; a sound before that (or in a test) opens here.
-  if (opener.joinable()) {
-    opener.join();
+  if (opener) {
+    SDL_WaitThread(opener, nullptr);
+    opener = nullptr;
   } else {
     OpenDevice();
   }
@@ -91,13 +93,18 @@ SdlAudio::SdlAudio(Log& log) : state_(std::make_unique<State>()) { state_->log =
 
 void SdlAudio::PrepareDevice() {
   State& s = *state_;
-  if (s.open || s.silent || s.opener.joinable()) return;
-  s.opener = std::thread([&s] { s.OpenDevice(); });
+  if (s.open || s.silent || s.opener) return;
+  const auto open = [](void* state) {
+    static_cast<State*>(state)->OpenDevice();
+    return 0;
+  };
+  s.opener = SDL_CreateThread(open, "trivium-audio", &s);
+  // Without a thread the first sound opens the device itself.
 }
 
 SdlAudio::~SdlAudio() {
   State& s = *state_;
-  if (s.opener.joinable()) s.opener.join();
+  if (s.opener) SDL_WaitThread(s.opener, nullptr);
   if (s.opened) {
     Mix_HaltChannel(-1);
     for (auto& [clip, cached] : s.chunks) Mix_FreeChunk(cached.chunk);

@@ -16,7 +16,7 @@ SimFailureHandler& Handler() {
 
 void SetSimFailureHandler(SimFailureHandler handler) { Handler() = std::move(handler); }
 
-void ReportSimFailure(const std::string& message, const std::source_location& where) {
+void ReportSimFailure(const std::string& message, const SourcePlace& where) {
   if (Handler()) {
     Handler()(message, where);
     return;

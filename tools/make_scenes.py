@@ -262,6 +262,24 @@ def small_button(name, box, caption, binding, active=None, size=32):
     return action_button(name, box, caption, binding, color=MENU_BUTTON, text_color=TEXT, size=size, active=active)
 
 
+def settings_toggle(name, track_name, label_name, caption, binding, y):
+    """A settings switch: a neutral button of the palette, with the state's label and, at its
+    right end, a small switch track that the game colours green (on) or red (off); the knob
+    rides to the track's right end while it is on. The label stays the track's child, as the
+    game finds it there, and sits beside it."""
+    w, h = 800, 160
+    track_w, track_h = 136, 72
+    track_x, track_y = w - 48 - track_w, (h - track_h) // 2
+    knob = track_h - 12
+    track = el(track_name, (track_x, track_y, track_w, track_h), [picture(RIGHT, radius=track_h // 2, raycast=False)], [
+        text_el(label_name, (48 - track_x, 0, track_x - 96, track_h), caption, size=44, bold=True, align="Left",
+                wrap=False),
+        el(track_name + "Knob", (track_w - 6 - knob, 6, knob, knob),
+           [picture(WHITE, radius=knob // 2, shadow=4, raycast=False), {"type": "SwitchKnob"}]),
+    ])
+    return el(name, (140, y, w, h), [button(binding), picture(MENU_BUTTON, radius=RADIUS, shadow=6)], [track])
+
+
 def menu_canvas():
     bar = top_bar("MenuTopBar", [
         text_el("TopBarText", (248, 44, 584, 112), "Home", size=56, bold=True, wrap=False),
@@ -315,12 +333,8 @@ def menu_canvas():
         text_el("ProgressHeading", (MARGIN, 560, W - 2 * MARGIN, 88), "Your levels", size=44, bold=True),
     ] + rows, active=False)
     settings = el("SettingsPage", (0, 200, W, H - 200), [fade(), picture(BG)], [
-        el("SoundButton", (140, 160, 800, 160), [button("ToggleSound"), picture(RIGHT, radius=RADIUS, shadow=6)],
-           [text_el("SoundLabel", (0, 0, 800, 160), "Sound ON", size=48, bold=True, color=TEXT_DARK, wrap=False)]),
-        el("VibrateButton", (140, 376, 800, 160),
-           [button("ToggleVibration"), picture(RIGHT, radius=RADIUS, shadow=6)],
-           [text_el("VibrateLabel", (0, 0, 800, 160), "Vibration ON", size=48, bold=True, color=TEXT_DARK,
-                    wrap=False)]),
+        settings_toggle("SoundToggle", "SoundButton", "SoundLabel", "Sound ON", "ToggleSound", 160),
+        settings_toggle("VibrateToggle", "VibrateButton", "VibrateLabel", "Vibration ON", "ToggleVibration", 376),
         text_el("LinksHeading", (MARGIN, 640, W - 2 * MARGIN, 96), "More", size=44, bold=True),
     ] + [small_button(name, (140, 760 + i * 152, 800, 120), caption, "URL(%s)" % link, size=40)
          for i, (name, caption, link) in enumerate(MENU_LINKS)], active=False)

@@ -4,6 +4,7 @@
 #include "menus/category_canvas_setter.h"
 #include "menus/menu_music.h"
 #include "menus/random_text.h"
+#include "menus/switch_knob.h"
 #include "menus/ui_animator.h"
 
 namespace trivium {
@@ -14,6 +15,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
   registry.Register<CategoryCanvasSetter>();
   registry.Register<ButtonClickSound>();
   registry.Register<MenuMusic>();
+  registry.Register<SwitchKnob>();
 }
 
 }  // namespace trivium

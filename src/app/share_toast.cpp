@@ -8,22 +8,9 @@
 
 namespace trivium {
 
-namespace {
-
-// A fixed rectangle from the parent's top-left corner, y down, as scene files' "box".
-void Box(Element& e, float x, float y, float w, float h) {
-  e.layout.anchorMin = {0, 1};
-  e.layout.anchorMax = {0, 1};
-  e.layout.pivot = {0, 1};
-  e.layout.anchoredPosition = {x, -y};
-  e.layout.sizeDelta = {w, h};
-}
-
-}  // namespace
-
 ShareToast& ShareToast::AddTo(Scene& scene) {
   Element& root = scene.Root().AddChild("ShareToast");
-  Box(root, 48, 1544, 984, 168);  // above the continue and review buttons
+  root.layout = BoxLayout(48, 1544, 984, 168);  // above the continue and review buttons
   auto& group = root.Add<FadeGroup>();
   group.interactable = false;
   group.blocksRaycasts = false;
@@ -33,7 +20,7 @@ ShareToast& ShareToast::AddTo(Scene& scene) {
   card.raycastTarget = false;
 
   Element& text = root.AddChild("Message");
-  Box(text, 32, 16, 984 - 64, 168 - 32);
+  text.layout = BoxLayout(32, 16, 984 - 64, 168 - 32);
   auto& label = text.Add<Label>();
   label.fontSize = 30;
   label.maxLines = 3;

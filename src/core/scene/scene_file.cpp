@@ -411,12 +411,7 @@ void LoadLayout(LoadContext& ctx, Element& element, const json& object, const st
     bool ok = box.is_array() && box.size() == 4;
     for (std::size_t i = 0; ok && i < 4; ++i) ok = box[i].is_number();
     if (!ok) return ctx.Fail(where, "box", "expected [x, y, w, h], not " + Describe(box));
-    // From the parent's top-left corner, y down.
-    element.layout.anchorMin = {0, 1};
-    element.layout.anchorMax = {0, 1};
-    element.layout.pivot = {0, 1};
-    element.layout.anchoredPosition = {box[0].get<float>(), -box[1].get<float>()};
-    element.layout.sizeDelta = {box[2].get<float>(), box[3].get<float>()};
+    element.layout = BoxLayout(box[0].get<float>(), box[1].get<float>(), box[2].get<float>(), box[3].get<float>());
     return;
   }
   if (!hasRect) return;

@@ -61,17 +61,9 @@ class SettingsReader final : public FieldVisitor {
   SimulatedAdSettingsValues& out_;
 };
 
-// Layout helpers. Boxes are placed from the parent's top-left corner, y down.
+// Layout helpers (boxes are BoxLayout: from the parent's top-left corner, y down).
 void Stretch(Element& e) {
   e.layout = RectLayout{};
-}
-
-void Box(Element& e, float x, float y, float w, float h) {
-  e.layout.anchorMin = {0, 1};
-  e.layout.anchorMax = {0, 1};
-  e.layout.pivot = {0, 1};
-  e.layout.anchoredPosition = {x, -y};
-  e.layout.sizeDelta = {w, h};
 }
 
 void BottomStrip(Element& e, float height) {
@@ -303,16 +295,16 @@ void SimulatedAdNetwork::State::BuildOverlay() {
   bannerStrip = &Surface(banner, kTextOnDark);
 
   Element& tag = banner.AddChild("AdTag");
-  Box(tag, 32, 39, 96, 72);
+  tag.layout = BoxLayout(32, 39, 96, 72);
   Surface(tag, kAmber, 16);
   ChildText(tag, "Label", "Ad", 36, kTextDark, true);
 
   Element& title = banner.AddChild("Title");
-  Box(title, 160, 22, kScreenWidth - 192, 60);
+  title.layout = BoxLayout(160, 22, kScreenWidth - 192, 60);
   Text(title, "Test banner", 44, kTextDark, true, TextAlign::Left);
 
   Element& sub = banner.AddChild("Reason");
-  Box(sub, 160, 84, kScreenWidth - 192, 44);
+  sub.layout = BoxLayout(160, 84, kScreenWidth - 192, 44);
   bannerReason = &Text(sub, "", 28, kMenuButton, false, TextAlign::Left);
 
   // The interstitial: full screen, over everything.
@@ -322,35 +314,35 @@ void SimulatedAdNetwork::State::BuildOverlay() {
   Surface(panel, kBackdrop);  // also stops presses reaching the game underneath
 
   Element& badge = panel.AddChild("TestBadge");
-  Box(badge, 48, 48, 336, 88);
+  badge.layout = BoxLayout(48, 48, 336, 88);
   Surface(badge, kAmber, 28);
   ChildText(badge, "Label", "TEST ADVERT", 32, kTextDark, true);
 
   Element& close = panel.AddChild("CloseButton");
-  Box(close, kScreenWidth - 48 - 232, 48, 232, 88);
+  close.layout = BoxLayout(kScreenWidth - 48 - 232, 48, 232, 88);
   Surface(close, kMenuButton, 28, 6);
   close.Add<Button>().AddListener([this] { CloseShown(); });
   ChildText(close, "Label", "Close", 36, kTextOnDark, true);
 
   Element& card = panel.AddChild("Card");
-  Box(card, 48, 184, kScreenWidth - 96, 1688);
+  card.layout = BoxLayout(48, 184, kScreenWidth - 96, 1688);
   Surface(card, kBand, 28, 6);
 
   Element& art = card.AddChild("Art");
-  Box(art, 48, 48, kScreenWidth - 96 - 96, 640);
+  art.layout = BoxLayout(48, 48, kScreenWidth - 96 - 96, 640);
   Surface(art, kMenuButton, 28);
   ChildText(art, "Mark", "AD", 220, kTextSecondary, true);
 
   Element& headline = card.AddChild("Headline");
-  Box(headline, 48, 736, kScreenWidth - 96 - 96, 96);
+  headline.layout = BoxLayout(48, 736, kScreenWidth - 96 - 96, 96);
   Text(headline, "Test advert", 72, kTextOnDark, true);
 
   Element& reason = card.AddChild("Reason");
-  Box(reason, 48, 840, kScreenWidth - 96 - 96, 56);
+  reason.layout = BoxLayout(48, 840, kScreenWidth - 96 - 96, 56);
   interstitialReason = &Text(reason, "", 36, kAmber, true);
 
   Element& body = card.AddChild("Body");
-  Box(body, 48, 928, kScreenWidth - 96 - 96, 320);
+  body.layout = BoxLayout(48, 928, kScreenWidth - 96 - 96, 320);
   Label& bodyText = Text(body,
                          "Adverts appear here between games. This one is simulated on this computer: "
                          "nothing is downloaded, and Visit opens nothing.",
@@ -358,7 +350,7 @@ void SimulatedAdNetwork::State::BuildOverlay() {
   bodyText.wrap = true;
 
   Element& visit = card.AddChild("VisitButton");
-  Box(visit, 48, 1688 - 48 - 140, kScreenWidth - 96 - 96, 140);
+  visit.layout = BoxLayout(48, 1688 - 48 - 140, kScreenWidth - 96 - 96, 140);
   Surface(visit, kAmber, 28, 6);
   visit.Add<Button>().AddListener([this] { VisitShown(); });
   ChildText(visit, "Label", "Visit", 44, kTextDark, true);

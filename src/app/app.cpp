@@ -33,6 +33,7 @@
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/file_preference_store.h"
+#include "platform/posix/stale_temporary_files.h"
 #include "platform/posix/paths.h"
 #include "core/services/prefs.h"
 #include "core/services/random.h"
@@ -198,6 +199,10 @@ int App::Run() {
   Scheduler scheduler{clock};
   Tweener tweens{clock};
   Input input;
+  // What a kill during an earlier save left behind, before anything here saves again.
+  for (const auto& dir : {paths.prefsFile.parent_path(), paths.cacheDir, paths.cacheDir / "Screenshots"}) {
+    RemoveStaleTemporaryFiles(dir, log);
+  }
   FilePreferenceStore prefs(paths.prefsFile, log);
   DirectoryResources resources(assets, *sdl->images, log);
   DiskFileSystem files(paths.cacheDir);

@@ -2,6 +2,9 @@
 // unmarked picture into the player's pictures directory (Trivium/ under it) with the text
 // beside it and says where; what it refuses; and where the pictures directory is.
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -89,7 +92,7 @@ TEST_F(DesktopShare, AMissingPictureFailsTheShareAndTheReviewStaysOpen) {
   CamScreenshot::Instance()->FinishWrites();
   ASSERT_TRUE(sim.files->Delete(Original()).Ok());
   sim.Click("@ShareQuestion");
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{"Could not save the picture:\nthe picture is missing"});
   EXPECT_TRUE(FilesIn(Shared()).empty());
   EXPECT_TRUE(sim.log.Contains("share: startActivity failed: share: no picture at " + Original()));
   EXPECT_TRUE(Shown("ReviewPanel"));
@@ -102,9 +105,33 @@ TEST_F(DesktopShare, ALinkInPlaceOfThePictureIsNotFollowed) {
   ASSERT_TRUE(sim.files->Delete(Original()).Ok());
   fs::create_symlink(pictures / "secret.txt", Original());
   sim.Click("@ShareQuestion");
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{"Could not save the picture:\nthe picture is missing"});
   EXPECT_TRUE(FilesIn(Shared()).empty());
   EXPECT_TRUE(Shown("ReviewPanel"));
+}
+
+// A disk that fills during the copy (a file size limit stands in for it: the writes fail
+// with EFBIG part way, as they would with ENOSPC) leaves no part of a picture behind, and
+// the toast says so; the review panel stays open, as after any failed share.
+TEST_F(DesktopShare, ADiskThatFillsDuringTheCopyLeavesNoPartialPictureAndTheToastSaysSo) {
+  OpenReview();
+  CamScreenshot::Instance()->FinishWrites();
+  ASSERT_GT(fs::file_size(Original()), 2048u);
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = before;
+  limited.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  sim.Click("@ShareQuestion");
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_TRUE(FilesIn(Shared()).empty()) << "the truncated picture is removed";
+  EXPECT_EQ(messages, std::vector<std::string>{"Could not save the picture:\nFile too large"});
+  EXPECT_TRUE(Shown("ReviewPanel"));
+  sim.Click("@ShareQuestion");  // with room again, the same share works
+  EXPECT_EQ(FilesIn(Shared()).size(), 2u);
 }
 
 // Drives the bridge as a share does, with the picture named by `uri`.
@@ -131,9 +158,9 @@ TEST(DesktopShareBridgeCalls, OnlyALocalAbsoluteFileIsShared) {
                                  std::string("content://media/1"), "file://" + (dir / "missing.png").string()}) {
     EXPECT_FALSE(ShareOf(bridge, uri).Ok()) << uri;
   }
-  EXPECT_EQ(notified, 0);
+  EXPECT_EQ(notified, 1) << "only the missing file is a failure the player is told of";
   EXPECT_TRUE(ShareOf(bridge, "file://" + (dir / "shot.png").string()).Ok());
-  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(notified, 2);
   EXPECT_EQ(ReadWhole(bridge.LastPicture()), "png bytes");
   EXPECT_EQ(ReadWhole(bridge.LastText()), "\n") << "no text extra: an empty text file";
 }

@@ -1,5 +1,11 @@
 #include "platform/desktop/desktop_share_bridge.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -8,7 +14,9 @@
 
 #include "core/services/android_names.h"
 #include "platform/posix/desktop_opener.h"
+#include "platform/posix/disk_file_system.h"
 #include "platform/posix/paths.h"
+#include "platform/posix/regular_file.h"
 
 namespace trivium {
 namespace {
@@ -72,6 +80,29 @@ std::string Timestamp() {
 
 void OpenInViewer(const fs::path& file, Log& log) {
   if (!OpenWithDesktop(file.string())) log.Warning("could not start the picture viewer");
+}
+
+// Creates path (it must not exist) with the bytes, or removes what it began. Returns 0 or
+// the errno of what failed (EEXIST: the name is taken).
+int WriteNewFile(const fs::path& path, const void* data, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  const auto* p = static_cast<const char*>(data);
+  std::size_t left = size;
+  int failure = 0;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failure = errno;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  if (failure != 0) ::unlink(path.c_str());
+  return failure;
 }
 
 }  // namespace
@@ -171,42 +202,63 @@ Result<void> DesktopShareBridge::Share(const JavaRef& started) {
   const JavaRef uri = Ref(Lookup(intent, android::kExtraStream));
   const auto source = LocalPathOf(Text(Lookup(uri, "text")));
   if (!source) return MakeError("share: the picture is not a local file");
-  std::error_code ec;
-  // A link in the cache could point anywhere; only a plain file is copied out.
-  const fs::file_status status = fs::symlink_status(*source, ec);
-  if (ec || !fs::is_regular_file(status)) return MakeError("share: no picture at " + source->string());
-
-  const fs::path target = dir_ / "Trivium";
-  fs::create_directories(target, ec);
-  if (ec) return MakeError("share: cannot create " + target.string() + ": " + ec.message());
-  const std::string stem = "trivium-question-" + Timestamp();
-  fs::path picture = target / (stem + ".png");
-  for (int n = 2; fs::exists(picture, ec) || ec; ++n) {
-    if (ec) return MakeError("share: cannot look into " + target.string() + ": " + ec.message());
-    picture = target / (stem + "-" + std::to_string(n) + ".png");
+  std::string why;
+  auto saved = SavePicture(*source, Text(Lookup(intent, android::kExtraText)), why);
+  if (!saved) {
+    // The review panel stays open, as after any failed share; the toast says why.
+    if (notify_) notify_("Could not save the picture:\n" + why);
+    return MakeError(saved.ErrorText());
   }
-  fs::copy_file(*source, picture, fs::copy_options::none, ec);
-  if (ec) return MakeError("share: cannot copy the picture to " + picture.string() + ": " + ec.message());
-  fs::path text = picture;
-  text.replace_extension(".txt");
-  {
-    std::ofstream out(text, std::ios::binary | std::ios::trunc);
-    out << Text(Lookup(intent, android::kExtraText)) << '\n';
-    out.close();
-    if (!out) {
-      fs::remove(text, ec);
-      fs::remove(picture, ec);
-      return MakeError("share: cannot write " + text.string());
-    }
-  }
-  lastPicture_ = picture;
-  lastText_ = text;
-  log_.Info("shared the question: picture " + picture.string() + ", text " + text.string());
+  const fs::path& picture = *saved;
+  log_.Info("shared the question: picture " + picture.string() + ", text " + lastText_.string());
   // The toast wraps at blanks and a path has none: the file name goes on a line of its
   // own so that it is never broken in the middle.
   if (notify_) notify_("Saved to " + picture.parent_path().string() + "/\n" + picture.filename().string());
   if (openViewer_ && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) OpenInViewer(picture, log_);
   return {};
+}
+
+Result<fs::path> DesktopShareBridge::SavePicture(const fs::path& source, const std::string& shareText, std::string& why) {
+  std::error_code ec;
+  // A link in the cache could point anywhere; only a plain file is copied out.
+  const fs::file_status status = fs::symlink_status(source, ec);
+  auto bytes = ec || !fs::is_regular_file(status) ? Result<std::vector<std::uint8_t>>(MakeError("no picture"))
+                                                  : ReadRegularFile(source, kMaxCacheFileBytes);
+  if (!bytes) {
+    why = "the picture is missing";
+    return MakeError("share: no picture at " + source.string());
+  }
+
+  const fs::path target = dir_ / "Trivium";
+  fs::create_directories(target, ec);
+  if (ec) {
+    why = ec.message();
+    return MakeError("share: cannot create " + target.string() + ": " + ec.message());
+  }
+  // A full disk must not leave half a picture among the player's pictures: both files are
+  // written whole or removed. A taken name (an earlier share in the same second) moves on.
+  const std::string stem = "trivium-question-" + Timestamp();
+  fs::path picture = target / (stem + ".png");
+  int failure = WriteNewFile(picture, bytes->data(), bytes->size());
+  for (int n = 2; failure == EEXIST && n < 1000; ++n) {
+    picture = target / (stem + "-" + std::to_string(n) + ".png");
+    failure = WriteNewFile(picture, bytes->data(), bytes->size());
+  }
+  if (failure != 0) {
+    why = std::strerror(failure);
+    return MakeError("share: cannot write " + picture.string() + ": " + why);
+  }
+  fs::path text = picture;
+  text.replace_extension(".txt");
+  const std::string textBytes = shareText + "\n";
+  if (failure = WriteNewFile(text, textBytes.data(), textBytes.size()); failure != 0) {
+    fs::remove(picture, ec);
+    why = std::strerror(failure);
+    return MakeError("share: cannot write " + text.string() + ": " + why);
+  }
+  lastPicture_ = picture;
+  lastText_ = text;
+  return picture;
 }
 
 }  // namespace trivium

@@ -34,6 +34,9 @@ class DesktopShareBridge final : public AndroidBridge {
 
  private:
   Result<void> Share(const JavaRef& started);
+  // Copies the picture and writes its text beside it; why is a short reason for the toast.
+  Result<std::filesystem::path> SavePicture(const std::filesystem::path& source, const std::string& shareText,
+                                            std::string& why);
   std::filesystem::path dir_;
   Log& log_;
   std::function<void(const std::string&)> notify_;

@@ -227,6 +227,7 @@ int App::Run() {
   if (!loaded) return StartupError(loaded.ErrorText());
   std::unique_ptr<Scene> scene = std::move(loaded.Value());
   toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));
+  sdl->window->SetLetterboxColor(scene->clearColor.r, scene->clearColor.g, scene->clearColor.b);
   FrameLoop loop(host, *scene);
 
   int code = 0;

@@ -73,15 +73,57 @@ TEST_F(SdlWindowTest, TheLetterboxFitsThePortraitScreenInAnyWindow) {
   }
 }
 
+TEST(SdlWindowPlacement, TheWindowOpensAtTheLargestPortraitSizeThatFitsCentredAndNeverOffScreen) {
+  struct Case {
+    const char* what;
+    SdlWindow::Rect usable;
+    SdlWindow::Borders borders;
+  } cases[] = {
+      {"a 1366 x 768 laptop with a panel and a title bar", {0, 0, 1366, 728}, {30, 1, 1, 1}},
+      {"a full-HD screen", {0, 0, 1920, 1040}, {28, 0, 0, 0}},
+      {"a portrait 4K screen", {0, 0, 2160, 3840}, {}},
+      {"a second display to the right", {1920, 40, 1280, 984}, {24, 2, 2, 2}},
+      {"a tiny screen", {0, 0, 320, 200}, {20, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SdlWindow::Rect p = SdlWindow::PlaceOnDisplay(c.usable, c.borders);
+    EXPECT_EQ(p.w * 16, p.h * 9) << "exactly the screen's 9:16";
+    // On the screen with its borders, and centred in what they leave.
+    EXPECT_GE(p.x - c.borders.left, c.usable.x);
+    EXPECT_GE(p.y - c.borders.top, c.usable.y);
+    EXPECT_LE(p.x + p.w + c.borders.right, c.usable.x + c.usable.w);
+    EXPECT_LE(p.y + p.h + c.borders.bottom, c.usable.y + c.usable.h);
+    const int roomW = c.usable.w - c.borders.left - c.borders.right;
+    const int roomH = c.usable.h - c.borders.top - c.borders.bottom;
+    EXPECT_LE(std::abs((p.x - c.usable.x - c.borders.left) - (roomW - p.w - (p.x - c.usable.x - c.borders.left))), 1);
+    // The largest such size: one step of 9 x 16 more would not fit.
+    EXPECT_TRUE(p.w + 9 > roomW || p.h + 16 > roomH);
+    const SdlWindow::Rect minimum = SdlWindow::MinimumSize(p);
+    EXPECT_LE(minimum.w, p.w);
+    EXPECT_LE(minimum.h, p.h);
+  }
+  // The laptop: 688 px tall instead of a 960 px window whose top is off the screen.
+  EXPECT_EQ(SdlWindow::PlaceOnDisplay({0, 0, 1366, 728}, {30, 1, 1, 1}).h, 688);
+  EXPECT_EQ(SdlWindow::MinimumSize(SdlWindow::PlaceOnDisplay({0, 0, 1920, 1040}, {})).w, 270);
+}
+
 TEST_F(SdlWindowTest, MouseAndFingersArriveInLogicalPixelsThroughTheLetterbox) {
   SdlWindow window(/*headless=*/false, "test", log);
   ASSERT_TRUE(window.Ok());
   auto* native = static_cast<SDL_Window*>(window.NativeWindow());
   ASSERT_NE(native, nullptr);
+  // It opens at the largest portrait size the (dummy driver's) display has room for.
+  SDL_Rect bounds{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &bounds), 0) << SDL_GetError();
+  const SdlWindow::Rect placed = SdlWindow::PlaceOnDisplay({bounds.x, bounds.y, bounds.w, bounds.h}, {});
   int w = 0, h = 0;
   SDL_GetWindowSize(native, &w, &h);
-  EXPECT_EQ(w, 540);
-  EXPECT_EQ(h, 960);
+  EXPECT_EQ(w, placed.w);
+  EXPECT_EQ(h, placed.h);
+  EXPECT_LE(h, bounds.h);
+  // The cases below are worked out for half the logical size.
+  SDL_SetWindowSize(native, 540, 960);
   window.PumpEvents();
 
   Click(SDL_MOUSEBUTTONDOWN, 270, 480);

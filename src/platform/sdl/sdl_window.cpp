@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@ struct SdlWindow::State {
   SDL_Renderer* presenter = nullptr;
   SDL_Texture* frame = nullptr;  // the logical screen, streamed each Present
   bool closeRequested = false;
+  Uint8 barR = 0, barG = 0, barB = 0;  // the letterbox bars
 };
 
 namespace {
@@ -56,14 +58,31 @@ SdlWindow::SdlWindow(bool headless, const std::string& title, Log& log) : state_
   state_->log = &log;
   state_->headless = headless;
   if (headless) return;
-  // Half the logical size fits a laptop screen; the player can resize it freely.
-  state_->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth / 2,
-                                    kScreenHeight / 2, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // As tall as the screen allows (a 1366 x 768 laptop has no room for half the logical
+  // size), on the first display; half the logical size where SDL cannot say what fits.
+  SDL_Rect bounds{0, 0, 0, 0};
+  const bool known = SDL_GetDisplayUsableBounds(0, &bounds) == 0 || SDL_GetDisplayBounds(0, &bounds) == 0;
+  const Rect usable{bounds.x, bounds.y, bounds.w, bounds.h};
+  Rect placed = known ? PlaceOnDisplay(usable, {}) : Rect{0, 0, kScreenWidth / 2, kScreenHeight / 2};
+  state_->window = SDL_CreateWindow(title.c_str(), known ? placed.x : SDL_WINDOWPOS_CENTERED,
+                                    known ? placed.y : SDL_WINDOWPOS_CENTERED, placed.w, placed.h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!state_->window) {
     log.Error(std::string("cannot open the window: ") + SDL_GetError());
     return;
   }
-  SDL_SetWindowMinimumSize(state_->window, kScreenWidth / 8, kScreenHeight / 8);
+  // The title bar and frame come on top of the client area; with them known, the window
+  // shrinks so that they fit on the screen too.
+  Borders borders;
+  if (known && SDL_GetWindowBordersSize(state_->window, &borders.top, &borders.left, &borders.bottom,
+                                        &borders.right) == 0) {
+    placed = PlaceOnDisplay(usable, borders);
+    SDL_SetWindowSize(state_->window, placed.w, placed.h);
+    SDL_SetWindowPosition(state_->window, placed.x, placed.y);
+  }
+  const Rect minimum = MinimumSize(placed);
+  SDL_SetWindowMinimumSize(state_->window, minimum.w, minimum.h);
+  SDL_ShowWindow(state_->window);
   // Scaling 1080 x 1920 down to the window needs filtering, or text shimmers.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   state_->presenter = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -92,6 +111,30 @@ SdlWindow::Letterbox SdlWindow::Fit(int windowWidth, int windowHeight) {
                                static_cast<float>(windowHeight) / kScreenHeight);
   return {(static_cast<float>(windowWidth) - kScreenWidth * scale) / 2,
           (static_cast<float>(windowHeight) - kScreenHeight * scale) / 2, scale};
+}
+
+SdlWindow::Rect SdlWindow::PlaceOnDisplay(const Rect& usable, const Borders& borders) {
+  const int roomW = std::max(0, usable.w - borders.left - borders.right);
+  const int roomH = std::max(0, usable.h - borders.top - borders.bottom);
+  // Whole steps of 9 x 16 pixels, so the client area is exactly the screen's shape.
+  const int steps = std::max(1, std::min(roomW / 9, roomH / 16));
+  Rect placed;
+  placed.w = 9 * steps;
+  placed.h = 16 * steps;
+  placed.x = usable.x + borders.left + (roomW - placed.w) / 2;
+  placed.y = usable.y + borders.top + (roomH - placed.h) / 2;
+  return placed;
+}
+
+SdlWindow::Rect SdlWindow::MinimumSize(const Rect& placed) {
+  return {0, 0, std::min(kScreenWidth / 4, placed.w), std::min(kScreenHeight / 4, placed.h)};
+}
+
+void SdlWindow::SetLetterboxColor(float r, float g, float b) {
+  auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  state_->barR = channel(r);
+  state_->barG = channel(g);
+  state_->barB = channel(b);
 }
 
 FrameInput SdlWindow::PumpEvents() {
@@ -154,7 +197,7 @@ void SdlWindow::ShowFrame(const void* rgba, int pitchBytes) {
   const SDL_Rect dst{static_cast<int>(box.x + 0.5f), static_cast<int>(box.y + 0.5f),
                      static_cast<int>(kScreenWidth * box.scale + 0.5f),
                      static_cast<int>(kScreenHeight * box.scale + 0.5f)};
-  SDL_SetRenderDrawColor(state_->presenter, 0, 0, 0, 255);
+  SDL_SetRenderDrawColor(state_->presenter, state_->barR, state_->barG, state_->barB, 255);
   SDL_RenderClear(state_->presenter);
   SDL_RenderCopy(state_->presenter, state_->frame, nullptr, &dst);
   SDL_RenderPresent(state_->presenter);

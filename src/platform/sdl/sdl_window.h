@@ -35,6 +35,22 @@ class SdlWindow {
   };
   static Letterbox Fit(int windowWidth, int windowHeight);
 
+  // Where the window opens: the largest 9:16 client area that fits the display's usable
+  // bounds (what the taskbar and panels leave) with the window's borders around it, centred
+  // there, so no part of it is ever off the screen. Exposed so the rule can be tested.
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+  };
+  static Rect PlaceOnDisplay(const Rect& usable, const Borders& borders);
+  // The smallest the player may make it: a quarter of the logical screen, or what fits.
+  static Rect MinimumSize(const Rect& placed);
+
+  // The colour of the bars beside or above the letterboxed screen (the scene's background).
+  void SetLetterboxColor(float r, float g, float b);
+
   // Shows one frame of the logical screen (RGBA bytes, kScreenWidth x kScreenHeight)
   // letterboxed in the window. Does nothing when headless.
   void ShowFrame(const void* rgba, int pitchBytes);

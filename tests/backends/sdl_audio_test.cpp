@@ -53,7 +53,9 @@ SoundClipPtr Tone(double seconds, std::string name = "tone") {
 }
 
 // The mixer runs on its own thread: wait for it, with a limit far above the clip lengths.
-bool Eventually(const std::function<bool()>& cond, double limitSeconds = 5) {
+// The dummy driver sleeps between buffers, and on a loaded machine each sleep overruns, so
+// a clip can take several times its length to drain; a passing wait returns at once.
+bool Eventually(const std::function<bool()>& cond, double limitSeconds = 60) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
   while (std::chrono::steady_clock::now() < end) {
     if (cond()) return true;
@@ -81,8 +83,10 @@ TEST_F(SdlAudioTest, AOneShotPlaysUntilItEndsAndStopCutsItShort) {
   EXPECT_NE(a, b);
   const auto shortClip = Tone(2);  // long enough that a busy machine still finds it playing
   const auto longClip = Tone(30);
-  audio.PlayOneShot(a, shortClip);
+  // The long clip first: decoding it takes a while, and the short one must not run out
+  // during that before it is looked at.
   audio.PlayOneShot(b, longClip);
+  audio.PlayOneShot(a, shortClip);
   EXPECT_TRUE(audio.IsPlaying(a));
   EXPECT_TRUE(audio.IsPlaying(b));
   EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(a); }));

@@ -12,6 +12,17 @@
 #include "core/log.h"
 
 namespace trivium {
+namespace {
+
+// SDL_mixer marks a channel paused with the tick count, and a count of 0 reads as "not
+// paused": a pause in SDL's first millisecond (the audio subsystem started just now) would
+// be lost, and the clip would play through. The wait is at most that millisecond.
+void PauseChannel(int channel) {
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
+  Mix_Pause(channel);
+}
+
+}  // namespace
 
 struct SdlAudio::State {
   // Opens the device at the first sound, or takes over what the opener did; true when the
@@ -161,7 +172,7 @@ void SdlAudio::PlayOneShot(int player, const SoundClipPtr& clip, float volume) {
   Mix_Volume(player, level);
   if (Mix_PlayChannel(player, it->second.chunk, 0) < 0) return;
   s.startedPaused[static_cast<std::size_t>(player)] = s.paused;
-  if (s.paused) Mix_Pause(player);
+  if (s.paused) PauseChannel(player);
 }
 
 void SdlAudio::Stop(int player) {
@@ -180,7 +191,7 @@ void SdlAudio::SetPaused(bool paused) {
   s.paused = paused;
   if (!s.open) return;
   if (paused) {
-    Mix_Pause(-1);
+    PauseChannel(-1);
     return;
   }
   // A click made while the sound was off is not played minutes later; clips that were

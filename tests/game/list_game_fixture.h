@@ -1,110 +1,21 @@
 #pragma once
 // The shipped category-list scene on the simulation host, with question banks written by
-// the test, so each case knows exactly what it plays. Input goes through sim.Click and
-// sim.PressKey, as a player's would; the clock is stepped by hand.
-#include <gtest/gtest.h>
-
+// the test, so each case knows exactly what it plays.
+#include <functional>
 #include <string>
-#include <vector>
 
-#include "ads/register.h"
-#include "menus/register.h"
-#include "core/services/prefs.h"
-#include "core/scene/element.h"
-#include "core/scene/registry.h"
-#include "core/scene/scene.h"
-#include "core/scene/ui.h"
-#include "support/sim/sim_host.h"
-#include "share/register.h"
+#include "game_fixture.h"
 #include "variants/demo1_controller.h"
 #include "variants/demo1_xml_downloader.h"
-#include "variants/register.h"
 
 namespace trivium::testing_game {
 
-inline ComponentRegistry GameKinds() {
-  ComponentRegistry registry = ComponentRegistry::WithEngineKinds();
-  RegisterAdComponents(registry);
-  RegisterShareComponents(registry);
-  RegisterMenuComponents(registry);
-  RegisterVariantComponents(registry);
-  return registry;
-}
-
-struct QuestionSpec {
-  std::string text;
-  std::vector<std::string> choices;  // the first one is right unless rightIndex says otherwise
-  std::string image;                 // picture name, or empty for a text-only question
-  int rightIndex = 0;                // -1: none is marked right
-};
-
-inline std::string Escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
-  }
-  return out;
-}
-
-inline std::string BankXml(const std::vector<QuestionSpec>& questions) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<QuestionDatabase>\n";
-  for (const auto& q : questions) {
-    xml += "  <Questions>\n    <Question>" + Escape(q.text) + "</Question>\n    <Answers>\n";
-    for (std::size_t i = 0; i < q.choices.size(); ++i) {
-      const bool right = static_cast<int>(i) == q.rightIndex;
-      xml += "      <Choices correct=\"" + std::string(right ? "true" : "false") + "\">" + Escape(q.choices[i]) +
-             "</Choices>\n";
-    }
-    xml += "    </Answers>\n    <Image>" + Escape(q.image) + "</Image>\n  </Questions>\n";
-  }
-  return xml + "</QuestionDatabase>\n";
-}
-
-// n text-only questions "Q1".."Qn", each with the right choice "R<k>" and three wrong ones.
-inline std::vector<QuestionSpec> TextQuestions(int n) {
-  std::vector<QuestionSpec> out;
-  for (int k = 1; k <= n; ++k) {
-    const std::string s = std::to_string(k);
-    out.push_back({"Q" + s, {"R" + s, "W" + s + "a", "W" + s + "b", "W" + s + "c"}, ""});
-  }
-  return out;
-}
-
-// Public, so that tables of cases can drive the fixture from outside.
-class ListGame : public ::testing::Test {
+class ListGame : public GameFixture<Demo1Controller> {
  public:
-  ListGame() { sim.resources.SetRoot(TRIVIUM_TEST_ASSETS); }
-
-  // Every category of the shipped scene reads its bank from "banks/<stem>"; the test's own
-  // banks replace the shipped ones.
-  void SetBank(const std::string& stem, const std::vector<QuestionSpec>& questions) {
-    sim.resources.AddText("banks/" + stem, BankXml(questions));
-  }
-
   // Loads the scene and runs its first frame (the controller's start-up). `edit` may change
   // the controller's editor values first, as a scene file would.
   Demo1Controller& Load(const std::function<void(Demo1Controller&)>& edit = {}) {
-    Scene& scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/category-list.json", GameKinds());
-    controller = scene.FindAny<Demo1Controller>();
-    EXPECT_NE(controller, nullptr);
-    if (edit) edit(*controller);
-    sim.Step();
-    return *controller;
-  }
-
-  Element& E(const std::string& target) {
-    Element* e = sim.CurrentScene().Find(target);
-    EXPECT_NE(e, nullptr) << "no element " << target;
-    if (!e) return sim.CurrentScene().Root();
-    return *e;
-  }
-  bool Shown(const std::string& target) { return E(target).ActiveInHierarchy(); }
-  std::string Text(const std::string& target) {
-    auto* label = E(target).Get<Label>();
-    return label ? label->text : "<no label>";
+    return LoadGame(TRIVIUM_TEST_ASSETS "/scenes/category-list.json", {}, edit);
   }
 
   Demo1XmlDownloader& Category(const std::string& stem) {
@@ -117,32 +28,12 @@ class ListGame : public ::testing::Test {
     sim.Click("/CategoryCanvas/CategoryGroup/Category" + stem);
   }
 
-  // Until the first question takes presses (its countdown has started).
-  void WaitForOpenQuestion() {
-    sim.StepUntil([&] { return !controller->Answered && !controller->GameOver && controller->Timer.Running(); }, 10);
-  }
-
   // Category, bank load and the first question open.
   void StartGame(const std::string& stem = "General") {
     PickCategory(stem);
     WaitForOpenQuestion();
   }
 
-  // The last button finishes scaling in a quarter second after the countdown starts; a
-  // finger cannot press it before.
-  void WaitUntilPressable() { sim.Step(15); }
-
-  // Log lines that mention a text.
-  int LogMentions(const std::string& text) const {
-    int n = 0;
-    for (const auto& line : sim.log.Lines()) n += line.message.find(text) != std::string::npos;
-    return n;
-  }
-
-  int Right() const { return controller->CorrectAnswer; }
-  int AnyWrong() const { return controller->CorrectAnswer == 0 ? 1 : 0; }
-
-  void Press(int button) { sim.Click("@Answers(" + std::to_string(button) + ")"); }
   void PressRight() { Press(Right()); }
   void PressWrong() { Press(AnyWrong()); }
 
@@ -153,9 +44,6 @@ class ListGame : public ::testing::Test {
     WaitForOpenQuestion();
     WaitUntilPressable();
   }
-
-  sim::SimHost sim;
-  Demo1Controller* controller = nullptr;
 };
 
 }  // namespace trivium::testing_game

@@ -119,20 +119,11 @@ class OnlineListGame : public ListGame {
 
 // The random-category game: the roulette is made to land on record 1, which the test turns
 // into a downloaded category.
-class OnlineRandomGame : public ::testing::Test {
+class OnlineRandomGame : public GameFixture<Demo2Controller> {
  public:
-  OnlineRandomGame() {
-    sim.resources.SetRoot(TRIVIUM_TEST_ASSETS);
-    sim.resources.AddText("banks/science", BankXml(TextQuestions(4)));
-  }
+  OnlineRandomGame() { SetBank("science", TextQuestions(4)); }
 
-  Demo2Controller& Load() {
-    Scene& scene = sim.LoadScene(TRIVIUM_TEST_ASSETS "/scenes/random-category.json", GameKinds());
-    controller = scene.FindAny<Demo2Controller>();
-    EXPECT_NE(controller, nullptr);
-    sim.Step();
-    return *controller;
-  }
+  Demo2Controller& Load() { return LoadGame(TRIVIUM_TEST_ASSETS "/scenes/random-category.json"); }
 
   Demo2XmlDownloader& Picked() { return *controller->GameCategories.at(1); }
 
@@ -153,20 +144,6 @@ class OnlineRandomGame : public ::testing::Test {
     clock.Mark();
   }
 
-  Element& E(const std::string& target) {
-    Element* e = sim.CurrentScene().Find(target);
-    EXPECT_NE(e, nullptr) << "no element " << target;
-    if (!e) return sim.CurrentScene().Root();
-    return *e;
-  }
-  bool Shown(const std::string& target) { return E(target).ActiveInHierarchy(); }
-  std::string Text(const std::string& target) {
-    auto* label = E(target).Get<Label>();
-    return label ? label->text : "<no label>";
-  }
-
-  sim::SimHost sim;
-  Demo2Controller* controller = nullptr;
   FrameClock clock{sim};
 };
 

@@ -248,30 +248,56 @@ void DrawImageTurned(Target& t, const Clip& clipIn, const Image& image, float x,
   const float cx = x + dstW / 2, cy = y + dstH / 2;
   const float rad = degrees * 3.14159265358979f / 180;
   const float cs = std::cos(rad), sn = std::sin(rad);
-  // The turned rectangle's bounding box, then for each pixel the source point it came from.
+  // The turned rectangle's bounding box; each pixel in it looks up the image pixel it came
+  // from. Along a row that point moves by a constant step, so a row is one span between the
+  // two places where it enters and leaves the picture, walked in 16.16 fixed point.
   const float ex = (std::abs(dstW * cs) + std::abs(dstH * sn)) / 2;
   const float ey = (std::abs(dstW * sn) + std::abs(dstH * cs)) / 2;
   const int bx0 = std::max(clip.x0, static_cast<int>(std::floor(cx - ex)));
   const int bx1 = std::min(clip.x1, static_cast<int>(std::ceil(cx + ex)));
   const int by0 = std::max(clip.y0, static_cast<int>(std::floor(cy - ey)));
   const int by1 = std::min(clip.y1, static_cast<int>(std::ceil(cy + ey)));
+  if (bx0 >= bx1 || by0 >= by1) return;
   const float toU = static_cast<float>(image.width) / dstW, toV = static_cast<float>(image.height) / dstH;
+  const float du = cs * toU, dv = -sn * toV;  // image pixels per screen pixel along a row
+  const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
   const auto fa = static_cast<std::uint32_t>(a256);
   for (int py = by0; py < by1; ++py) {
-    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.stride;
     const float dy = static_cast<float>(py) + 0.5f - cy;
-    for (int px = bx0; px < bx1; ++px) {
-      const float dx = static_cast<float>(px) + 0.5f - cx;
-      // Turned back by the angle: where this pixel lies in the unturned rectangle.
-      const float ux = dx * cs + dy * sn + dstW / 2;
-      const float uy = -dx * sn + dy * cs + dstH / 2;
-      if (ux < 0 || uy < 0 || ux >= dstW || uy >= dstH) continue;
-      const int ix = std::min(image.width - 1, static_cast<int>(ux * toU));
-      const int iy = std::min(image.height - 1, static_cast<int>(uy * toV));
-      std::uint32_t s = image.pixels[static_cast<std::size_t>(iy) * static_cast<std::size_t>(image.width) +
-                                     static_cast<std::size_t>(ix)];
+    const float dx0 = static_cast<float>(bx0) + 0.5f - cx;
+    // Where the row's first pixel lies in the image.
+    float u = (dx0 * cs + dy * sn + dstW / 2) * toU;
+    float v = (-dx0 * sn + dy * cs + dstH / 2) * toV;
+    // The run of steps k with 0 <= u + k du < w and 0 <= v + k dv < h.
+    float k0 = 0, k1 = static_cast<float>(bx1 - bx0);
+    auto keep = [&](float start, float step, float limit) {
+      if (std::abs(step) < 1e-6f) {
+        if (start < 0 || start >= limit) k1 = -1;
+        return;
+      }
+      float a = (0 - start) / step, b = (limit - start) / step;
+      if (a > b) std::swap(a, b);
+      k0 = std::max(k0, std::ceil(a));
+      k1 = std::min(k1, std::ceil(b));
+    };
+    keep(u, du, w);
+    keep(v, dv, h);
+    if (k1 <= k0) continue;
+    const int first = static_cast<int>(k0), last = static_cast<int>(k1);
+    std::int64_t fu = static_cast<std::int64_t>((u + du * k0) * 65536.0f);
+    std::int64_t fv = static_cast<std::int64_t>((v + dv * k0) * 65536.0f);
+    const auto fdu = static_cast<std::int64_t>(du * 65536.0f), fdv = static_cast<std::int64_t>(dv * 65536.0f);
+    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.stride;
+    const std::uint32_t* pixels = image.pixels.data();
+    const auto iw = static_cast<std::uint32_t>(image.width), ih = static_cast<std::uint32_t>(image.height);
+    for (int k = first; k < last; ++k, fu += fdu, fv += fdv) {
+      // The span's ends are rounded; a step past the edge is skipped, not clamped.
+      const auto ix = static_cast<std::uint32_t>(fu >> 16), iy = static_cast<std::uint32_t>(fv >> 16);
+      if (ix >= iw || iy >= ih) continue;
+      std::uint32_t s = pixels[iy * iw + ix];
       std::uint32_t sa = s >> 24;
       if (sa == 0) continue;
+      const int px = bx0 + k;
       if (fa != 256) {
         const std::uint32_t r = ((s & 0xFF) * fa) >> 8, g = (((s >> 8) & 0xFF) * fa) >> 8,
                             b = (((s >> 16) & 0xFF) * fa) >> 8;

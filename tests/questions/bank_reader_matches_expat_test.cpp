@@ -3,10 +3,6 @@
 // accept with the same records or both refuse.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,19 +16,9 @@ namespace {
 
 using testing::QuestionFixturePath;
 
-std::vector<std::string> XmlFilesUnder(const std::filesystem::path& folder) {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.path().extension() == ".xml") files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testing::ReadWholeFile;
+using testing::Subfolders;
+using testing::XmlFilesIn;
 
 // Both accept with the same records, or both refuse; says which when they differ.
 void ExpectAgreement(const std::string& bytes, const std::string& what) {
@@ -49,12 +35,12 @@ void ExpectAgreement(const std::string& bytes, const std::string& what) {
 }
 
 TEST(BankReaderAgainstExpat, AgreesOnEveryFixtureAndEveryShippedBank) {
-  std::vector<std::string> files = XmlFilesUnder(QuestionFixturePath(""));
-  for (const auto& file : XmlFilesUnder(TRIVIUM_TEST_ASSETS "/banks")) files.push_back(file);
+  std::vector<std::string> files = XmlFilesIn(QuestionFixturePath(""), Subfolders::Include);
+  for (const auto& file : XmlFilesIn(TRIVIUM_TEST_ASSETS "/banks", Subfolders::Include)) files.push_back(file);
   ASSERT_GE(files.size(), 60u);
   std::size_t accepted = 0;
   for (const std::string& file : files) {
-    const std::string bytes = ReadFile(file);
+    const std::string bytes = ReadWholeFile(file);
     ExpectAgreement(bytes, file);
     if (ReadQuestionBank(std::string_view(bytes))) ++accepted;
   }

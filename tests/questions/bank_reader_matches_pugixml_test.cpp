@@ -19,27 +19,16 @@ namespace {
 using testing::QuestionFixturePath;
 using testing::ReadQuestionFixture;
 
-std::vector<std::string> FixturesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().extension() == ".xml") files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testing::ReadWholeFile;
+using testing::XmlFilesIn;
 
 TEST(BankReaderAgainstPugixml, GivesTheSameRecordsOnEveryBankBothAccept) {
-  std::vector<std::string> files = FixturesIn(QuestionFixturePath("good"));
-  for (const auto& file : FixturesIn(QuestionFixturePath("playable"))) files.push_back(file);
-  for (const auto& file : FixturesIn(std::string(TRIVIUM_TEST_ASSETS) + "/banks")) files.push_back(file);
+  std::vector<std::string> files = XmlFilesIn(QuestionFixturePath("good"));
+  for (const auto& file : XmlFilesIn(QuestionFixturePath("playable"))) files.push_back(file);
+  for (const auto& file : XmlFilesIn(std::string(TRIVIUM_TEST_ASSETS) + "/banks")) files.push_back(file);
   ASSERT_GE(files.size(), 10u);
   for (const std::string& file : files) {
-    const std::string bytes = ReadFile(file);
+    const std::string bytes = ReadWholeFile(file);
     BankRead ours = ReadQuestionBank(std::string_view(bytes));
     ASSERT_TRUE(ours) << file << ": " << ours.error.line << ":" << ours.error.column << ": " << ours.error.reason;
     const auto reference = testing::ReadWithPugixml(bytes);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/utf8.h"
 #include "questions/velmora_container.h"
 
 namespace trivium::testing::expat_names {
@@ -32,24 +33,6 @@ inline NameClass FifthEdition(std::uint32_t cp) {
   }
   if (cp == '-' || cp == '.' || in('0', '9') || cp == 0xB7 || in(0x300, 0x36F) || in(0x203F, 0x2040)) return NameClass::Part;
   return NameClass::None;
-}
-
-inline void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 inline bool ExpatParses(const std::string& document) {

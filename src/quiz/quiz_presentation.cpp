@@ -1,11 +1,13 @@
 // Starting a game and putting each question on the screen.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
 #include "quiz/number_format.h"
 #include "quiz/quiz_controller.h"
 #include "quiz/views.h"
+#include "core/bitmap_fit.h"
 #include "core/clock.h"
 #include "core/services/download.h"
 #include "core/services/files.h"
@@ -237,7 +239,11 @@ Routine QuizController::NextQuestion() {
           StartCacheImages();
           continue;
         }
-        auto bitmap = std::make_shared<Bitmap>(std::move(decoded.Value()));
+        // Kept at the size the picture box draws it, so a large picture costs what the
+        // screen shows of it and no more.
+        const ScreenRect box = ImageDispay ? ImageDispay->UnscaledWorldRect() : ScreenRect{};
+        auto bitmap = std::make_shared<Bitmap>(FitWithin(std::move(decoded.Value()), static_cast<int>(std::ceil(box.w)),
+                                                         static_cast<int>(std::ceil(box.h))));
         curTex = bitmap;
         auto sprite = std::make_shared<Sprite>();
         sprite->name = *question.Image;

@@ -165,13 +165,20 @@ TEST_F(SdlImageCodecTest, AHeaderClaimingAHugeSizeIsRefusedBeforeDecoding) {
   EXPECT_NE(decoded.ErrorText().find("too large"), std::string::npos) << decoded.ErrorText();
   EXPECT_NE(decoded.ErrorText().find("100000"), std::string::npos) << decoded.ErrorText();
 
-  // One side just over the cap is enough.
-  for (auto [w, h] : {std::pair{8193u, 10u}, std::pair{10u, 8193u}}) {
-    PutBe32(huge, 16, w);
-    PutBe32(huge, 20, h);
-    auto refused = codec.Decode(huge);
-    ASSERT_FALSE(refused.Ok());
-    EXPECT_NE(refused.ErrorText().find("too large"), std::string::npos) << w << "x" << h;
+  // One side just over the cap is enough, and so is one pixel row over the pixel cap;
+  // the largest allowed size gets past the cap (and then fails on the rewritten header).
+  struct SizeCase {
+    std::uint32_t w, h;
+    bool refused;
+  };
+  for (const SizeCase c : {SizeCase{3841, 10, true}, SizeCase{10, 3841, true}, SizeCase{3840, 2161, true},
+                           SizeCase{2161, 3840, true}, SizeCase{3840, 2160, false}, SizeCase{2160, 3840, false}}) {
+    PutBe32(huge, 16, c.w);
+    PutBe32(huge, 20, c.h);
+    auto sized = codec.Decode(huge);
+    ASSERT_FALSE(sized.Ok()) << c.w << "x" << c.h;
+    EXPECT_EQ(sized.ErrorText().find("too large") != std::string::npos, c.refused)
+        << c.w << "x" << c.h << ": " << sized.ErrorText();
   }
 }
 

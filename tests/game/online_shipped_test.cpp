@@ -105,7 +105,9 @@ TEST_F(ShippedOnline, TheOnlineCapitalsCategoryPlaysItsPicturesFromTheCache) {
   WaitForOpenQuestion();
   EXPECT_TRUE(controller->OnlineMode);
   ASSERT_NE(controller->curTex, nullptr);
-  EXPECT_EQ(controller->curTex->width, 600) << "the landmarks are drawn 600 px wide";
+  // 600 x 400 landmarks, kept at the size the 936 x 312 picture box draws them.
+  EXPECT_EQ(controller->curTex->width, 468);
+  EXPECT_EQ(controller->curTex->height, 312);
   EXPECT_EQ(controller->curSprite->name, kServer + "/Images/landmarks/eiffel_tower.png");
 }
 

@@ -84,7 +84,8 @@ Result<Bitmap> SimImageCodec::Decode(const std::vector<std::uint8_t>& bytes) {
   const std::uint32_t width = ReadBE32(bytes, 16);
   const std::uint32_t height = ReadBE32(bytes, 20);
   if (width == 0 || height == 0) return MakeError("PNG of zero size");
-  if (width > static_cast<std::uint32_t>(kMaxDimension) || height > static_cast<std::uint32_t>(kMaxDimension)) {
+  if (width > static_cast<std::uint32_t>(kMaxDimension) || height > static_cast<std::uint32_t>(kMaxDimension) ||
+      std::uint64_t{width} * height > kMaxPixels) {
     return MakeError("PNG of " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " +
                      std::to_string(kMaxDimension) + " pixels a side");
   }

@@ -27,6 +27,7 @@
 #include "core/tween.h"
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/disk_file_system.h"
+#include "platform/posix/thread_worker.h"
 #include "variants/demo1_controller.h"
 
 namespace trivium::bench {
@@ -48,7 +49,7 @@ class ListGameHost {
     files_ = std::make_unique<DiskFileSystem>(cacheDir_);
     host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, *resources_, *files_, downloads,
                                         *sdl_->images, *sdl_->renderer, *sdl_->audio, *sdl_->device, random, bridge,
-                                        ads});
+                                        ads, worker});
     auto loaded = LoadSceneFile(std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/category-list.json", *host_, GameRegistry());
     if (!loaded) {
       error = loaded.ErrorText();
@@ -119,6 +120,7 @@ class ListGameHost {
   SeededRandom random{7};
   UnavailableBridge bridge;
   NullAdSdk ads;
+  ThreadWorker worker;
   Demo1Controller* controller = nullptr;
 
  private:

@@ -35,6 +35,7 @@
 #include "platform/posix/file_preference_store.h"
 #include "platform/posix/stale_temporary_files.h"
 #include "platform/posix/paths.h"
+#include "platform/posix/thread_worker.h"
 #include "core/services/prefs.h"
 #include "core/services/random.h"
 #include "core/services/resources.h"
@@ -219,8 +220,9 @@ int App::Run() {
   }, /*openViewer=*/!options_.headless && !runnerMode_);
   std::unique_ptr<AdSdk> ads = MakeSimulatedAdNetwork(clock, seed);
 
+  ThreadWorker worker;
   Host host{log,       clock, scheduler,        tweens,        input,         prefs,  resources, files,
-            downloads, *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge,    *ads};
+            downloads, *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge,    *ads, worker};
 
   ComponentRegistry registry = GameRegistry();
   auto loaded = LoadSceneFile(scenePath.string(), host, registry);

@@ -17,9 +17,11 @@
 #include "core/services/prefs.h"
 #include "core/services/random.h"
 #include "core/services/resources.h"
+#include "core/services/worker.h"
 #include "core/scene/element.h"
 #include "core/tween.h"
 #include "questions/picture_cache.h"
+#include "questions/playable_bank.h"
 #include "questions/velmora_container.h"
 #include "questions/web_link.h"
 
@@ -85,14 +87,44 @@ void QuizController::ShowBankError() {
 }
 
 Routine QuizController::LoadQuestions(std::string category) {
-  // A bank that cannot be read or holds no question cannot start a game: the category
-  // screen says so instead of opening an empty game screen.
-  if (!FillFromBuiltinBank(category)) {
+  Host& host = GetHost();
+  // The text is read here; decoding it into questions (a tenth of a second for 100,000 of
+  // them) runs on the worker during the second of waiting, so the loading graphic keeps
+  // moving. A decode that takes longer than the second is waited for.
+  struct Decoded {
+    std::optional<VelmoraContainer> bank;
+    CaptureLog log;  // written on the worker, read here once the job is done
+  };
+  const double started = host.clock.Time();
+  std::optional<std::string> text = host.resources.ReadText(category);
+  if (!text) {
+    host.log.Error("Could not read question bank \"" + category + "\": there is no such text resource");
+    host.log.Error("question bank \"" + category + "\" has no question to play");
     ShowBankError();
     co_return;
   }
+  auto decoded = std::make_shared<Decoded>();
+  std::shared_ptr<const WorkerJob> job =
+      host.worker.Run([decoded, text = std::move(*text), category]() mutable {
+        decoded->bank = ReadPlayableBank(std::move(text), category, decoded->log);
+      });
+  const WaitUntil done{[raw = job.get()] { return raw->Done(); }};
+  co_await done;
+  for (const auto& line : decoded->log.Lines()) {
+    if (line.level == LogLevel::Error) host.log.Error(line.message);
+    else if (line.level == LogLevel::Warning) host.log.Warning(line.message);
+    else host.log.Info(line.message);
+  }
+  // A bank that cannot be read or holds no question cannot start a game: the category
+  // screen says so instead of opening an empty game screen.
+  if (!decoded->bank || decoded->bank->Quizes.empty()) {
+    host.log.Error("question bank \"" + category + "\" has no question to play");
+    ShowBankError();
+    co_return;
+  }
+  Questions = std::move(decoded->bank->Quizes);
   OnlineMode = false;
-  co_await WaitSeconds{1};
+  if (const double left = 1.0 - (host.clock.Time() - started); left > 0) co_await WaitSeconds{left};
   PrepareNewGame();
 }
 

@@ -19,6 +19,7 @@ class Device;
 class Random;
 class AndroidBridge;
 class AdSdk;
+class Worker;
 
 struct Host {
   Log& log;
@@ -37,6 +38,7 @@ struct Host {
   Random& random;
   AndroidBridge& bridge;
   AdSdk& ads;
+  Worker& worker;
 };
 
 }  // namespace trivium

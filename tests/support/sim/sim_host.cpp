@@ -60,7 +60,7 @@ void SimHost::UseBridge(std::unique_ptr<AndroidBridge> b) {
 Host& SimHost::GetHost() {
   if (!host_) {
     host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, resources, *files, downloads, images,
-                                        renderer, audio, device, random, *bridge, *ads});
+                                        renderer, audio, device, random, *bridge, *ads, *workerInUse_});
   }
   return *host_;
 }
@@ -203,6 +203,36 @@ void SimHost::PressKey(Key key) {
 void SimHost::TypeText(const std::string& text) {
   pending_.text += text;
   Step();
+}
+
+}  // namespace trivium::sim
+
+namespace trivium::sim {
+
+struct SimWorker::Job final : WorkerJob {
+  bool done = false;
+  bool Done() const override { return done; }
+};
+
+std::shared_ptr<const WorkerJob> SimWorker::Run(std::function<void()> work) {
+  ++jobs;
+  auto job = std::make_shared<Job>();
+  if (holdJobs) {
+    held_.emplace_back(job, std::move(work));
+    return job;
+  }
+  work();
+  job->done = true;
+  return job;
+}
+
+void SimWorker::RunHeld() {
+  auto held = std::move(held_);
+  held_.clear();
+  for (auto& [job, work] : held) {
+    work();
+    job->done = true;
+  }
 }
 
 }  // namespace trivium::sim

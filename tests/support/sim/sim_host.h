@@ -32,6 +32,7 @@
 #include "core/services/random.h"
 #include "core/services/renderer.h"
 #include "core/services/resources.h"
+#include "core/services/worker.h"
 #include "core/routine.h"
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
@@ -199,6 +200,21 @@ class SimRandom final : public Random {
   std::vector<int> queued_;
 };
 
+// Runs each job inside Run(), so a job is done in the frame it was handed over: the
+// timing of every routine that waits for one stays exact to the frame. `holdJobs` keeps
+// them instead until RunHeld(), for tests of a routine that must wait for a slow job.
+class SimWorker final : public Worker {
+ public:
+  std::shared_ptr<const WorkerJob> Run(std::function<void()> work) override;
+  void RunHeld();
+  bool holdJobs = false;
+  int jobs = 0;
+
+ private:
+  struct Job;
+  std::vector<std::pair<std::shared_ptr<Job>, std::function<void()>>> held_;
+};
+
 class SimHost {
  public:
   SimHost();
@@ -209,6 +225,8 @@ class SimHost {
   // Swap a service before the first call of GetHost() / LoadScene().
   void UseAds(std::unique_ptr<AdSdk> ads);
   void UseBridge(std::unique_ptr<AndroidBridge> bridge);
+  // A real worker in place of the inline one (for benchmarks of the frame thread).
+  void UseWorker(Worker& real) { workerInUse_ = &real; }
 
   Host& GetHost();
 
@@ -251,9 +269,11 @@ class SimHost {
   SimRandom random;
   std::unique_ptr<AndroidBridge> bridge;
   std::unique_ptr<AdSdk> ads;
+  SimWorker worker;
 
  private:
   std::filesystem::path tempDir_;
+  Worker* workerInUse_ = &worker;
   std::unique_ptr<Host> host_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;

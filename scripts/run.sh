@@ -3,8 +3,18 @@
 # game, e.g.
 #   scripts/run.sh --variant random
 # --debug builds and starts the debug build instead (the one the tests use).
+# With --web it builds the browser build instead and serves it on 127.0.0.1 at a port it
+# prints (8642 when free); open that address in a browser. Further arguments go to the
+# server: --port N, and --bind ADDRESS to listen elsewhere than this machine alone
+# (--bind 0.0.0.0 lets a phone on the same network open the page).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [[ "${1:-}" == "--web" ]]; then
+  shift
+  "$root/scripts/setup.sh" --web
+  "$root/scripts/build-web.sh"
+  exec python3 "$root/scripts/serve_web.py" "$root/build/web" "$root/assets" "$@"
+fi
 preset=release
 args=()
 for arg in "$@"; do

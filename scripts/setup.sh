@@ -11,6 +11,12 @@ PACKAGES=(
   xvfb xauth sox python3 appstream desktop-file-utils dpkg-dev man-db
 )
 
+# The browser build needs more: emscripten (and its documentation), and Chromium with
+# its driver for the tests. scripts/web-deps.sh builds the libraries.
+if [[ "${1:-}" == "--web" ]]; then
+  PACKAGES+=(emscripten emscripten-doc dpkg-dev xz-utils chromium chromium-driver)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -140,10 +140,12 @@ Build_libpng1_6() {
     -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
 }
 
-# Outlines only: the game's font is one TrueType file, so none of the optional codecs.
+# Outlines only: the game's fonts are TrueType files, so none of the optional codecs.
+# Its gzip module takes the zlib built above (its own copy would clash with it at link).
 Build_freetype() {
-  CMakeBuild "$1" freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  CMakeBuild "$1" freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
 }
 
 Build_libsdl2() {
@@ -226,6 +228,15 @@ for entry in "${SOURCES[@]}"; do
   log "built $pkg in $(($(date +%s) - t0)) s"
   built=$((built + 1))
 done
+
+# nlohmann-json is header-only: Debian's headers (scripts/setup.sh installs them) serve
+# the browser build as they are, from the prefix so that no host header comes along.
+if [[ ! -f $prefix/include/nlohmann/json.hpp || /usr/include/nlohmann/json.hpp -nt $prefix/include/nlohmann/json.hpp ]]; then
+  [[ -f /usr/include/nlohmann/json.hpp ]] || die "nlohmann-json3-dev is missing (scripts/setup.sh installs it)"
+  mkdir -p "$prefix/include"
+  rm -rf "$prefix/include/nlohmann"
+  cp -r /usr/include/nlohmann "$prefix/include/nlohmann"
+fi
 
 if ((built)); then log "built $built libraries in $(($(date +%s) - started)) s into $prefix"; fi
 echo "$prefix"

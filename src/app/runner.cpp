@@ -204,6 +204,23 @@ void ScriptRunner::Frame(FrameInput input) {
   ++frames_;
 }
 
+void ScriptRunner::Advance(long long count) {
+  if (deferFrames_) {
+    pending_ += static_cast<std::uint64_t>(count);
+    return;
+  }
+  for (long long i = 0; i < count && !GameQuit(); ++i) Frame();
+}
+
+bool ScriptRunner::RunPendingFrame() {
+  if (pending_ > 0 && !GameQuit()) {
+    --pending_;
+    Frame();
+  }
+  if (GameQuit()) pending_ = 0;
+  return GameQuit();
+}
+
 bool ScriptRunner::GameQuit() const { return driver_.GetHost().device.QuitRequested(); }
 
 Result<Element*> ScriptRunner::ResolveTarget(std::string_view target) const {
@@ -256,7 +273,7 @@ RunnerStatus ScriptRunner::Frames(std::string_view args, int line) {
   std::string_view word = NextWord(args);
   long long count = 0;
   if (!ParseNumber(word, count) || count < 0 || !args.empty()) return Fail(line, "frames takes a whole number N >= 0");
-  for (long long i = 0; i < count && !GameQuit(); ++i) Frame();
+  Advance(count);
   return RunnerStatus::Continue;
 }
 
@@ -267,7 +284,7 @@ RunnerStatus ScriptRunner::Wait(std::string_view args, int line) {
     return Fail(line, "wait takes a number of seconds S >= 0");
   }
   auto count = static_cast<long long>(std::ceil(seconds / GameClock::kFrameSeconds - 1e-6));
-  for (long long i = 0; i < count && !GameQuit(); ++i) Frame();
+  Advance(count);
   return RunnerStatus::Continue;
 }
 

@@ -49,10 +49,19 @@ class ScriptRunner {
 
   std::uint64_t FramesRun() const { return frames_; }
 
+  // A browser must get back to its event loop between frames (downloads and timers run
+  // there), so a page has `frames` and `wait` only count their frames, and runs them one
+  // at a time with RunPendingFrame before the next line.
+  void DeferFrames() { deferFrames_ = true; }
+  std::uint64_t PendingFrames() const { return pending_; }
+  // Runs one of them; drops the rest once the game has quit. True when the game quit.
+  bool RunPendingFrame();
+
  private:
   RunnerStatus Fail(int lineNumber, const std::string& message);
   void Print(const nlohmann::json& value);
   void Frame(FrameInput input = {});
+  void Advance(long long count);
   bool GameQuit() const;
 
   RunnerStatus Frames(std::string_view args, int line);
@@ -70,6 +79,8 @@ class ScriptRunner {
   RunnerDriver& driver_;
   std::ostream& out_;
   std::uint64_t frames_ = 0;
+  bool deferFrames_ = false;
+  std::uint64_t pending_ = 0;  // frames counted by frames/wait and not yet run (deferred)
 };
 
 // The scene's controller: the component whose kind name ends in "Controller".

@@ -15,6 +15,11 @@ ScreenshotWriter::~ScreenshotWriter() {
 }
 
 void ScreenshotWriter::Enqueue(Bitmap bitmap, std::string path, std::string directory) {
+#ifdef __EMSCRIPTEN__
+  // A page has no threads to spare (see cmake/web_dependencies.cmake): the write happens now.
+  Write(Job{std::move(bitmap), std::move(path), std::move(directory)});
+  return;
+#endif
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(Job{std::move(bitmap), std::move(path), std::move(directory)});

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/curl/download_address.h"
+#include "core/services/download_address.h"
 
 namespace trivium {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/curl/download_address.h"
+#include "core/services/download_address.h"
 #include "core/log.h"
 
 namespace trivium {

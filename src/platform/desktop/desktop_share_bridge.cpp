@@ -202,6 +202,18 @@ Result<void> DesktopShareBridge::Share(const JavaRef& started) {
   const JavaRef uri = Ref(Lookup(intent, android::kExtraStream));
   const auto source = LocalPathOf(Text(Lookup(uri, "text")));
   if (!source) return MakeError("share: the picture is not a local file");
+  if (deliver_) {
+    std::error_code ec;
+    // A link in the cache could point anywhere; only a plain file is handed over.
+    if (!fs::is_regular_file(fs::symlink_status(*source, ec)) || ec) {
+      return MakeError("share: no picture at " + source->string());
+    }
+    auto delivered = deliver_(*source, Text(Lookup(intent, android::kExtraText)));
+    if (!delivered) return MakeError("share: " + delivered.ErrorText());
+    log_.Info("shared the question: " + *delivered);
+    if (notify_ && !delivered->empty()) notify_(*delivered);
+    return {};
+  }
   std::string why;
   auto saved = SavePicture(*source, Text(Lookup(intent, android::kExtraText)), why);
   if (!saved) {

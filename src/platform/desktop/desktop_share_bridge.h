@@ -20,6 +20,11 @@ class DesktopShareBridge final : public AndroidBridge {
   DesktopShareBridge(std::filesystem::path picturesDir, Log& log, std::function<void(const std::string&)> notify,
                      bool openViewer);
 
+  // Where a host has a share sheet of its own (a browser), it takes the picture and the
+  // text instead of the pictures directory, and returns what to tell the player.
+  using Delivery = std::function<Result<std::string>(const std::filesystem::path& picture, const std::string& text)>;
+  void SetDelivery(Delivery delivery) { deliver_ = std::move(delivery); }
+
   Result<JavaRef> FindClass(const std::string& qualifiedName) override;
   Result<JavaRef> NewObject(const std::string& className, const std::vector<JavaValue>& args) override;
   Result<std::string> GetStaticString(const JavaRef& cls, const std::string& field) override;
@@ -41,6 +46,7 @@ class DesktopShareBridge final : public AndroidBridge {
   Log& log_;
   std::function<void(const std::string&)> notify_;
   bool openViewer_;
+  Delivery deliver_;
   std::filesystem::path lastPicture_, lastText_;
 };
 

@@ -14,13 +14,16 @@ inline constexpr std::size_t kMaxPreferenceFileBytes = std::size_t{1} << 20;
 // fsyncs it, renames it over the old one and fsyncs the directory. A file that cannot be read as the game's
 // flat object (not a regular file, over the size cap, not JSON, nested too deep) is
 // moved aside (kept as "<name>.corrupt-<n>"), logged, and the store starts from defaults.
-class FilePreferenceStore final : public MemoryPreferenceStore {
+// Not final: the browser's store writes the same file and then copies it to IndexedDB.
+class FilePreferenceStore : public MemoryPreferenceStore {
  public:
   FilePreferenceStore(std::filesystem::path file, Log& log);
   const std::filesystem::path& Path() const { return file_; }
 
- private:
+ protected:
   bool WriteOut() override;
+
+ private:
   void Load();
   void MoveAside(const std::string& why);
   std::filesystem::path file_;

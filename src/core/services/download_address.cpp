@@ -1,4 +1,4 @@
-#include "platform/curl/download_address.h"
+#include "core/services/download_address.h"
 
 #include <cctype>
 

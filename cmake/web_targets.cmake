@@ -1,0 +1,28 @@
+# The browser build's own targets: the web backends, the app layer without the desktop's
+# composition, and the page (trivium.js, trivium.wasm, trivium.data, index.html).
+trivium_library(trivium_web DIRS src/platform/web EXPOSE platform/web)
+target_link_libraries(trivium_web PUBLIC trivium_core trivium_posix PRIVATE trivium_sdl)
+
+trivium_library(trivium_app DIRS src/app EXPOSE app EXCLUDE src/app/app.cpp)
+target_link_libraries(trivium_app PUBLIC trivium_variants trivium_share trivium_quiz trivium_menus trivium_ads
+  trivium_questions trivium_sdl trivium_web trivium_desktop trivium_posix trivium_core)
+
+add_executable(trivium src/app/web/web_main.cpp)
+target_link_libraries(trivium PRIVATE trivium_app)
+set(web_library "${CMAKE_SOURCE_DIR}/src/platform/web/library_trivium.js")
+set_target_properties(trivium PROPERTIES SUFFIX ".js" LINK_DEPENDS "${web_library}")
+target_link_options(trivium PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sFORCE_FILESYSTEM=1
+  -sEXIT_RUNTIME=0
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency"
+  -lidbfs.js
+  "--js-library=${web_library}"
+  # The assets as the desktop reads them, under /assets in the page's file system.
+  "--preload-file=${TRIVIUM_ASSETS_DIR}@/assets"
+  "--exclude-file=${TRIVIUM_ASSETS_DIR}/banks/online")
+# The page is ours; emscripten's generated one is not used.
+configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)

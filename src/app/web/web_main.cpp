@@ -1,0 +1,286 @@
+// The game in a browser page: the same scene, controllers and SDL backends as on the
+// desktop, with the browser's own services (fetch, IndexedDB, vibration, tabs, sharing)
+// in place of curl, the disk and the desktop. The page (web/index.html) hands over the
+// command line, mounts the data directory and preloads the assets under /assets.
+//
+// Played, the frame loop runs on the browser's animation frames. With `--script -` the
+// page drives the headless runner's command language instead, one line per call of
+// trivium_runner_execute, and runs the frames that `frames` and `wait` count one at a
+// time through trivium_runner_step, so the browser's downloads go on between frames.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_registry.h"
+#include "app/json_lines_log.h"
+#include "app/options.h"
+#include "app/runner.h"
+#include "app/share_toast.h"
+#include "core/clock.h"
+#include "core/frame_loop.h"
+#include "core/log.h"
+#include "core/routine.h"
+#include "core/scene/scene.h"
+#include "core/scene/scene_file.h"
+#include "core/services/ad_sdk.h"
+#include "core/services/host.h"
+#include "core/services/input.h"
+#include "core/services/random.h"
+#include "core/tween.h"
+#include "platform/desktop/desktop_share_bridge.h"
+#include "platform/desktop/simulated_ads.h"
+#include "platform/posix/directory_resources.h"
+#include "platform/posix/disk_file_system.h"
+#include "platform/posix/paths.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/web/web_device.h"
+#include "platform/web/web_downloader.h"
+#include "platform/web/web_preferences.h"
+#include "platform/web/web_share.h"
+
+namespace trivium {
+namespace {
+
+constexpr const char* kAssets = "/assets";
+constexpr const char* kDefaultDataDir = "/data/trivium";
+// As on the desktop: a tab in the background gets no frames, and coming back must not
+// become a leap in game time that fires every wait at once.
+constexpr double kMaxFrameSeconds = 0.1;
+
+enum RunnerState { kRunning = 0, kEnded = 1, kFailed = 2 };
+
+std::uint64_t FreshSeed() {
+  std::random_device device;
+  return (static_cast<std::uint64_t>(device()) << 32) ^ device();
+}
+
+class WebApp;
+WebApp* app = nullptr;  // the page's one game; it lives as long as the page
+
+class WebApp final : public RunnerDriver {
+ public:
+  explicit WebApp(Options options) : options_(std::move(options)) {}
+
+  // Builds everything; false (with the reason printed) when the game cannot start.
+  bool Start();
+  void PlayFrame();
+
+  // The runner's side.
+  std::string Execute(const std::string& line);
+  std::string Step();
+  int Finish();
+  double Pending() const { return runner_ ? static_cast<double>(runner_->PendingFrames()) : 0; }
+  int State() const { return runnerState_; }
+  bool RunnerMode() const { return options_.script.has_value(); }
+
+  Host& GetHost() override { return *host_; }
+  Scene& GetScene() override { return *scene_; }
+  void RunFrame(FrameInput input) override {
+    window().PumpEvents();  // the page's own input is ignored while a script drives
+    loop_->Step(GameClock::kFrameSeconds, std::move(input));
+    FirstFrameShown();
+  }
+
+ private:
+  SdlWindow& window() { return *sdl_.window; }
+  Log& log() { return RunnerMode() ? static_cast<Log&>(*jsonLog_) : stderrLog_; }
+  void FirstFrameShown() {
+    if (firstFrame_) return;
+    firstFrame_ = true;
+    NotifyPage("first-frame");
+  }
+  std::string TakeOutput() {
+    std::string text = out_.str();
+    out_.str({});
+    out_.clear();
+    return text;
+  }
+  void EndRun(RunnerStatus status);
+
+  Options options_;
+  StderrLog stderrLog_;
+  std::ostringstream out_;
+  std::unique_ptr<JsonLinesLog> jsonLog_;
+  SdlBackends sdl_;
+  std::unique_ptr<GameClock> clock_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<Tweener> tweens_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<WebPreferenceStore> prefs_;
+  std::unique_ptr<DirectoryResources> resources_;
+  std::unique_ptr<DiskFileSystem> files_;
+  std::unique_ptr<WebDownloader> downloads_;
+  std::unique_ptr<SeededRandom> random_;
+  std::unique_ptr<DesktopShareBridge> bridge_;
+  std::unique_ptr<AdSdk> ads_;
+  std::unique_ptr<WebDevice> device_;
+  std::unique_ptr<Host> host_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<FrameLoop> loop_;
+  std::unique_ptr<ScriptRunner> runner_;
+  ComponentRef<ShareToast> toast_;
+  int lineNumber_ = 0;
+  int runnerState_ = kRunning;
+  bool firstFrame_ = false;
+  double lastFrameMs_ = 0;
+};
+
+bool WebApp::Start() {
+  if (RunnerMode()) jsonLog_ = std::make_unique<JsonLinesLog>(out_);
+  Log& log = this->log();
+  const std::filesystem::path scenePath = ResolveScenePath(options_, kAssets);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(scenePath, ec)) {
+    std::fprintf(stderr, "trivium: no scene file at %s\n", scenePath.string().c_str());
+    return false;
+  }
+  const DataPaths paths = ResolveDataPaths(options_.dataDir.value_or(kDefaultDataDir));
+  const std::uint64_t seed = options_.seed.value_or(FreshSeed());
+
+  auto sdl = CreateSdlBackends(SdlOptions{.headless = false, .title = "Trivium", .fontDir = std::filesystem::path(kAssets) / "fonts"}, log);
+  if (!sdl) {
+    std::fprintf(stderr, "trivium: cannot start SDL: %s\n", sdl.ErrorText().c_str());
+    return false;
+  }
+  sdl_ = std::move(sdl.Value());
+  clock_ = std::make_unique<GameClock>();
+  scheduler_ = std::make_unique<Scheduler>(*clock_);
+  tweens_ = std::make_unique<Tweener>(*clock_);
+  input_ = std::make_unique<Input>();
+  prefs_ = std::make_unique<WebPreferenceStore>(paths.prefsFile, log);
+  resources_ = std::make_unique<DirectoryResources>(kAssets, *sdl_.images, log);
+  files_ = std::make_unique<DiskFileSystem>(paths.cacheDir);
+  downloads_ = std::make_unique<WebDownloader>(DownloadLimits{}, log);
+  random_ = std::make_unique<SeededRandom>(seed);
+  bridge_ = std::make_unique<DesktopShareBridge>(paths.prefsFile.parent_path() / "Pictures", log,
+                                                 [this](const std::string& message) {
+                                                   if (ShareToast* shown = toast_.Get()) shown->Show(message);
+                                                 },
+                                                 /*openViewer=*/false);
+  bridge_->SetDelivery(&SharePictureInPage);
+  ads_ = MakeSimulatedAdNetwork(*clock_, seed);
+  device_ = std::make_unique<WebDevice>(log);
+  host_ = std::make_unique<Host>(Host{log, *clock_, *scheduler_, *tweens_, *input_, *prefs_, *resources_, *files_,
+                                      *downloads_, *sdl_.images, *sdl_.renderer, *sdl_.audio, *device_, *random_,
+                                      *bridge_, *ads_});
+
+  ComponentRegistry registry = GameRegistry();
+  auto loaded = LoadSceneFile(scenePath.string(), *host_, registry);
+  if (!loaded) {
+    std::fprintf(stderr, "trivium: %s\n", loaded.ErrorText().c_str());
+    if (RunnerMode()) out_ << nlohmann::json{{"error", loaded.ErrorText()}}.dump() << '\n';
+    return false;
+  }
+  scene_ = std::move(loaded.Value());
+  toast_ = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene_));
+  loop_ = std::make_unique<FrameLoop>(*host_, *scene_);
+  if (RunnerMode()) {
+    runner_ = std::make_unique<ScriptRunner>(*this, out_);
+    runner_->DeferFrames();
+  }
+  return true;
+}
+
+void WebApp::PlayFrame() {
+  if (device_->QuitRequested()) {
+    // The page says goodbye; everything the player did is saved already.
+    if (prefs_->All() != prefs_->Saved()) prefs_->Save();
+    emscripten_cancel_main_loop();
+    return;
+  }
+  FrameInput input = window().PumpEvents();
+  const double now = emscripten_get_now();
+  double dt = lastFrameMs_ == 0 ? GameClock::kFrameSeconds : (now - lastFrameMs_) / 1000.0;
+  lastFrameMs_ = now;
+  loop_->Step(std::clamp(dt, 0.0, kMaxFrameSeconds), std::move(input));
+  FirstFrameShown();
+}
+
+void WebApp::EndRun(RunnerStatus status) {
+  if (runnerState_ != kRunning || status == RunnerStatus::Continue) return;
+  runnerState_ = status == RunnerStatus::Failed ? kFailed : kEnded;
+}
+
+std::string WebApp::Execute(const std::string& line) {
+  ++lineNumber_;
+  if (runnerState_ != kRunning) {
+    out_ << nlohmann::json{{"error", "line " + std::to_string(lineNumber_) + ": the run has ended"}}.dump() << '\n';
+    return TakeOutput();
+  }
+  EndRun(runner_->Execute(line, lineNumber_));
+  return TakeOutput();
+}
+
+std::string WebApp::Step() {
+  if (runnerState_ == kRunning && runner_->RunPendingFrame()) EndRun(RunnerStatus::Quit);
+  return TakeOutput();
+}
+
+int WebApp::Finish() {
+  if (runnerState_ == kRunning) runnerState_ = kEnded;
+  // A clean end makes every write durable, as the desktop's does.
+  if (runnerState_ == kEnded && prefs_->All() != prefs_->Saved()) prefs_->Save();
+  return runnerState_ == kFailed ? 1 : 0;
+}
+
+// The returned text belongs to the caller (the page frees it).
+char* Copy(const std::string& text) {
+  char* out = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return out;
+}
+
+}  // namespace
+}  // namespace trivium
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* trivium_runner_execute(const char* line) {
+  using trivium::app;
+  if (!app || !app->RunnerMode()) return trivium::Copy("{\"error\":\"the game was not started with --script -\"}\n");
+  return trivium::Copy(app->Execute(line));
+}
+
+EMSCRIPTEN_KEEPALIVE char* trivium_runner_step() {
+  using trivium::app;
+  return trivium::Copy(app && app->RunnerMode() ? app->Step() : std::string());
+}
+
+EMSCRIPTEN_KEEPALIVE double trivium_runner_pending() { return trivium::app ? trivium::app->Pending() : 0; }
+EMSCRIPTEN_KEEPALIVE int trivium_runner_state() { return trivium::app ? trivium::app->State() : 2; }
+EMSCRIPTEN_KEEPALIVE int trivium_runner_finish() { return trivium::app ? trivium::app->Finish() : 1; }
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  using namespace trivium;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto options = ParseOptions(args);
+  if (!options) {
+    std::fprintf(stderr, "trivium: %s\n", options.ErrorText().c_str());
+    NotifyPage("start-failed");
+    return 2;
+  }
+  app = new WebApp(std::move(options.Value()));
+  if (!app->Start()) {
+    NotifyPage("start-failed");
+    return 1;
+  }
+  if (app->RunnerMode()) {
+    NotifyPage("runner-ready");
+    // The runtime stays up for the page's calls; main returns without ending it.
+    emscripten_exit_with_live_runtime();
+  }
+  emscripten_set_main_loop([] { app->PlayFrame(); }, 0, 1);
+  return 0;
+}

@@ -1,0 +1,178 @@
+// The browser side of the web backends: what the C++ code asks of the page through
+// emscripten's JavaScript library mechanism. Every entry is a small, synchronous call;
+// anything the browser does asynchronously (fetch, IndexedDB) is polled from C++.
+mergeInto(LibraryManager.library, {
+  // ---- Downloads through fetch -----------------------------------------------------
+  // A transfer is a job in this table until C++ forgets it. state: 0 running, 1 done,
+  // 2 failed. The browser follows redirects itself and applies its cross-origin rules:
+  // an answer it refuses to show us is a network error here.
+  $TriviumFetches: {next: 1, jobs: {}},
+
+  trivium_fetch_start__deps: ['$TriviumFetches'],
+  trivium_fetch_start: function(urlPtr, maxBytes, connectMs, idleMs) {
+    var url = UTF8ToString(urlPtr);
+    var id = TriviumFetches.next++;
+    var job = {state: 0, error: '', bytes: null, controller: new AbortController(), timer: 0};
+    TriviumFetches.jobs[id] = job;
+    function fail(message) {
+      if (job.state !== 0) return;
+      job.state = 2;
+      job.error = message;
+      clearTimeout(job.timer);
+      job.controller.abort();
+    }
+    // A silent server must not hold a transfer for ever: no answer within the connect
+    // time, or no byte within the idle time, ends it.
+    function arm(ms, message) {
+      clearTimeout(job.timer);
+      job.timer = setTimeout(function() { fail(message); }, ms);
+    }
+    var overLimit = 'body over ' + maxBytes + ' bytes';
+    arm(connectMs, 'timed out: no answer within ' + (connectMs / 1000) + ' s');
+    fetch(url, {signal: job.controller.signal, credentials: 'same-origin', redirect: 'follow'})
+      .then(function(response) {
+        if (job.state !== 0) return;
+        if (!response.ok) return fail('HTTP ' + response.status);
+        var announced = Number(response.headers.get('Content-Length'));
+        if (announced > maxBytes) return fail(overLimit);
+        var idle = 'timed out: nothing received for ' + (idleMs / 1000) + ' s';
+        arm(idleMs, idle);
+        var reader = response.body.getReader();
+        var chunks = [];
+        var total = 0;
+        function next() {
+          return reader.read().then(function(part) {
+            if (job.state !== 0) return;
+            if (part.done) {
+              clearTimeout(job.timer);
+              var bytes = new Uint8Array(total);
+              var at = 0;
+              chunks.forEach(function(c) { bytes.set(c, at); at += c.length; });
+              job.bytes = bytes;
+              job.state = 1;
+              return;
+            }
+            // A chunked body announces no length: the cap holds as the bytes arrive.
+            total += part.value.length;
+            if (total > maxBytes) return fail(overLimit);
+            chunks.push(part.value);
+            arm(idleMs, idle);
+            return next();
+          });
+        }
+        return next();
+      })
+      .catch(function(e) {
+        fail('network error, or an answer the browser refused to hand over (cross-origin rules): ' +
+             (e && e.message ? e.message : e));
+      });
+    return id;
+  },
+
+  trivium_fetch_state__deps: ['$TriviumFetches'],
+  trivium_fetch_state: function(id) {
+    var job = TriviumFetches.jobs[id];
+    return job ? job.state : 2;
+  },
+
+  trivium_fetch_size__deps: ['$TriviumFetches'],
+  trivium_fetch_size: function(id) {
+    var job = TriviumFetches.jobs[id];
+    return job && job.bytes ? job.bytes.length : 0;
+  },
+
+  trivium_fetch_copy__deps: ['$TriviumFetches'],
+  trivium_fetch_copy: function(id, ptr) {
+    var job = TriviumFetches.jobs[id];
+    if (job && job.bytes) HEAPU8.set(job.bytes, ptr);
+  },
+
+  // The error text as a new C string, which the caller frees.
+  trivium_fetch_error__deps: ['$TriviumFetches'],
+  trivium_fetch_error: function(id) {
+    var job = TriviumFetches.jobs[id];
+    var text = job ? job.error : 'no such download';
+    var size = lengthBytesUTF8(text) + 1;
+    var ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+  },
+
+  // Aborts a running transfer and drops the job.
+  trivium_fetch_forget__deps: ['$TriviumFetches'],
+  trivium_fetch_forget: function(id) {
+    var job = TriviumFetches.jobs[id];
+    if (!job) return;
+    if (job.state === 0) {
+      job.state = 2;
+      clearTimeout(job.timer);
+      job.controller.abort();
+    }
+    delete TriviumFetches.jobs[id];
+  },
+
+  // ---- Preferences in IndexedDB ----------------------------------------------------
+  // The data directory is an IDBFS mount (the page mounts and loads it before main).
+  // Each save writes the file in memory and then this copies the mount to IndexedDB; a
+  // save during a copy is copied again right after it, so the last one always lands.
+  $TriviumPersist: {busy: false, again: false, waiting: []},
+
+  trivium_persist_flush__deps: ['$TriviumPersist'],
+  trivium_persist_flush: function() {
+    var p = TriviumPersist;
+    if (p.busy) { p.again = true; return; }
+    p.busy = true;
+    FS.syncfs(false, function(error) {
+      p.busy = false;
+      if (error) console.warn('trivium: preferences not copied to IndexedDB: ' + error);
+      if (p.again) { p.again = false; _trivium_persist_flush(); return; }
+      var waiting = p.waiting;
+      p.waiting = [];
+      waiting.forEach(function(resolve) { resolve(!error); });
+    });
+  },
+
+  // ---- Device ----------------------------------------------------------------------
+  trivium_vibrate: function(ms) {
+    if (navigator.vibrate) navigator.vibrate(ms);
+  },
+
+  // Only http and https reach here (checked in C++); a new tab that cannot reach back.
+  trivium_open_link: function(urlPtr) {
+    window.open(UTF8ToString(urlPtr), '_blank', 'noopener,noreferrer');
+  },
+
+  trivium_page_event: function(namePtr) {
+    var name = UTF8ToString(namePtr);
+    if (Module['onGameEvent']) Module['onGameEvent'](name);
+  },
+
+  // ---- Sharing ---------------------------------------------------------------------
+  // The Web Share API with the picture where the browser can share files; otherwise the
+  // picture is downloaded. Returns 1 for a share sheet, 2 for a download.
+  trivium_share_png: function(ptr, size, namePtr, textPtr) {
+    var name = UTF8ToString(namePtr);
+    var text = UTF8ToString(textPtr);
+    var blob = new Blob([HEAPU8.slice(ptr, ptr + size)], {type: 'image/png'});
+    function download() {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function() { URL.revokeObjectURL(link.href); }, 60000);
+    }
+    var file = typeof File === 'function' ? new File([blob], name, {type: 'image/png'}) : null;
+    var data = {files: file ? [file] : [], text: text};
+    if (file && navigator.share && navigator.canShare && navigator.canShare(data)) {
+      navigator.share(data).catch(function(e) {
+        // The player closing the sheet is an answer; a refusal (no gesture) is not.
+        if (!e || e.name !== 'AbortError') download();
+      });
+      return 1;
+    }
+    download();
+    return 2;
+  },
+});

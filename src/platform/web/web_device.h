@@ -1,0 +1,30 @@
+#pragma once
+// The device services in a browser: the Vibration API, links in a new tab (http and
+// https only), and quitting, which a page cannot do to its tab: the game stops and the
+// page says so.
+#include <string>
+
+#include "core/services/device.h"
+
+namespace trivium {
+
+class Log;
+
+class WebDevice final : public Device {
+ public:
+  explicit WebDevice(Log& log) : log_(log) {}
+  void Vibrate() override;
+  void Quit() override;
+  bool QuitRequested() const override { return quit_; }
+  void OpenLink(const std::string& url) override;
+
+ private:
+  Log& log_;
+  bool quit_ = false;
+};
+
+// Tells the page something happened ("first-frame", "quit"), for its loading bar, its
+// messages and the tests that watch it.
+void NotifyPage(const char* event);
+
+}  // namespace trivium

@@ -30,7 +30,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # What emscripten 3.1.6's C++ library lacks of C++20 and the game uses (web/compat/).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
-add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/float_from_chars.h")
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/float_from_chars.h"
+  # The compiler names the experimental coroutine traits that web/compat/coroutine maps.
+  -Wno-deprecated-experimental-coroutine)
 
 # Debian's emscripten runs its JavaScript tools on whatever node is first on PATH, which
 # may not look into Debian's own node modules (acorn), so the link is told where they are.

@@ -193,8 +193,9 @@ bool WebApp::Start() {
 
 void WebApp::PlayFrame() {
   if (device_->QuitRequested()) {
-    // The page says goodbye; everything the player did is saved already.
-    if (prefs_->All() != prefs_->Saved()) prefs_->Save();
+    // The page says goodbye. Every frame has flushed its writes; this catches a failed one.
+    prefs_->Save();
+    prefs_->Flush();
     emscripten_cancel_main_loop();
     return;
   }
@@ -228,8 +229,9 @@ std::string WebApp::Step() {
 
 int WebApp::Finish() {
   if (runnerState_ == kRunning) runnerState_ = kEnded;
-  // A clean end makes every write durable, as the desktop's does.
-  if (runnerState_ == kEnded && prefs_->All() != prefs_->Saved()) prefs_->Save();
+  // As the desktop's run ends: whatever is not written yet goes now.
+  prefs_->Save();
+  prefs_->Flush();
   return runnerState_ == kFailed ? 1 : 0;
 }
 

@@ -67,11 +67,12 @@ class WebDownload final : public Download {
     phase_ = Phase::Queued;
     owner_->Add(this);
   }
-  void StartTransfer() {
-    const DownloadLimits& limits = owner_->limits;
-    fetch_ = trivium_fetch_start(address_.c_str(), static_cast<double>(limits.maxBytes),
-                                 1000.0 * static_cast<double>(std::max(1L, limits.connectTimeoutSeconds)),
-                                 1000.0 * static_cast<double>(std::max(1L, limits.lowSpeedSeconds)));
+  // The page's own limits fire only after the caller's wait, as the desktop's do.
+  void StartTransfer(int waitSeconds) {
+    const TransportTimeouts timeouts = TransportTimeoutsFor(owner_->limits, waitSeconds);
+    fetch_ = trivium_fetch_start(address_.c_str(), static_cast<double>(owner_->limits.maxBytes),
+                                 1000.0 * static_cast<double>(std::max(1L, timeouts.connectSeconds)),
+                                 1000.0 * static_cast<double>(std::max(1L, timeouts.lowSpeedSeconds)));
     phase_ = Phase::Running;
     owner_->Add(this);
   }
@@ -155,7 +156,7 @@ WebDownloader::State::~State() {
 WebDownloader::WebDownloader(DownloadLimits limits, Log& log) : state_(std::make_unique<State>(limits, log)) {}
 WebDownloader::~WebDownloader() = default;
 
-std::shared_ptr<Download> WebDownloader::Get(const std::string& address) {
+std::shared_ptr<Download> WebDownloader::Get(const std::string& address, int waitSeconds) {
   auto download = std::make_shared<WebDownload>(*state_, address);
   auto parsed = ParseDownloadAddress(address);
   if (!parsed) {
@@ -163,7 +164,7 @@ std::shared_ptr<Download> WebDownloader::Get(const std::string& address) {
   } else if (parsed->kind == AddressKind::LocalFile) {
     download->QueueFileRead(std::move(parsed->localPath));
   } else {
-    download->StartTransfer();
+    download->StartTransfer(waitSeconds);
   }
   return download;
 }

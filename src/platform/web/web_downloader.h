@@ -22,7 +22,8 @@ class WebDownloader final : public Downloader {
   WebDownloader(const WebDownloader&) = delete;
   WebDownloader& operator=(const WebDownloader&) = delete;
 
-  std::shared_ptr<Download> Get(const std::string& address) override;
+  using Downloader::Get;
+  std::shared_ptr<Download> Get(const std::string& address, int waitSeconds) override;
   void Poll() override;
 
   // Transfers in flight plus file reads waiting for the next Poll.

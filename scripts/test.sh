@@ -56,6 +56,15 @@ else
   echo "package: failed; the whole log is build/package.log" >&2
   exit 1
 fi
+# The browser build, and every runner script and the browser backends' tests in headless
+# Chromium. Its chatter goes to a log; the summary lines stay.
+if "$root/scripts/web-test.sh" >"$root/build/web-test.log" 2>&1; then
+  grep -E '^(run_web_scripts|test_backends|web-test):' "$root/build/web-test.log"
+else
+  tail -n 60 "$root/build/web-test.log"
+  echo "web: the browser build or its tests failed; the whole log is build/web-test.log" >&2
+  exit 1
+fi
 # ---- End of extra checks -----------------------------------------------------------
 
 echo "test.sh: all tests passed"

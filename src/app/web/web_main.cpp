@@ -136,7 +136,12 @@ class WebApp final : public RunnerDriver {
 };
 
 bool WebApp::Start() {
-  if (RunnerMode()) jsonLog_ = std::make_unique<JsonLinesLog>(out_);
+  if (RunnerMode()) {
+    jsonLog_ = std::make_unique<JsonLinesLog>(out_);
+    // As the desktop's headless runner: nobody listens, and the page's audio would cost
+    // every frame its mixing.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
   Log& log = this->log();
   const std::filesystem::path scenePath = ResolveScenePath(options_, kAssets);
   std::error_code ec;
@@ -223,7 +228,12 @@ std::string WebApp::Execute(const std::string& line) {
 }
 
 std::string WebApp::Step() {
+  // Of a long wait only the last frame is drawn: the page shows one picture per command,
+  // and the software rasteriser is the bulk of a frame's cost here. A screenshot draws
+  // afresh, so what a script captures is the same.
+  loop_->render = runner_->PendingFrames() <= 1;
   if (runnerState_ == kRunning && runner_->RunPendingFrame()) EndRun(RunnerStatus::Quit);
+  loop_->render = true;
   return TakeOutput();
 }
 

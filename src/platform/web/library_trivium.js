@@ -142,6 +142,9 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(urlPtr), '_blank', 'noopener,noreferrer');
   },
 
+  // SDL's audio calls emscripten's autoResumeAudioContext from its inline JavaScript,
+  // which brings in no library function: this keeps it in the output.
+  trivium_page_event__deps: ['$autoResumeAudioContext'],
   trivium_page_event: function(namePtr) {
     var name = UTF8ToString(namePtr);
     if (Module['onGameEvent']) Module['onGameEvent'](name);

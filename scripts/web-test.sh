@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The browser build's tests: builds the `web` preset (the libraries once, see
+# scripts/web-deps.sh) and runs, in headless Chromium, every runner script
+# (tests/scripts/*.trv) and the tests of the browser backends (tests/web/).
+# In CI the libraries are kept in ~/.cache/trivium-web-deps, so one machine builds them once.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+"$root/scripts/setup.sh" --web
+if [[ "${CI:-}" == "true" && -z "${WEB_DEPS_CACHE:-}" ]]; then
+  export WEB_DEPS_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/trivium-web-deps"
+fi
+start=$(date +%s)
+"$root/scripts/build-web.sh"
+built=$(date +%s)
+python3 "$root/tests/web/run_web_scripts.py" "$root/build/web" "$root"/tests/scripts/*.trv
+python3 "$root/tests/web/test_backends.py" "$root/build/web"
+echo "web-test: built in $((built - start)) s, tested in $(($(date +%s) - built)) s"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's tests: builds the `web` preset (the libraries once, see
 # scripts/web-deps.sh) and runs, in headless Chromium, every runner script
-# (tests/scripts/*.trv) and the tests of the browser backends (tests/web/).
+# (tests/scripts/*.trv), the tests of the browser backends and of the page (tests/web/).
 # In CI the libraries are kept in ~/.cache/trivium-web-deps, so one machine builds them once.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,4 +15,5 @@ start=$(date +%s)
 built=$(date +%s)
 python3 "$root/tests/web/run_web_scripts.py" "$root/build/web" "$root"/tests/scripts/*.trv
 python3 "$root/tests/web/test_backends.py" "$root/build/web"
+python3 "$root/tests/web/test_page.py" "$root/build/web"
 echo "web-test: built in $((built - start)) s, tested in $(($(date +%s) - built)) s"

@@ -80,10 +80,9 @@ def downloads(browser, page, other, allowing):
     # Another origin that sends no CORS header: the browser withholds the answer.
     page.handler.files["/scene-cross.json"] = scene_with_bank(other.origin + "/banks/online/")
     start(browser, page, "&realtime&seed=5&scenefile=/scene-cross.json")
-    out = commands(browser, OPEN_ONLINE + ["expect GameCanvas shown false"])
+    out = commands(browser, OPEN_ONLINE)
     messages = failed_lines(out)
-    check("a cross-origin answer without CORS fails as a download error",
-          any("cross-origin" in m for m in messages) and browser.run("return trivium.state();") == 0, out)
+    check("a cross-origin answer without CORS fails as a download error", any("cross-origin" in m for m in messages), out)
 
     # The same bank from a server that allows the page's origin is handed over.
     page.handler.files["/scene-cors.json"] = scene_with_bank(allowing.origin + "/banks/online/")

@@ -7,6 +7,7 @@
 // page drives the headless runner's command language instead, one line per call of
 // trivium_runner_execute, and runs the frames that `frames` and `wait` count one at a
 // time through trivium_runner_step, so the browser's downloads go on between frames.
+// A played page answers the same calls too, for looking at the game (dump, state, prefs).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -189,10 +190,8 @@ bool WebApp::Start() {
   scene_ = std::move(loaded.Value());
   toast_ = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene_));
   loop_ = std::make_unique<FrameLoop>(*host_, *scene_);
-  if (RunnerMode()) {
-    runner_ = std::make_unique<ScriptRunner>(*this, out_);
-    runner_->DeferFrames();
-  }
+  runner_ = std::make_unique<ScriptRunner>(*this, out_);
+  runner_->DeferFrames();
   return true;
 }
 
@@ -259,13 +258,13 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char* trivium_runner_execute(const char* line) {
   using trivium::app;
-  if (!app || !app->RunnerMode()) return trivium::Copy("{\"error\":\"the game was not started with --script -\"}\n");
+  if (!app) return trivium::Copy("{\"error\":\"the game has not started\"}\n");
   return trivium::Copy(app->Execute(line));
 }
 
 EMSCRIPTEN_KEEPALIVE char* trivium_runner_step() {
   using trivium::app;
-  return trivium::Copy(app && app->RunnerMode() ? app->Step() : std::string());
+  return trivium::Copy(app ? app->Step() : std::string());
 }
 
 EMSCRIPTEN_KEEPALIVE double trivium_runner_pending() { return trivium::app ? trivium::app->Pending() : 0; }

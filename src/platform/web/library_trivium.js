@@ -142,9 +142,10 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(urlPtr), '_blank', 'noopener,noreferrer');
   },
 
-  // SDL's audio calls emscripten's autoResumeAudioContext from its inline JavaScript,
-  // which brings in no library function: this keeps it in the output.
-  trivium_page_event__deps: ['$autoResumeAudioContext'],
+  // SDL's inline JavaScript calls emscripten's autoResumeAudioContext (audio) and dynCall
+  // (its mouse-up handler), and inline JavaScript brings in no library function: this
+  // keeps both in the output.
+  trivium_page_event__deps: ['$autoResumeAudioContext', '$dynCall'],
   trivium_page_event: function(namePtr) {
     var name = UTF8ToString(namePtr);
     if (Module['onGameEvent']) Module['onGameEvent'](name);

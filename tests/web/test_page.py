@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""Tests of the page itself in headless Chromium, played as a person plays it:
+
+    test_page.py BUILD_DIR
+
+- a mouse click, a touch (touch emulation on) and a key reach the game through the same
+  press path: PLAY by mouse, the category screen's Back by a finger, Escape by the keyboard;
+- the 9:16 canvas fills the width in portrait and is letterboxed in the background colour
+  in landscape, its drawing buffer at the screen's pixel ratio;
+- the page neither scrolls nor zooms.
+The played page answers read-only runner commands (dump, state, prefs, expect) through
+window.trivium.command, which is how these checks see the game.
+"""
+import json
+import os
+import sys
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, here)
+from browser import Browser, Server  # noqa: E402
+
+failures = []
+
+
+def check(name, condition, detail=""):
+    print(f"web.page: {name}: {'passed' if condition else 'FAILED'}", flush=True)
+    if not condition:
+        failures.append(name)
+        if detail:
+            print("  " + str(detail)[:2000])
+
+
+def command(browser, line):
+    return browser.run_async("trivium.command(arguments[0]).then(done);", line)
+
+
+def dump(browser, target):
+    out = command(browser, "dump " + target)
+    return json.loads(out[-1]) if out else {}
+
+
+def top_bar(browser):
+    """The page on screen: the category list has its own bar; the menu's names its page."""
+    if dump(browser, "CategoryCanvas").get("shown"):
+        return "Categories"
+    return dump(browser, "TopBarText").get("text")
+
+
+def centre(browser, target):
+    """Where the element's centre is on the page, in CSS pixels."""
+    rect = dump(browser, target)["rect"]
+    box = browser.run("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width];")
+    scale = box[2] / 1080
+    return box[0] + (rect["x"] + rect["w"] / 2) * scale, box[1] + (rect["y"] + rect["h"] / 2) * scale
+
+
+def mouse_click(browser, x, y):
+    # A real mouse arrives over the canvas before it presses: SDL counts presses in the
+    # window the pointer is in.
+    browser.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+
+def wait_until(browser, predicate, seconds=5):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return predicate()
+
+
+def open_played(browser, server, name):
+    browser.open(server.origin + f"/index.html?data={name}{time.time_ns()}")
+    browser.run_async("(function wait() { if (trivium.timing.firstFrame !== null) done(); else setTimeout(wait, 20); })();")
+
+
+def input_paths(browser, server):
+    open_played(browser, server, "input")
+    time.sleep(2.5)  # the home page's own fade-in takes no touches (game time lags the first slow frames)
+    x, y = centre(browser, "PlayButton")
+    mouse_click(browser, x, y)
+    check("a mouse click on PLAY opens the categories", wait_until(browser, lambda: top_bar(browser) == "Categories"),
+          top_bar(browser))
+
+    time.sleep(1.5)  # the page fade
+    browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    x, y = centre(browser, "BackButton")
+    browser.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    check("a finger on Back goes home", wait_until(browser, lambda: top_bar(browser) == "Home"), top_bar(browser))
+    browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    time.sleep(1.5)
+    x, y = centre(browser, "PlayButton")
+    mouse_click(browser, x, y)
+    if not wait_until(browser, lambda: top_bar(browser) == "Categories"):
+        check("a second mouse click on PLAY opens the categories", False, top_bar(browser))
+    time.sleep(1.5)
+    for kind in ("rawKeyDown", "keyUp"):
+        browser.cdp("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                               "windowsVirtualKeyCode": 27, "nativeVirtualKeyCode": 27})
+    check("Escape on the keyboard goes back home", wait_until(browser, lambda: top_bar(browser) == "Home"), top_bar(browser))
+
+
+LAYOUT = """
+var c = document.getElementById('canvas').getBoundingClientRect();
+return {left: c.left, top: c.top, width: c.width, height: c.height,
+        bufferWidth: document.getElementById('canvas').width, ratio: devicePixelRatio,
+        viewWidth: innerWidth, viewHeight: innerHeight,
+        background: getComputedStyle(document.body).backgroundColor,
+        scrollable: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
+        zoomable: /user-scalable=no/.test(document.querySelector('meta[name=viewport]').content)};
+"""
+
+
+def layout(browser, server):
+    for name, width, height in (("portrait", 400, 880), ("landscape", 960, 540)):
+        browser.cdp("Emulation.setDeviceMetricsOverride", {"width": width, "height": height, "deviceScaleFactor": 2,
+                                                           "mobile": name == "portrait"})
+        open_played(browser, server, "layout")
+        time.sleep(0.5)
+        box = browser.run(LAYOUT)
+        aspect = box["width"] / box["height"]
+        fits = abs(aspect - 9 / 16) < 0.01 and box["width"] <= box["viewWidth"] + 0.5 and box["height"] <= box["viewHeight"] + 0.5
+        if name == "portrait":
+            check("portrait: the 9:16 canvas fills the width", fits and abs(box["width"] - box["viewWidth"]) < 1, box)
+        else:
+            centred = abs(box["left"] - (box["viewWidth"] - box["width"]) / 2) < 1
+            check("landscape: the 9:16 canvas is centred, the background colour around it",
+                  fits and abs(box["height"] - box["viewHeight"]) < 1 and centred and box["background"] == "rgb(30, 27, 75)", box)
+        check(f"{name}: the drawing buffer is at the screen's pixel ratio",
+              abs(box["bufferWidth"] - box["width"] * box["ratio"]) <= 2, box)
+        check(f"{name}: the page neither scrolls nor zooms", not box["scrollable"] and box["zoomable"], box)
+    browser.cdp("Emulation.clearDeviceMetricsOverride")
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    with Server({"/": build}) as server, Browser() as browser:
+        input_paths(browser, server)
+        layout(browser, server)
+    if failures:
+        sys.exit(f"test_page: {len(failures)} failed: {', '.join(failures)}")
+    print("test_page: the page passed")
+
+
+if __name__ == "__main__":
+    main()

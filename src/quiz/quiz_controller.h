@@ -222,11 +222,10 @@ class QuizController : public Component {
   int StoredCorrectAnswers() const;
 
  protected:
-  enum class BankSource { Online, Builtin, Hybrid };
   enum class GameEnd { OutOfLives, AllAnswered };
 
   // PlayGame's shared tail: flags, loading graphic, the source routine, the interstitial.
-  void BeginLoading(BankSource source, const std::string& onlinePath, const std::string& offlinePath);
+  void BeginLoading(DownloadMode source, const std::string& onlinePath, const std::string& offlinePath);
   // Loads a built-in bank into Questions; false (logged) when there is nothing to play.
   bool FillFromBuiltinBank(const std::string& path);
   void ShowBankError();

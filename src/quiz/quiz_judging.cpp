@@ -15,6 +15,7 @@
 #include "core/services/prefs.h"
 #include "core/scene/element.h"
 #include "quiz/cam_screenshot.h"
+#include "quiz/level_rule.h"
 
 namespace trivium {
 
@@ -139,7 +140,7 @@ void QuizController::SetScore() {
   BeforeScoring();
   scoreCount += TimeLeft * 10;
   CorrectlyAnswered += 1;
-  if (CorrectlyAnswered >= CurrentLevel * 5) {
+  if (CorrectlyAnswered >= RightAnswersToPassLevel(CurrentLevel)) {
     CurrentLevel += 1;
     prefs.SetInt(LevelKey(), CurrentLevel);
     CorrectlyAnswered = 0;

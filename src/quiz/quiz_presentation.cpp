@@ -43,7 +43,7 @@ void ShuffleInPlace(std::vector<T>& list, int& i, Random& random) {
 
 }  // namespace
 
-void QuizController::BeginLoading(BankSource source, const std::string& onlinePath, const std::string& offlinePath) {
+void QuizController::BeginLoading(DownloadMode source, const std::string& onlinePath, const std::string& offlinePath) {
   Playing = true;
   CategoryShow = false;
   Hide(CategoryGroup);
@@ -54,9 +54,9 @@ void QuizController::BeginLoading(BankSource source, const std::string& onlinePa
 
   Scheduler& scheduler = GetHost().scheduler;
   switch (source) {
-    case BankSource::Builtin: scheduler.Start(this, LoadQuestions(offlinePath)); break;
-    case BankSource::Online: scheduler.Start(this, DownlaodXML(onlinePath)); break;
-    case BankSource::Hybrid: scheduler.Start(this, HybridMode(onlinePath, offlinePath)); break;
+    case DownloadMode::Offline: scheduler.Start(this, LoadQuestions(offlinePath)); break;
+    case DownloadMode::Online: scheduler.Start(this, DownlaodXML(onlinePath)); break;
+    case DownloadMode::Hybrid: scheduler.Start(this, HybridMode(onlinePath, offlinePath)); break;
   }
 
   RequestInterstitialForGame();

@@ -50,7 +50,8 @@ void Demo1Controller::PlayGame(const std::string& CategoryName, const std::strin
   CorrectlyAnswered = prefs.GetInt(AnswerPrefName, 0);
   CurrentLevel = prefs.GetInt(LevelPref, 1);
 
-  const BankSource source = Mode == 2 ? BankSource::Builtin : Mode == 1 ? BankSource::Online : BankSource::Hybrid;
+  // The list game's own numbering of its buttons' sources: 2 built in, 1 online, else hybrid.
+  const DownloadMode source = Mode == 2 ? DownloadMode::Offline : Mode == 1 ? DownloadMode::Online : DownloadMode::Hybrid;
   BeginLoading(source, OnlinePath, OfflinePath);
 }
 

@@ -11,6 +11,7 @@
 #include "core/scene/scene.h"
 #include "core/tween.h"
 #include "variants/demo2_xml_downloader.h"
+#include "quiz/level_rule.h"
 
 namespace trivium {
 
@@ -196,9 +197,9 @@ void Demo2Controller::PlayGame() {
   }
   RandomOrder = record->ShuffleQuestions;
   switch (record->Mode) {
-    case DownloadMode::Online: BeginLoading(BankSource::Online, record->OnlinePath, ""); break;
-    case DownloadMode::Offline: BeginLoading(BankSource::Builtin, "", record->OfflinePath); break;
-    case DownloadMode::Hybrid: BeginLoading(BankSource::Hybrid, record->OnlinePath, record->OfflinePath); break;
+    case DownloadMode::Online: BeginLoading(DownloadMode::Online, record->OnlinePath, ""); break;
+    case DownloadMode::Offline: BeginLoading(DownloadMode::Offline, "", record->OfflinePath); break;
+    case DownloadMode::Hybrid: BeginLoading(DownloadMode::Hybrid, record->OnlinePath, record->OfflinePath); break;
   }
 }
 
@@ -254,12 +255,12 @@ void Demo2Controller::UpdateProfile() {
   CorrectlyAnswered = prefs.GetInt("CorrectAnswers", 0);
   SetText(LevelText, "Level " + std::to_string(CurrentLevel));
 
-  const int left = CurrentLevel * 5 - CorrectlyAnswered;
+  const int left = RightAnswersToPassLevel(CurrentLevel) - CorrectlyAnswered;
   SetText(CorrectAnswersLeft,
           std::to_string(left) + (left < 2 ? " correct answer to the next level" : " correct answers to the next level"));
 
   if (auto* bar = Get<Slider>(ProgressBar)) {
-    bar->maxValue = static_cast<float>(CurrentLevel * 5);
+    bar->maxValue = static_cast<float>(RightAnswersToPassLevel(CurrentLevel));
     bar->value = static_cast<float>(CorrectlyAnswered);
   }
 

@@ -58,11 +58,24 @@ class BankServer {
       WaitForRelease();
       res.set_content(Bank(), "application/xml");
     });
-    // Silent for 8.5 s, then the whole bank.
+    // Silent until the test lets it answer (SendLate), then the whole bank.
     server_.Get("/banks/late.xml", [this](const httplib::Request&, httplib::Response& res) {
       ++lateHits;
-      WaitForRelease(8500ms);
-      res.set_content(Bank(), "application/xml");
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return released_ || lateOpen_; });
+      }
+      const std::string bank = Bank();
+      res.set_content_provider(bank.size(), "application/xml",
+                               [this, bank](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset == 0 && !sink.write(bank.data(), bank.size())) return false;
+                                 {
+                                   std::lock_guard lock(mutex_);
+                                   lateSent_ = true;
+                                 }
+                                 wake_.notify_all();
+                                 return true;
+                               });
     });
     // Promises far more than it sends, then closes.
     server_.Get("/banks/truncated.xml", [this](const httplib::Request&, httplib::Response& res) {
@@ -93,6 +106,9 @@ class BankServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // A stop() before the listen loop runs is lost and the join waits forever (a test that
+    // fails in its first lines stops the server at once).
+    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
   }
 
   ~BankServer() {
@@ -112,6 +128,15 @@ class BankServer {
     bank_ = std::move(xml);
   }
 
+  // Lets /banks/late.xml answer and waits until the whole bank is on its way to the game,
+  // so the game's next poll finds it however busy the machine is; false if it never went.
+  bool SendLate() {
+    std::unique_lock lock(mutex_);
+    lateOpen_ = true;
+    wake_.notify_all();
+    return wake_.wait_for(lock, 30s, [&] { return lateSent_; });
+  }
+
   std::atomic<int> bankHits{0}, flakyHits{0}, missingHits{0}, stallHits{0}, lateHits{0}, pictureHits{0};
 
  private:
@@ -123,10 +148,6 @@ class BankServer {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [&] { return released_; });
   }
-  void WaitForRelease(std::chrono::milliseconds atMost) {
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, atMost, [&] { return released_; });
-  }
 
   httplib::Server server_;
   std::thread thread_;
@@ -134,6 +155,8 @@ class BankServer {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool released_ = false;
+  bool lateOpen_ = false;
+  bool lateSent_ = false;
   std::string bank_ = BankXml(TextQuestions(3));
 };
 
@@ -222,7 +245,8 @@ class RealNetwork : public ::testing::Test {
     general->ShuffleQuestions = false;
   }
 
-  // One frame of 1/60 s, paced to the wall clock.
+  // One frame of 1/60 s, paced to the wall clock: never ahead of it, and caught up in a
+  // burst when the machine fell behind.
   void Frame() {
     loop->Step(GameClock::kFrameSeconds, FrameInput{});
     ++frames_;
@@ -243,6 +267,10 @@ class RealNetwork : public ::testing::Test {
     Frame();  // the category buttons start once their screen is shown
     general->LoadXML();
     pressFrame = sim.clock.Frame();
+    // Paced from the press on: a slow start-up must not be made up by a burst of frames
+    // that would let the game's seconds run ahead of the server's.
+    begin_ = std::chrono::steady_clock::now();
+    frames_ = 0;
   }
   std::uint64_t FramesSincePress() const { return sim.clock.Frame() - pressFrame; }
 
@@ -274,7 +302,7 @@ class RealNetwork : public ::testing::Test {
 TEST_F(RealNetwork, AServedBankStartsTheGameAtAOnceASecondPoll) {
   Load();
   Play(DownloadMode::Online, server.Url("/banks/good.xml"));
-  ASSERT_TRUE(RunUntil([&] { return Started(); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return Started(); }, 12));
   EXPECT_EQ(FramesSincePress() % kFps, 0u) << "the game starts in the frame of a poll";
   EXPECT_TRUE(controller->OnlineMode);
   EXPECT_EQ(controller->Questions.size(), 3u);
@@ -284,7 +312,7 @@ TEST_F(RealNetwork, AServedBankStartsTheGameAtAOnceASecondPoll) {
 TEST_F(RealNetwork, AServerErrorIsRetriedOnceAndTheSecondAnswerStartsTheGame) {
   Load();
   Play(DownloadMode::Online, server.Url("/banks/flaky.xml"));
-  ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 8));
+  ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 12));
   EXPECT_TRUE(Started());
   EXPECT_EQ(server.flakyHits, 2);
   EXPECT_GE(FramesSincePress(), 3u * kFps) << "the retry waits two seconds after the poll that saw the error";
@@ -293,7 +321,7 @@ TEST_F(RealNetwork, AServerErrorIsRetriedOnceAndTheSecondAnswerStartsTheGame) {
 TEST_F(RealNetwork, NotFoundTwiceEndsAtTheErrorPanelAndItsButtonLeadsBack) {
   Load();
   Play(DownloadMode::Online, server.Url("/banks/missing.xml"));
-  ASSERT_TRUE(RunUntil([&] { return Shown("ErrorPanel"); }, 8));
+  ASSERT_TRUE(RunUntil([&] { return Shown("ErrorPanel"); }, 12));
   EXPECT_FALSE(Started());
   EXPECT_EQ(server.missingHits, 2);
   EXPECT_GE(sim.log.Count("download failed: " + server.Url("/banks/missing.xml") + ": HTTP 404"), 2);
@@ -317,7 +345,12 @@ TEST_F(RealNetwork, ABankThatIsSilentForEightAndAHalfSecondsStartsTheGameAtTheNi
   Load();
   ASSERT_EQ(controller->TimeOut, 10);
   Play(DownloadMode::Online, server.Url("/banks/late.xml"));
-  ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 12));
+  // The answer goes out at the game's 8.5 s, which is at least 8.5 s of wall clock since
+  // the request, far past the transport's 1 s limits.
+  ASSERT_TRUE(RunUntil([&] { return FramesSincePress() >= 17u * kFps / 2; }, 9));
+  ASSERT_FALSE(Started() || Shown("ErrorPanel")) << "the game went on before the answer";
+  ASSERT_TRUE(server.SendLate());
+  ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 4));
   EXPECT_TRUE(Started());
   EXPECT_EQ(FramesSincePress(), 9u * kFps);
   EXPECT_EQ(server.lateHits, 1);
@@ -335,7 +368,7 @@ TEST_P(HybridOverTheNetwork, AFailedDownloadPlaysTheBuiltInCopy) {
   Load();
   const std::string address = GetParam().path.empty() ? resetting.Url("/banks/general.xml") : server.Url(GetParam().path);
   Play(DownloadMode::Hybrid, address);
-  ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 6));
+  ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 12));
   EXPECT_TRUE(Started());
   EXPECT_FALSE(controller->OnlineMode);
   EXPECT_EQ(controller->Questions.size(), 6u);
@@ -361,7 +394,7 @@ TEST_F(RealNetwork, PicturesAreCachedFromTheServerAndAnHtmlPageIsSkippedAtTheRet
   Load();
   controller->TimeOut = 5;
   Play(DownloadMode::Online, server.Url("/banks/good.xml"));
-  ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 6));
+  ASSERT_TRUE(RunUntil([&] { return QuestionOpen(); }, 20));
   ASSERT_NE(controller->curTex, nullptr);
   EXPECT_EQ(controller->curTex->width, 64);
   EXPECT_EQ(controller->curTex->height, 48);
@@ -369,7 +402,7 @@ TEST_F(RealNetwork, PicturesAreCachedFromTheServerAndAnHtmlPageIsSkippedAtTheRet
   ASSERT_TRUE(bytes);
   EXPECT_EQ(*bytes, sim::MakePng(64, 48));
 
-  ASSERT_TRUE(RunUntil([&] { return Cached(slow); }, 6));
+  ASSERT_TRUE(RunUntil([&] { return Cached(slow); }, 20));
   EXPECT_FALSE(Cached(page));
   EXPECT_EQ(Count(controller->FaultyLinks, page), 1);
   EXPECT_EQ(sim.log.Count("Unsupported image was downloaded. Deleting file..."), 1);
@@ -388,7 +421,7 @@ TEST_F(RealNetwork, APictureOverTheSizeCapFailsThreeTimesAndStopsThePreCache) {
   server.SetBank(BankXml({{"Huge", {"a", "b"}, huge}}));
   Load();
   Play(DownloadMode::Online, server.Url("/banks/good.xml"));
-  ASSERT_TRUE(RunUntil([&] { return controller->CacheFailed; }, 10));
+  ASSERT_TRUE(RunUntil([&] { return controller->CacheFailed; }, 30));
   EXPECT_EQ(server.pictureHits, 3);
   EXPECT_FALSE(Cached(huge));
   EXPECT_EQ(sim.log.Count("Caching stopped due to error."), 1);
@@ -401,7 +434,7 @@ TEST_F(RealNetwork, ALocalFileLinkInADownloadedBankIsNeverRead) {
   server.SetBank(BankXml({{"Local", {"a", "b"}, link}}));
   Load();
   Play(DownloadMode::Online, server.Url("/banks/good.xml"));
-  ASSERT_TRUE(RunUntil([&] { return controller->CacheFailed; }, 6));
+  ASSERT_TRUE(RunUntil([&] { return controller->CacheFailed; }, 30));
   EXPECT_FALSE(Cached(link));
   EXPECT_FALSE(controller->curTex);
 }

@@ -49,6 +49,7 @@ def click_logical(browser, x, y):
     box = browser.run("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width];")
     scale = box[2] / 1080
     px, py = box[0] + x * scale, box[1] + y * scale
+    browser.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": px, "y": py})
     for kind in ("mousePressed", "mouseReleased"):
         browser.cdp("Input.dispatchMouseEvent", {"type": kind, "x": px, "y": py, "button": "left", "clickCount": 1})
 
@@ -83,30 +84,25 @@ def main():
                 } else setTimeout(wait, 20);
               })();""")
             loads.append(timing)
-        category = None
-        browser.open(server.origin + "/index.html?runner&data=bench-layout2")
-        browser.run_async("trivium.ready.then(function() { done(''); });")
-        browser.run_async("trivium.command(arguments[0]).then(done);", "frames 2")
-        browser.run_async("trivium.command(arguments[0]).then(done);", "click PlayButton")
-        browser.run_async("trivium.command(arguments[0]).then(done);", "wait 1")
-        out = browser.run_async("trivium.command(arguments[0]).then(done);", "dump /CategoryCanvas/CategoryGroup")
-        group = json.loads(out[-1])
-        first = group["children"][0]["rect"]
-        category = (first["x"] + first["w"] / 2, first["y"] + first["h"] / 2)
+        category = element_centre(browser, server, "CategoryGeneral")
 
         # The game screen, played: the menu, a category, then frames on the question.
         browser.open(server.origin + "/index.html?data=bench-play&seed=1")
         browser.run_async("(function wait() { if (trivium.timing.firstFrame !== null) done(); else setTimeout(wait, 20); })();")
-        time.sleep(0.5)
+        time.sleep(2.5)
         click_logical(browser, *play)
-        time.sleep(1.2)
-        click_logical(browser, *category)
         time.sleep(2.0)
+        click_logical(browser, *category)
+        time.sleep(2.5)
+        screen = browser.run_async("trivium.command('dump GameCanvas').then(done);")
+        on_game_screen = bool(screen) and json.loads(screen[-1]).get("shown")
         samples = browser.run_async(MEASURE % 300)
         browser.screenshot(os.path.join(build, "bench-game-screen.png"))
 
     frames, intervals = samples["frames"], samples["intervals"]
     print("browser benchmarks (headless Chromium, software WebGL)")
+    if not on_game_screen:
+        print("  warning: the clicks did not reach the game screen; the frames below are of another screen")
     print(f"  game screen, main-loop frame: p50 {percentile(frames, 50):.2f} ms, p95 {percentile(frames, 95):.2f} ms "
           f"= {percentile(frames, 95) / BUDGET_MS:.2f} x the 16.7 ms budget ({len(frames)} frames)")
     print(f"  game screen, animation-frame interval: p50 {percentile(intervals, 50):.2f} ms, "
@@ -121,7 +117,9 @@ def main():
         print(f"  {name}: {raw / 1024:.0f} KiB, gzip {packed / 1024:.0f} KiB ({packed / raw:.2f})")
     print(f"  everything: {total / 1024:.0f} KiB, gzip {total_gz / 1024:.0f} KiB")
     ok = percentile(frames, 95) <= BUDGET_MS
-    print("  verdict: the frame " + ("holds" if ok else "does NOT hold") + " 60 frames a second here")
+    shown = 1000 / statistics.median(intervals)
+    print("  verdict: the game's own frame work " + ("fits" if ok else "does NOT fit") + " a 60 Hz frame at p95; "
+          f"the browser presents {shown:.0f} frames a second here (its compositing of the uploaded texture, on software WebGL)")
 
 
 if __name__ == "__main__":

@@ -44,6 +44,7 @@
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/paths.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/web/inline_worker.h"
 #include "platform/web/web_device.h"
 #include "platform/web/web_downloader.h"
 #include "platform/web/web_preferences.h"
@@ -125,6 +126,7 @@ class WebApp final : public RunnerDriver {
   std::unique_ptr<DesktopShareBridge> bridge_;
   std::unique_ptr<AdSdk> ads_;
   std::unique_ptr<WebDevice> device_;
+  InlineWorker worker_;
   std::unique_ptr<Host> host_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
@@ -178,7 +180,7 @@ bool WebApp::Start() {
   device_ = std::make_unique<WebDevice>(log);
   host_ = std::make_unique<Host>(Host{log, *clock_, *scheduler_, *tweens_, *input_, *prefs_, *resources_, *files_,
                                       *downloads_, *sdl_.images, *sdl_.renderer, *sdl_.audio, *device_, *random_,
-                                      *bridge_, *ads_});
+                                      *bridge_, *ads_, worker_});
 
   ComponentRegistry registry = GameRegistry();
   auto loaded = LoadSceneFile(scenePath.string(), *host_, registry);

@@ -280,7 +280,9 @@ TEST_F(SdlDeviceTest, OnADesktopTheLinkGoesToXdgOpenAsOneArgument) {
   // Spaces are refused, so this one has none: quotes, semicolons and $( ) stay literal.
   const std::string literal = "https://example.com/?q=a;b&c=$(id)'\"`x`";
   device.OpenLink(literal);
-  for (int i = 0; i < 500 && !std::filesystem::exists(opened); ++i) {
+  // A shell starts, writes and renames: seconds on a loaded machine, so the limit is generous.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(opened) && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(std::filesystem::exists(opened)) << "xdg-open was not started";

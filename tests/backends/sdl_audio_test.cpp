@@ -155,11 +155,14 @@ TEST_F(SdlAudioTest, APauseSetBeforeTheFirstSoundHoldsItAndResumeDropsIt) {
 }
 
 TEST_F(SdlAudioTest, ADeviceOpenedInTheBackgroundPlaysTheFirstSoundWhetherOrNotItIsReadyYet) {
+  // Made before the device is asked for, and long enough that a thread descheduled after
+  // the start still finds it playing; nothing here waits for its end.
+  const auto clip = Tone(5);
   {
     SdlAudio audio(log);
     const int player = audio.CreatePlayer();
     audio.PrepareDevice();
-    audio.PlayOneShot(player, Tone(0.5));  // most likely before the opener is done
+    audio.PlayOneShot(player, clip);  // most likely before the opener is done
     EXPECT_TRUE(audio.IsPlaying(player));
   }
   {
@@ -168,7 +171,7 @@ TEST_F(SdlAudioTest, ADeviceOpenedInTheBackgroundPlaysTheFirstSoundWhetherOrNotI
     audio.PrepareDevice();
     audio.PrepareDevice();  // a second call changes nothing
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    audio.PlayOneShot(player, Tone(0.5));
+    audio.PlayOneShot(player, clip);
     EXPECT_TRUE(audio.IsPlaying(player));
   }
   {

@@ -130,7 +130,7 @@ def category_canvas():
     wheel = [
         el("WheelRim", (x - 16, y - 16, w + 32, h + 32),
            [picture(BAND, radius=(w + 32) // 2, shadow=10, raycast=False)]),
-        el("CategoryWheel", wheel_box, [picture(WHITE, raycast=False, draw_without=False, preserve=True),
+        el("CategoryWheel", wheel_box, [picture(WHITE, radius=w // 2, raycast=False, draw_without=False, preserve=True),
                                         {"type": "CategoryWheel", "PickCaption": "PickCaption"}]),
         el("WheelHub", (x + w // 2 - 72, y + h // 2 - 72, 144, 144),
            [picture(AMBER, radius=72, shadow=6, raycast=False)],

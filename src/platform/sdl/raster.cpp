@@ -240,7 +240,7 @@ void DrawImage(Target& t, const Clip& clipIn, const Image& image, int x, int y, 
 }
 
 void DrawImageTurned(Target& t, const Clip& clipIn, const Image& image, float x, float y, float dstW, float dstH,
-                     float degrees, float alpha) {
+                     float degrees, float alpha, bool round) {
   const int a256 = Alpha256(alpha);
   if (a256 == 0 || image.width <= 0 || image.height <= 0 || dstW <= 0 || dstH <= 0) return;
   const Clip clip = clipIn.Intersect(WholeOf(t));
@@ -282,6 +282,14 @@ void DrawImageTurned(Target& t, const Clip& clipIn, const Image& image, float x,
     };
     keep(u, du, w);
     keep(v, dv, h);
+    if (round) {
+      // A round picture turns within its circle: only the row's chord of it is drawn.
+      const float r = std::min(dstW, dstH) / 2;
+      if (std::abs(dy) >= r) continue;
+      const float chord = std::sqrt(r * r - dy * dy);
+      k0 = std::max(k0, std::ceil(cx - chord - 0.5f - static_cast<float>(bx0)));
+      k1 = std::min(k1, std::floor(cx + chord - 0.5f - static_cast<float>(bx0)) + 1);
+    }
     if (k1 <= k0) continue;
     const int first = static_cast<int>(k0), last = static_cast<int>(k1);
     std::int64_t fu = static_cast<std::int64_t>((u + du * k0) * 65536.0f);

@@ -56,9 +56,10 @@ void DrawImage(Target& t, const Clip& clip, const Image& image, int x, int y, in
                float tintR, float tintG, float tintB, float alpha);
 
 // The same picture drawn into the rectangle (x, y, dstW, dstH) turned clockwise by `degrees`
-// about its middle, nearest sampling, without corners or tint.
+// about its middle, nearest sampling, without tint; `round` draws only the circle inscribed in
+// the rectangle (a picture whose corner radius makes it a disc).
 void DrawImageTurned(Target& t, const Clip& clip, const Image& image, float x, float y, float dstW, float dstH,
-                     float degrees, float alpha);
+                     float degrees, float alpha, bool round);
 
 // Resamples straight RGBA bytes to a premultiplied picture of dstW x dstH: an area
 // average when shrinking (no shimmer on flags shown small), bilinear when growing.

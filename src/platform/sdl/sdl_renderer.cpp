@@ -385,7 +385,8 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
   const int w = static_cast<int>(std::lround(shown.x1)) - x;
   const int h = static_cast<int>(std::lround(shown.y1)) - y;
   if (e.rotation != 0) {
-    raster::DrawImageTurned(f.target, clip, *image, shown.x0, shown.y0, shown.W(), shown.H(), e.rotation, a);
+    const bool round = 2 * radius >= std::min(shown.W(), shown.H()) - 1;
+    raster::DrawImageTurned(f.target, clip, *image, shown.x0, shown.y0, shown.W(), shown.H(), e.rotation, a, round);
     return;
   }
   raster::DrawImage(f.target, clip, *image, x, y, w, h, radius, std::clamp(p.color.r * shade, 0.0f, 1.0f),

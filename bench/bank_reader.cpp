@@ -26,9 +26,9 @@
 #include "core/log.h"
 #include "core/services/resources.h"
 #include "platform/posix/directory_resources.h"
-#include "support/sim/sim_host.h"
 #include "questions/bank_reader.h"
 #include "questions/velmora_container.h"
+#include "support/sim/sim_host.h"
 
 namespace {
 
@@ -39,11 +39,19 @@ using namespace trivium;
 // choices, some true/false, every fifth question with a picture link, a few references
 // and accented letters.
 std::string GenerateBank(int questions) {
-  static const char* const kSubjects[] = {"planet", "river", "composer", "element", "painter", "mountain", "novel", "dynasty"};
-  static const char* const kPlaces[] = {"Europe", "the Andes", "Qu\xC3\xA9" "bec", "Asia", "the Pacific", "S\xC3\xA3o Paulo"};
-  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                    "<QuestionDatabase xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n";
+  static const char* const kSubjects[] = {"planet",  "river",    "composer", "element",
+                                          "painter", "mountain", "novel",    "dynasty"};
+  static const char* const kPlaces[] = {"Europe",
+                                        "the Andes",
+                                        "Qu\xC3\xA9"
+                                        "bec",
+                                        "Asia",
+                                        "the Pacific",
+                                        "S\xC3\xA3o Paulo"};
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+      "<QuestionDatabase xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">\n";
   for (int i = 0; i < questions; ++i) {
     const char* subject = kSubjects[i % 8];
     const char* place = kPlaces[i % 6];
@@ -124,7 +132,13 @@ void BM_ReaderVsPugixmlLoadBuffer(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(bank.size()) / 1e6;
   state.SetBytesProcessed(static_cast<std::int64_t>(bank.size()) * state.iterations());
 }
-BENCHMARK(BM_ReaderVsPugixmlLoadBuffer)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReaderVsPugixmlLoadBuffer)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // ---- peak memory ------------------------------------------------------------------------
 
@@ -168,7 +182,8 @@ void BM_PeakMemoryOfAGameRead(benchmark::State& state) {
   long peakKiB = 0, baselineKiB = 0;
   for (auto _ : state) {
     int exitCode = 0;
-    peakKiB = std::max(peakKiB, ChildPeakKiB({"bench_bank_reader", kChildFlag, root.string(), std::to_string(questions)}, exitCode));
+    peakKiB = std::max(
+        peakKiB, ChildPeakKiB({"bench_bank_reader", kChildFlag, root.string(), std::to_string(questions)}, exitCode));
     if (exitCode != 0) {
       state.SkipWithError("the child could not read the bank");
       break;

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "list_game_host.h"
 #include "core/services/image.h"
 #include "core/services/renderer.h"
+#include "list_game_host.h"
 #include "quiz/cam_screenshot.h"
 
 namespace {
@@ -118,7 +118,7 @@ void BM_PngEncodeVsLibpngDefault(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["encode_ms"] = oursSeconds / n * 1e3;
   state.counters["libpng_ms"] = libpngSeconds / n * 1e3;
-  state.counters["time_ratio"] = oursSeconds / libpngSeconds;                                      // goal <= 0.55
+  state.counters["time_ratio"] = oursSeconds / libpngSeconds;                                        // goal <= 0.55
   state.counters["size_ratio"] = static_cast<double>(oursBytes) / static_cast<double>(libpngBytes);  // goal <= 1.1
 }
 BENCHMARK(BM_PngEncodeVsLibpngDefault)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -4,10 +4,10 @@
 // one frame buffer, alternately, as the plain game frame is; the goal is the same (ratio <= 10).
 #include <benchmark/benchmark.h>
 
+#include "core/scene/element.h"
+#include "core/services/renderer.h"
 #include "frame_vs_copy.h"
 #include "list_game_host.h"
-#include "core/services/renderer.h"
-#include "core/scene/element.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // figure to watch (goal <= 10).
 #include <benchmark/benchmark.h>
 
+#include "core/services/renderer.h"
 #include "frame_vs_copy.h"
 #include "list_game_host.h"
-#include "core/services/renderer.h"
 
 namespace {
 

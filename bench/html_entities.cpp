@@ -35,7 +35,13 @@ void BM_EntityDecodingOfAmpersands(benchmark::State& state) {
   state.counters["copy_ms"] = copySeconds / n * 1e3;
   state.counters["ratio"] = decodeSeconds / copySeconds;  // goal <= 20
 }
-BENCHMARK(BM_EntityDecodingOfAmpersands)->ArgName("ampersands")->Arg(300000)->Arg(3000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EntityDecodingOfAmpersands)
+    ->ArgName("ampersands")
+    ->Arg(300000)
+    ->Arg(3000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

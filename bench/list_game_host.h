@@ -10,24 +10,24 @@
 #include <string>
 
 #include "app/game_registry.h"
-#include "core/services/android_bridge.h"
-#include "core/services/ad_sdk.h"
-#include "core/services/files.h"
 #include "core/frame_loop.h"
-#include "core/services/host.h"
 #include "core/log.h"
-#include "core/services/prefs.h"
-#include "core/services/random.h"
-#include "core/services/resources.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_file.h"
-#include "platform/sdl/sdl_host.h"
-#include "support/sim/sim_host.h"
+#include "core/services/ad_sdk.h"
+#include "core/services/android_bridge.h"
+#include "core/services/files.h"
+#include "core/services/host.h"
+#include "core/services/prefs.h"
+#include "core/services/random.h"
+#include "core/services/resources.h"
 #include "core/tween.h"
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/thread_worker.h"
+#include "platform/sdl/sdl_host.h"
+#include "support/sim/sim_host.h"
 #include "variants/demo1_controller.h"
 
 namespace trivium::bench {
@@ -50,7 +50,8 @@ class ListGameHost {
     host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, *resources_, *files_, downloads,
                                         *sdl_->images, *sdl_->renderer, *sdl_->audio, *sdl_->device, random, bridge,
                                         ads, worker});
-    auto loaded = LoadSceneFile(std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/category-list.json", *host_, GameRegistry());
+    auto loaded =
+        LoadSceneFile(std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/category-list.json", *host_, GameRegistry());
     if (!loaded) {
       error = loaded.ErrorText();
       return;

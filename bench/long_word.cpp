@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "sample_screen.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
+#include "sample_screen.h"
 
 namespace {
 

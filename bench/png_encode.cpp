@@ -5,8 +5,8 @@
 // (goal <= 1.1, so the speed is not bought with bloated files).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <png.h>
+#include <filesystem>
 
 #include <chrono>
 #include <cstdlib>
@@ -95,7 +95,7 @@ void BM_EncodePngVsLibpngDefault(benchmark::State& state) {
   state.counters["libpng_ms"] = defaultSeconds / n * 1e3;
   state.counters["ours_KiB"] = static_cast<double>(oursBytes) / 1024;
   state.counters["libpng_KiB"] = static_cast<double>(defaultBytes) / 1024;
-  state.counters["time_ratio"] = oursSeconds / defaultSeconds;  // goal <= 0.55
+  state.counters["time_ratio"] = oursSeconds / defaultSeconds;                                        // goal <= 0.55
   state.counters["size_ratio"] = static_cast<double>(oursBytes) / static_cast<double>(defaultBytes);  // goal <= 1.1
 }
 BENCHMARK(BM_EncodePngVsLibpngDefault)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "frame_vs_copy.h"
-#include "sample_screen.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
+#include "sample_screen.h"
 
 namespace {
 

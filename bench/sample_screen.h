@@ -4,9 +4,9 @@
 // a grid of category tiles with pictures, captions), loaded on the simulation host and
 // drawn by the real software renderer.
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -54,8 +54,9 @@ inline std::string SampleScreenJson() {
   const char* answers[] = {"Jamaica", "Guyana", "Trinidad and Tobago", "Barbados"};
   for (int i = 0; i < 4; ++i) {
     const int y = 1040 + i * 164;
-    add(Cat({R"({"name": "Answer)", to_string(i), R"(", "box": )", box(48, y, 984, 140),
-             R"(, "components": [{"type": "Picture", "color": "#FFFFFF", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}]})"}));
+    add(Cat(
+        {R"({"name": "Answer)", to_string(i), R"(", "box": )", box(48, y, 984, 140),
+         R"(, "components": [{"type": "Picture", "color": "#FFFFFF", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}]})"}));
     add(label(Cat({"AnswerText", to_string(i)}), box(72, y, 936, 140), answers[i], 44, "#1F2937"));
   }
   // The category grid below the answers, with its pictures, and a row of badges.
@@ -63,8 +64,9 @@ inline std::string SampleScreenJson() {
   for (int i = 0; i < 6; ++i) {
     const int x = 48 + (i % 3) * 336;
     const int y = 1700 + (i / 3) * 100;
-    add(Cat({R"({"name": "Tile)", to_string(i), R"(", "box": )", box(x, y, 312, 88),
-             R"(, "components": [{"type": "Picture", "color": "#4338CA", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}]})"}));
+    add(Cat(
+        {R"({"name": "Tile)", to_string(i), R"(", "box": )", box(x, y, 312, 88),
+         R"(, "components": [{"type": "Picture", "color": "#4338CA", "cornerRadius": 28, "shadow": 6}, {"type": "Button"}]})"}));
     add(Cat({R"({"name": "TileIcon)", to_string(i), R"(", "box": )", box(x + 12, y + 12, 64, 64),
              R"(, "components": [{"type": "Picture"}]})"}));
     add(label(Cat({"TileText", to_string(i)}), box(x + 84, y, 220, 88), names[i], 28, "#F8FAFC", true));

@@ -73,13 +73,15 @@ void RunAgainstYardstick(benchmark::State& state, MakeRoutine make, bool yardsti
 }
 
 void BM_TenThousandSleepingRoutinesPerFrame(benchmark::State& state) {
-  RunAgainstYardstick(state, [] { return Sleeper(); }, false);
+  RunAgainstYardstick(
+      state, [] { return Sleeper(); }, false);
 }
 BENCHMARK(BM_TenThousandSleepingRoutinesPerFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void BM_TenThousandRoutinesResumedEveryFrame(benchmark::State& state) {
   long ticks = 0;
-  RunAgainstYardstick(state, [&ticks] { return EveryFrame(&ticks); }, true);
+  RunAgainstYardstick(
+      state, [&ticks] { return EveryFrame(&ticks); }, true);
   benchmark::DoNotOptimize(ticks);
 }
 BENCHMARK(BM_TenThousandRoutinesResumedEveryFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);

@@ -82,8 +82,8 @@ struct Workspace {
 
 void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   Workspace work;
-  const std::vector<std::string> runner = {TRIVIUM_BENCH_TRIVIUM, "--headless", "--data-dir", (work.dir / "data").string(),
-                                           "--script", work.script.string()};
+  const std::vector<std::string> runner = {TRIVIUM_BENCH_TRIVIUM,        "--headless", "--data-dir",
+                                           (work.dir / "data").string(), "--script",   work.script.string()};
   const std::vector<std::string> yardstick = {TRIVIUM_BENCH_YARDSTICK, FontPath(),
                                               std::string(TRIVIUM_BENCH_ASSETS) + "/Images/demo/logo.png"};
   // One run of each first, so that neither pays for a cold file cache.
@@ -109,7 +109,7 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   double n = static_cast<double>(state.iterations());
   state.counters["runner_ms"] = runnerSeconds / n * 1e3;
   state.counters["yardstick_ms"] = yardstickSeconds / n * 1e3;
-  state.counters["ratio"] = runnerSeconds / yardstickSeconds;  // goal <= 2
+  state.counters["ratio"] = runnerSeconds / yardstickSeconds;          // goal <= 2
   state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;  // goal <= 40
 }
 BENCHMARK(BM_RunnerStartupVsMinimalSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -127,15 +127,9 @@ void PutStore(const fs::path& dataDir, HostileStore kind) {
     case HostileStore::Nested50000:
       std::ofstream(file) << "{\"Level\": 4, \"x\": " << std::string(50000, '[') << std::string(50000, ']') << "}";
       break;
-    case HostileStore::Fifo:
-      mkfifo(file.c_str(), 0600);
-      break;
-    case HostileStore::DevZeroLink:
-      fs::create_symlink("/dev/zero", file);
-      break;
-    case HostileStore::OverCap:
-      std::ofstream(file) << "{\"Level\": 4" << std::string(4 << 20, ' ') << "}";
-      break;
+    case HostileStore::Fifo: mkfifo(file.c_str(), 0600); break;
+    case HostileStore::DevZeroLink: fs::create_symlink("/dev/zero", file); break;
+    case HostileStore::OverCap: std::ofstream(file) << "{\"Level\": 4" << std::string(4 << 20, ' ') << "}"; break;
   }
 }
 
@@ -143,8 +137,13 @@ void BM_RunnerStartupWithHostileStore(benchmark::State& state) {
   Workspace work;
   const auto kind = static_cast<HostileStore>(state.range(0));
   const auto args = [&](const fs::path& data) {
-    return std::vector<std::string>{TRIVIUM_BENCH_TRIVIUM, "--headless", "--data-dir", data.string(), "--scene",
-                                    std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/demo.json", "--script",
+    return std::vector<std::string>{TRIVIUM_BENCH_TRIVIUM,
+                                    "--headless",
+                                    "--data-dir",
+                                    data.string(),
+                                    "--scene",
+                                    std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/demo.json",
+                                    "--script",
                                     work.script.string()};
   };
   const fs::path good = work.dir / "good", bad = work.dir / "bad";

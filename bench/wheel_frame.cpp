@@ -49,7 +49,14 @@ void BM_WheelFrameVsFrameCopy(benchmark::State& state) {
   });
   state.counters["spinning"] = wheel->Spinning() ? 1 : 0;
 }
-BENCHMARK(BM_WheelFrameVsFrameCopy)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WheelFrameVsFrameCopy)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 

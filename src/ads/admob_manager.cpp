@@ -1,7 +1,7 @@
 #include "ads/admob_manager.h"
 
-#include "core/services/host.h"
 #include "core/log.h"
+#include "core/services/host.h"
 
 namespace trivium {
 
@@ -64,9 +64,8 @@ void AdmobManager::RequestInterstitial(const std::string& InterstitialAdUnitId) 
 
   // The handlers hold the ad they were attached to only weakly: the ad owns them.
   std::weak_ptr<InterstitialAd> sender = interstitial;
-  interstitial->OnAdFailedToLoad.Attach(this, [this, sender](const std::string& message) {
-    HandleOnAdFailedToLoad(sender.lock().get(), message);
-  });
+  interstitial->OnAdFailedToLoad.Attach(
+      this, [this, sender](const std::string& message) { HandleOnAdFailedToLoad(sender.lock().get(), message); });
   interstitial->OnAdClosed.Attach(this, [this, sender] { HandleOnAdClosed(sender.lock().get()); });
   interstitial->OnAdLeavingApplication.Attach(this,
                                               [this, sender] { HandleOnAdLeavingApplication(sender.lock().get()); });

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ads/test_method.h"
-#include "core/services/ad_sdk.h"
 #include "core/scene/component.h"
+#include "core/services/ad_sdk.h"
 
 namespace trivium {
 

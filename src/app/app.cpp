@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -20,30 +20,30 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/share_toast.h"
-#include "core/services/ad_sdk.h"
 #include "core/clock.h"
-#include "platform/curl/curl_downloader.h"
-#include "platform/desktop/desktop_share_bridge.h"
-#include "platform/desktop/simulated_ads.h"
-#include "core/services/files.h"
 #include "core/frame_loop.h"
-#include "core/services/host.h"
-#include "core/services/input.h"
 #include "core/log.h"
-#include "platform/posix/directory_resources.h"
-#include "platform/posix/disk_file_system.h"
-#include "platform/posix/file_preference_store.h"
-#include "platform/posix/stale_temporary_files.h"
-#include "platform/posix/paths.h"
-#include "platform/posix/thread_worker.h"
-#include "core/services/prefs.h"
-#include "core/services/random.h"
-#include "core/services/resources.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_file.h"
-#include "platform/sdl/sdl_host.h"
+#include "core/services/ad_sdk.h"
+#include "core/services/files.h"
+#include "core/services/host.h"
+#include "core/services/input.h"
+#include "core/services/prefs.h"
+#include "core/services/random.h"
+#include "core/services/resources.h"
 #include "core/tween.h"
+#include "platform/curl/curl_downloader.h"
+#include "platform/desktop/desktop_share_bridge.h"
+#include "platform/desktop/simulated_ads.h"
+#include "platform/posix/directory_resources.h"
+#include "platform/posix/disk_file_system.h"
+#include "platform/posix/file_preference_store.h"
+#include "platform/posix/paths.h"
+#include "platform/posix/stale_temporary_files.h"
+#include "platform/posix/thread_worker.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace trivium {
 namespace {
@@ -53,8 +53,8 @@ using SteadyClock = std::chrono::steady_clock;
 // A stall (a dragged window, a debugger, a slow disk) must not become a leap in game
 // time that fires every wait at once.
 constexpr double kMaxFrameSeconds = 0.1;
-constexpr auto kFrameDuration = std::chrono::duration_cast<SteadyClock::duration>(
-    std::chrono::duration<double>(GameClock::kFrameSeconds));
+constexpr auto kFrameDuration =
+    std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(GameClock::kFrameSeconds));
 
 std::uint64_t FreshSeed() {
   std::random_device device;
@@ -150,7 +150,8 @@ class App {
 int App::StartupError(const std::string& message) {
   std::fprintf(stderr, "trivium: %s\n", message.c_str());
   if (runnerMode_) {
-    std::cout << nlohmann::json{{"error", message}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    std::cout << nlohmann::json{{"error", message}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << '\n';
     std::cout.flush();
   }
   return 1;
@@ -173,8 +174,9 @@ int App::Run() {
   }
   std::filesystem::path assets = AssetsDir();
   if (assets.empty() && !options_.scene) {
-    return StartupError("cannot find the game's assets beside the program; set TRIVIUM_ASSETS to the folder "
-                       "that holds scenes/");
+    return StartupError(
+        "cannot find the game's assets beside the program; set TRIVIUM_ASSETS to the folder "
+        "that holds scenes/");
   }
   std::filesystem::path scenePath = ResolveScenePath(options_, assets);
   std::error_code ec;
@@ -189,8 +191,9 @@ int App::Run() {
   // own choice and needs neither variable.
   const char* videoDriver = std::getenv("SDL_VIDEODRIVER");
   if (!options_.headless && !HasDisplay() && !(videoDriver && *videoDriver)) {
-    return StartupError("no display is set (DISPLAY, WAYLAND_DISPLAY): the window cannot be seen; run under "
-                        "xvfb-run, or use --headless --script FILE");
+    return StartupError(
+        "no display is set (DISPLAY, WAYLAND_DISPLAY): the window cannot be seen; run under "
+        "xvfb-run, or use --headless --script FILE");
   }
   auto sdl = CreateSdlBackends(
       SdlOptions{.headless = options_.headless, .title = "Trivium", .fontDir = assets / "fonts"}, log);
@@ -212,17 +215,19 @@ int App::Run() {
   // Shares land in the run's own data directory when it has one (D/Pictures/Trivium), so
   // tests and CI never write into the player's pictures. The toast that says where is
   // added once the scene exists.
-  std::filesystem::path sharedDir =
-      options_.dataDir ? paths.prefsFile.parent_path() / "Pictures" : PlayerPicturesDir();
+  std::filesystem::path sharedDir = options_.dataDir ? paths.prefsFile.parent_path() / "Pictures" : PlayerPicturesDir();
   ComponentRef<ShareToast> toast;
-  DesktopShareBridge bridge(sharedDir, log, [&toast](const std::string& message) {
-    if (ShareToast* shown = toast.Get()) shown->Show(message);
-  }, /*openViewer=*/!options_.headless && !runnerMode_);
+  DesktopShareBridge bridge(
+      sharedDir, log,
+      [&toast](const std::string& message) {
+        if (ShareToast* shown = toast.Get()) shown->Show(message);
+      },
+      /*openViewer=*/!options_.headless && !runnerMode_);
   std::unique_ptr<AdSdk> ads = MakeSimulatedAdNetwork(clock, seed);
 
   ThreadWorker worker;
-  Host host{log,       clock, scheduler,        tweens,        input,         prefs,  resources, files,
-            downloads, *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge,    *ads, worker};
+  Host host{log,          clock,          scheduler,   tweens,       input,  prefs,  resources, files, downloads,
+            *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge, *ads,      worker};
 
   ComponentRegistry registry = GameRegistry();
   auto loaded = LoadSceneFile(scenePath.string(), host, registry);

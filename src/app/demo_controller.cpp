@@ -1,16 +1,19 @@
 #include "app/demo_controller.h"
 
+#include "core/scene/element.h"
+#include "core/scene/ui.h"
 #include "core/services/device.h"
 #include "core/services/host.h"
 #include "core/services/prefs.h"
-#include "core/scene/element.h"
-#include "core/scene/ui.h"
 
 namespace trivium {
 
 void DemoController::Reflect(FieldVisitor& v) {
-  v.View("Panel", Panel, ViewNeed::Required, [](const Element& e) { return e.Get<FadeGroup>() != nullptr; }, "fade group");
-  v.View("StatusText", StatusText, ViewNeed::Optional, [](const Element& e) { return e.Get<Label>() != nullptr; }, "label");
+  v.View(
+      "Panel", Panel, ViewNeed::Required, [](const Element& e) { return e.Get<FadeGroup>() != nullptr; }, "fade group");
+  v.View(
+      "StatusText", StatusText, ViewNeed::Optional, [](const Element& e) { return e.Get<Label>() != nullptr; },
+      "label");
   v.Float("FadeSeconds", FadeSeconds, FieldRole::Editor, {0, 10});
   v.Bool("PanelShown", PanelShown, FieldRole::State);
   v.Int("FadeCount", FadeCount, FieldRole::State);

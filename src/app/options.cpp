@@ -80,7 +80,8 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       std::uint64_t seed = 0;
       const char* end = v->data() + v->size();
       auto [ptr, ec] = std::from_chars(v->data(), end, seed);
-      if (v->empty() || ec != std::errc{} || ptr != end) return Bad("--seed takes a whole number from 0, not \"" + *v + "\"");
+      if (v->empty() || ec != std::errc{} || ptr != end)
+        return Bad("--seed takes a whole number from 0, not \"" + *v + "\"");
       options.seed = seed;
     } else if (arg == "--script") {
       auto v = value();

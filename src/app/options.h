@@ -16,7 +16,7 @@ enum class Variant { List, Random };
 struct Options {
   bool help = false;
   bool version = false;
-  std::optional<Variant> variant;             // default: the category-list game
+  std::optional<Variant> variant;              // default: the category-list game
   std::optional<std::filesystem::path> scene;  // a scene file instead of a variant
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::uint64_t> seed;

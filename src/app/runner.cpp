@@ -8,15 +8,15 @@
 
 #include "ads/admob_manager.h"
 #include "core/clock.h"
+#include "core/scene/binding_text.h"
+#include "core/scene/dump.h"
+#include "core/scene/key_names.h"
+#include "core/scene/scene.h"
 #include "core/services/device.h"
 #include "core/services/host.h"
 #include "core/services/image.h"
 #include "core/services/prefs.h"
 #include "core/services/renderer.h"
-#include "core/scene/binding_text.h"
-#include "core/scene/dump.h"
-#include "core/scene/key_names.h"
-#include "core/scene/scene.h"
 
 namespace trivium {
 namespace {
@@ -412,7 +412,9 @@ RunnerStatus ScriptRunner::Expect(std::string_view args, int line) {
              {"expected", expected},
              {"actual", actual ? *actual : json(nullptr)},
              {"frame", frames_}});
-  if (!actual) Print(json{{"error", "line " + std::to_string(line) + ": the dump of " + (*element)->Path() + " has no key " + Quote(key)}});
+  if (!actual)
+    Print(json{{"error",
+                "line " + std::to_string(line) + ": the dump of " + (*element)->Path() + " has no key " + Quote(key)}});
   return RunnerStatus::Failed;
 }
 

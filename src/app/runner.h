@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/services/input.h"
 #include "core/result.h"
+#include "core/services/input.h"
 
 namespace trivium {
 

@@ -1,10 +1,10 @@
 #include "app/share_toast.h"
 
 #include "core/clock.h"
-#include "core/services/host.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
+#include "core/services/host.h"
 
 namespace trivium {
 

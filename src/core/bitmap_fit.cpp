@@ -46,10 +46,11 @@ Bitmap FitWithin(Bitmap bitmap, int maxWidth, int maxHeight) {
     }
     std::uint8_t* dst = &out.rgba[static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow) * 4];
     for (int ox = 0; ox < ow; ++ox) {
-      const std::uint64_t n = static_cast<std::uint64_t>(rows * (x0[static_cast<std::size_t>(ox) + 1] - x0[static_cast<std::size_t>(ox)]));
+      const std::uint64_t n =
+          static_cast<std::uint64_t>(rows * (x0[static_cast<std::size_t>(ox) + 1] - x0[static_cast<std::size_t>(ox)]));
       for (int c = 0; c < 4; ++c) {
-        dst[static_cast<std::size_t>(ox) * 4 + static_cast<std::size_t>(c)] =
-            static_cast<std::uint8_t>((sums[static_cast<std::size_t>(ox) * 4 + static_cast<std::size_t>(c)] + n / 2) / n);
+        dst[static_cast<std::size_t>(ox) * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
+            (sums[static_cast<std::size_t>(ox) * 4 + static_cast<std::size_t>(c)] + n / 2) / n);
       }
     }
   }

@@ -1,13 +1,13 @@
 #include "core/frame_loop.h"
 
+#include "core/clock.h"
+#include "core/routine.h"
+#include "core/scene/scene.h"
 #include "core/services/ad_sdk.h"
 #include "core/services/audio.h"
-#include "core/clock.h"
 #include "core/services/download.h"
 #include "core/services/prefs.h"
 #include "core/services/renderer.h"
-#include "core/routine.h"
-#include "core/scene/scene.h"
 #include "core/tween.h"
 
 namespace trivium {

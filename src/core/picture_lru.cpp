@@ -6,9 +6,7 @@
 namespace trivium {
 namespace {
 
-std::size_t BytesOf(const Sprite& picture) {
-  return picture.bitmap ? picture.bitmap->rgba.size() : 0;
-}
+std::size_t BytesOf(const Sprite& picture) { return picture.bitmap ? picture.bitmap->rgba.size() : 0; }
 
 }  // namespace
 

@@ -30,9 +30,9 @@ enum class WaitKind { None, Seconds, EndOfFrame, NextFrame, Until };
 // What a suspended routine waits for. Filled in by the awaitables below.
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  double deadline = 0;            // Seconds: scaled time to reach
-  std::uint64_t sinceFrame = 0;   // never resume in the frame that suspended (but end of frame)
-  std::function<bool()> until;    // Until: resume in the first frame it is true
+  double deadline = 0;           // Seconds: scaled time to reach
+  std::uint64_t sinceFrame = 0;  // never resume in the frame that suspended (but end of frame)
+  std::function<bool()> until;   // Until: resume in the first frame it is true
 };
 
 class Routine {
@@ -152,7 +152,7 @@ class Scheduler {
 
   GameClock& clock_;
   std::vector<std::shared_ptr<RoutineState>> tasks_;  // stable start order
-  int depth_ = 0;                                       // nested RunReady/Start calls
+  int depth_ = 0;                                     // nested RunReady/Start calls
 };
 
 }  // namespace trivium

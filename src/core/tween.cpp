@@ -45,15 +45,17 @@ bool TweenHandle::Active() const {
 TweenHandle Tweener::FadeAlpha(FadeGroup& group, float to, double seconds, std::function<void()> onComplete) {
   const float from = group.alpha;
   FadeGroup* target = &group;
-  return Add(group.GetElement(), [target, from, to](float t) { target->alpha = Lerp(from, to, t); }, seconds,
-             std::move(onComplete));
+  return Add(
+      group.GetElement(), [target, from, to](float t) { target->alpha = Lerp(from, to, t); }, seconds,
+      std::move(onComplete));
 }
 
 TweenHandle Tweener::FadeAlpha(Picture& picture, float to, double seconds, std::function<void()> onComplete) {
   const float from = picture.color.a;
   Picture* target = &picture;
-  return Add(picture.GetElement(), [target, from, to](float t) { target->color.a = Lerp(from, to, t); }, seconds,
-             std::move(onComplete));
+  return Add(
+      picture.GetElement(), [target, from, to](float t) { target->color.a = Lerp(from, to, t); }, seconds,
+      std::move(onComplete));
 }
 
 TweenHandle Tweener::Scale(Element& element, Vec3 to, double seconds, std::function<void()> onComplete) {
@@ -113,7 +115,8 @@ void Tweener::KillAll() {
 }
 
 std::size_t Tweener::ActiveCount() const {
-  return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->Live(); }));
+  return static_cast<std::size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->Live(); }));
 }
 
 }  // namespace trivium

@@ -47,7 +47,8 @@ class Tweener {
   std::size_t ActiveCount() const;
 
  private:
-  TweenHandle Add(const Element& owner, std::function<void(float)> apply, double seconds, std::function<void()> onComplete);
+  TweenHandle Add(const Element& owner, std::function<void(float)> apply, double seconds,
+                  std::function<void()> onComplete);
   GameClock& clock_;
   std::vector<std::shared_ptr<TweenState>> tweens_;
 };

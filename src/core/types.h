@@ -49,7 +49,7 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 
 // A sound effect: decoded by the audio backend from the resource's bytes.
 struct SoundClip {
-  std::string name;  // resource path without extension
+  std::string name;                 // resource path without extension
   std::vector<std::uint8_t> bytes;  // the file's bytes (WAV or OGG)
 };
 using SoundClipPtr = std::shared_ptr<const SoundClip>;

@@ -1,12 +1,12 @@
 #include "menus/button_click_sound.h"
 
-#include "core/services/audio.h"
 #include "core/clock.h"
-#include "core/services/host.h"
-#include "core/services/prefs.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
+#include "core/services/audio.h"
+#include "core/services/host.h"
+#include "core/services/prefs.h"
 
 namespace trivium {
 

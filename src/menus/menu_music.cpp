@@ -1,9 +1,9 @@
 #include "menus/menu_music.h"
 
-#include "menus/button_click_sound.h"
-#include "core/services/host.h"
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
+#include "core/services/host.h"
+#include "menus/button_click_sound.h"
 
 namespace trivium {
 
@@ -18,8 +18,8 @@ void MenuMusic::Start() { player_ = GetElement().Get<SoundPlayer>(); }
 
 void MenuMusic::Update() {
   if (!player_ || !Loop) return;
-  const bool menus = (MenuCanvas && MenuCanvas->ActiveInHierarchy()) ||
-                     (CategoryCanvas && CategoryCanvas->ActiveInHierarchy());
+  const bool menus =
+      (MenuCanvas && MenuCanvas->ActiveInHierarchy()) || (CategoryCanvas && CategoryCanvas->ActiveInHierarchy());
   const bool wanted = menus && SoundIsOn(GetHost());
   if (!wanted) {
     if (playing_) player_->Stop();

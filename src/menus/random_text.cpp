@@ -1,10 +1,10 @@
 #include "menus/random_text.h"
 
-#include "core/services/host.h"
 #include "core/log.h"
-#include "core/services/random.h"
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
+#include "core/services/host.h"
+#include "core/services/random.h"
 
 namespace trivium {
 

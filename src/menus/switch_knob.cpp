@@ -35,8 +35,8 @@ void SwitchKnob::Update() {
     x_ = target;
   } else {
     const Element* track = GetElement().Parent();
-    const float travel = std::max(1.0f, (track ? track->layout.sizeDelta.x : 0) - 2 * Inset -
-                                            GetElement().layout.sizeDelta.x);
+    const float travel =
+        std::max(1.0f, (track ? track->layout.sizeDelta.x : 0) - 2 * Inset - GetElement().layout.sizeDelta.x);
     const float step = static_cast<float>(GetHost().clock.DeltaTime()) / Seconds * travel;
     x_ = x_ < target ? std::min(target, x_ + step) : std::max(target, x_ - step);
   }

@@ -1,7 +1,7 @@
 #include "menus/ui_animator.h"
 
-#include "core/services/host.h"
 #include "core/scene/element.h"
+#include "core/services/host.h"
 
 namespace trivium {
 

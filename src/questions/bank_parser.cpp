@@ -218,7 +218,8 @@ class Parser {
       if (!Text()) return false;
       if (p_ == end_) {
         const Frame& open = stack_.back();
-        return Fail(p_, std::string("the text ends inside <") + std::string(open.name) + "> (opened at " + Where(open.start) + ")");
+        return Fail(p_, std::string("the text ends inside <") + std::string(open.name) + "> (opened at " +
+                            Where(open.start) + ")");
       }
       const Byte next = p_ + 1 < end_ ? p_[1] : 0;
       bool ok;
@@ -265,7 +266,8 @@ class Parser {
           if (!Reference(out)) return false;
           break;
         case ']':
-          if (end_ - p_ >= 3 && p_[1] == ']' && p_[2] == '>') return Fail(p_, "']]>' is not allowed in text; write ']]&gt;'");
+          if (end_ - p_ >= 3 && p_[1] == ']' && p_[2] == '>')
+            return Fail(p_, "']]>' is not allowed in text; write ']]&gt;'");
           if (out) *out += ']';
           ++p_;
           break;
@@ -323,7 +325,8 @@ class Parser {
       }
       ++p_;
       if (!IsXmlChar(value)) {
-        return Fail(start, std::string("the character reference ") + std::string(Span(start, p_)) + " is not an XML character");
+        return Fail(
+            start, std::string("the character reference ") + std::string(Span(start, p_)) + " is not an XML character");
       }
       if (out) AppendUtf8(*out, value);
       return true;
@@ -374,7 +377,8 @@ class Parser {
     const Byte lead = *p_;
     if (lead < 0x80) {
       if (lead == 0) return Fail(at, "a NUL byte; XML text cannot hold U+0000");
-      if (lead < 0x20) return Fail(at, std::string("the control character ") + CodePointName(lead) + " is not allowed in XML");
+      if (lead < 0x20)
+        return Fail(at, std::string("the control character ") + CodePointName(lead) + " is not allowed in XML");
       cp = lead;
       ++p_;
       return true;
@@ -434,7 +438,8 @@ class Parser {
     } else {
       std::uint32_t cp;
       if (!Decode(cp)) return false;
-      if (!IsNameStartCodePoint(cp)) return Fail(start, std::string("the character ") + CodePointName(cp) + " cannot begin a name");
+      if (!IsNameStartCodePoint(cp))
+        return Fail(start, std::string("the character ") + CodePointName(cp) + " cannot begin a name");
     }
     while (true) {
       p_ = SkipNameChars(p_, end_);
@@ -442,7 +447,8 @@ class Parser {
       const Byte* at = p_;
       std::uint32_t cp;
       if (!Decode(cp)) return false;
-      if (!IsNameCodePoint(cp)) return Fail(at, std::string("the character ") + CodePointName(cp) + " is not allowed in a name");
+      if (!IsNameCodePoint(cp))
+        return Fail(at, std::string("the character ") + CodePointName(cp) + " is not allowed in a name");
     }
     name = Span(start, p_);
     nameHasColon_ = HasColon(name);
@@ -455,7 +461,9 @@ class Parser {
     std::string_view word;
     switch (*p_) {
       case 'Q':
-        word = end_ - p_ > 16 && p_[8] == 'D' ? "QuestionDatabase" : end_ - p_ > 9 && p_[8] == 's' ? "Questions" : "Question";
+        word = end_ - p_ > 16 && p_[8] == 'D'  ? "QuestionDatabase"
+               : end_ - p_ > 9 && p_[8] == 's' ? "Questions"
+                                               : "Question";
         break;
       case 'A': word = "Answers"; break;
       case 'C': word = "Choices"; break;
@@ -494,7 +502,8 @@ class Parser {
       return true;
     }
     const auto invalid = [&] {
-      return Fail(at, std::string("'") + std::string(name) + "' is not a valid qualified name: at most one ':', between a prefix and a local name");
+      return Fail(at, std::string("'") + std::string(name) +
+                          "' is not a valid qualified name: at most one ':', between a prefix and a local name");
     };
     if (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string_view::npos) return invalid();
     prefix = name.substr(0, colon);
@@ -557,7 +566,8 @@ class Parser {
     if (p_ == end_ || *p_ != '=') return Fail(p_, quoted() + " needs '=' and a value in quotes");
     ++p_;
     if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) SkipSpace();
-    if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) return Fail(p_, std::string("the value of ") + quoted() + " must be in quotes");
+    if (p_ == end_ || (*p_ != '"' && *p_ != '\''))
+      return Fail(p_, std::string("the value of ") + quoted() + " must be in quotes");
     const Byte* open = p_;
     const Byte quote = *p_++;
     const std::uint16_t plain = quote == '"' ? kAttrDouble : kAttrSingle;
@@ -602,13 +612,15 @@ class Parser {
     return true;
   }
 
-  bool OpenElement(const Byte* tagStart, std::size_t tagLine, std::string_view name, bool namespaced, bool selfClosing) {
+  bool OpenElement(const Byte* tagStart, std::size_t tagLine, std::string_view name, bool namespaced,
+                   bool selfClosing) {
     if (stack_.size() >= kMaxElementDepth) {
       return Fail(tagStart, std::string("elements nested more than ") + std::to_string(kMaxElementDepth) + " deep");
     }
     if (attributes_.size() > 1 && !UniqueAttributes()) return false;
 
-    Frame frame{name, tagStart, tagLine, bindings_.size(), stack_.empty() || stack_.back().defaultNamespaceEmpty, Role::Other, 0};
+    Frame frame{name,        tagStart, tagLine, bindings_.size(), stack_.empty() || stack_.back().defaultNamespaceEmpty,
+                Role::Other, 0};
     if (!namespaced) {
       // No prefix and no declaration: nothing to resolve.
       if (!BankRole(frame, {}, name)) return false;
@@ -622,7 +634,8 @@ class Parser {
       if (attribute.name.size() == 5) {
         frame.defaultNamespaceEmpty = attribute.value.empty();
         if (attribute.value == kXmlNamespace || attribute.value == kXmlnsNamespace) {
-          return Fail(At(attribute.name), std::string("the reserved namespace ") + std::string(attribute.value) + " cannot be the default");
+          return Fail(At(attribute.name),
+                      std::string("the reserved namespace ") + std::string(attribute.value) + " cannot be the default");
         }
       } else if (attribute.name[5] == ':') {
         if (!Declare(attribute)) return false;
@@ -664,7 +677,8 @@ class Parser {
       }
     }
     if (!twice) return true;
-    return Fail(At(twice->name), std::string("the attribute '") + std::string(twice->name) + "' appears twice on one element");
+    return Fail(At(twice->name),
+                std::string("the attribute '") + std::string(twice->name) + "' appears twice on one element");
   }
 
   bool Declare(const Attribute& attribute) {
@@ -672,7 +686,8 @@ class Parser {
     std::string_view ignored, local;
     if (!QualifiedName(attribute.name, At(attribute.name), ignored, local)) return false;
     if (attribute.value.empty()) {
-      return Fail(At(attribute.name), std::string("the prefix '") + std::string(prefix) + "' cannot be bound to an empty namespace name");
+      return Fail(At(attribute.name),
+                  std::string("the prefix '") + std::string(prefix) + "' cannot be bound to an empty namespace name");
     }
     if (prefix == "xmlns") return Fail(At(attribute.name), "the prefix xmlns cannot be declared");
     if ((prefix == "xml") != (attribute.value == kXmlNamespace) || attribute.value == kXmlnsNamespace) {
@@ -721,8 +736,8 @@ class Parser {
     });
     for (std::size_t i = 1; i < expanded.size(); ++i) {
       if (expanded[i].uri == expanded[i - 1].uri && expanded[i].local == expanded[i - 1].local) {
-        return Fail(At(expanded[i].attribute->name),
-                    "the attribute '" + std::string(expanded[i].attribute->name) + "' repeats another one in the same namespace");
+        return Fail(At(expanded[i].attribute->name), "the attribute '" + std::string(expanded[i].attribute->name) +
+                                                         "' repeats another one in the same namespace");
       }
     }
     return true;
@@ -765,16 +780,17 @@ class Parser {
         return Fail(at, std::string("the root element is <") + std::string(frame.name) + ">, not <QuestionDatabase>");
       }
       if (!noNamespace) {
-        return Fail(at, prefix.empty() ? "the root element declares a default namespace; a question bank's root is in no namespace"
-                                       : "the root element has a namespace prefix; a question bank's root is in no namespace");
+        return Fail(at, prefix.empty()
+                            ? "the root element declares a default namespace; a question bank's root is in no namespace"
+                            : "the root element has a namespace prefix; a question bank's root is in no namespace");
       }
       frame.role = Role::Database;
       return true;
     }
     Frame& parent = stack_.back();
     if (parent.role == Role::QuestionText || parent.role == Role::ImageText || parent.role == Role::Choice) {
-      Note(frame.line, std::string("the element <") + std::string(frame.name) + "> inside <" + std::string(parent.name) +
-                            "> is skipped; only the text around it is read");
+      Note(frame.line, std::string("the element <") + std::string(frame.name) + "> inside <" +
+                           std::string(parent.name) + "> is skipped; only the text around it is read");
       return true;
     }
     if (!noNamespace) return true;
@@ -818,8 +834,7 @@ class Parser {
           return CorrectValue(answer);
         }
         return true;
-      default:
-        return true;
+      default: return true;
     }
   }
 
@@ -837,7 +852,8 @@ class Parser {
         return true;
       }
       if (Is(value, "false") || Is(value, "0")) return true;
-      return Fail(At(attribute.value), std::string("\"correct\" is \"") + Excerpt(value) + "\"; it must be true, false, 1 or 0");
+      return Fail(At(attribute.value),
+                  std::string("\"correct\" is \"") + Excerpt(value) + "\"; it must be true, false, 1 or 0");
     }
     return true;
   }
@@ -930,8 +946,11 @@ class Parser {
       if (start != begin_) return Fail(start, "the XML declaration must be the very first thing in the text");
       return Declaration();
     }
-    if (EqualsIgnoringAsciiCase(target, "xml")) return Fail(start + 2, std::string("the processing instruction target '") + std::string(target) + "' is reserved");
-    if (target.find(':') != std::string_view::npos) return Fail(start + 2, "a processing instruction target cannot contain ':'");
+    if (EqualsIgnoringAsciiCase(target, "xml"))
+      return Fail(start + 2,
+                  std::string("the processing instruction target '") + std::string(target) + "' is reserved");
+    if (target.find(':') != std::string_view::npos)
+      return Fail(start + 2, "a processing instruction target cannot contain ':'");
     if (Starts("?>")) {
       p_ += 2;
       return true;
@@ -964,7 +983,8 @@ class Parser {
     bool spaced = SkipSpace();
     if (spaced && Keyword("encoding")) {
       if (!PseudoValue(value)) return false;
-      const bool nameOk = !value.empty() && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
+      const bool nameOk =
+          !value.empty() && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
       if (!nameOk) return Fail(At(value), std::string("\"") + std::string(value) + "\" is not an encoding name");
       declaredEncoding_ = value;
       if (!EncodingAgrees(value)) {
@@ -992,14 +1012,17 @@ class Parser {
     switch (encoding_) {
       case TextEncoding::Utf8: return true;
       case TextEncoding::Utf8WithBom: return EqualsIgnoringAsciiCase(name, "UTF-8");
-      case TextEncoding::Utf16Le: return EqualsIgnoringAsciiCase(name, "UTF-16") || EqualsIgnoringAsciiCase(name, "UTF-16LE");
-      case TextEncoding::Utf16Be: return EqualsIgnoringAsciiCase(name, "UTF-16") || EqualsIgnoringAsciiCase(name, "UTF-16BE");
+      case TextEncoding::Utf16Le:
+        return EqualsIgnoringAsciiCase(name, "UTF-16") || EqualsIgnoringAsciiCase(name, "UTF-16LE");
+      case TextEncoding::Utf16Be:
+        return EqualsIgnoringAsciiCase(name, "UTF-16") || EqualsIgnoringAsciiCase(name, "UTF-16BE");
     }
     return false;
   }
 
   bool Keyword(std::string_view word) {
-    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) return false;
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0)
+      return false;
     const Byte* after = p_ + word.size();
     if (after < end_ && *after < 0x80 && (kClasses[*after] & kNameChar)) return false;
     p_ = after;
@@ -1012,12 +1035,14 @@ class Parser {
     if (p_ == end_ || *p_ != '=') return Fail(p_, "a malformed XML declaration; expected '='");
     ++p_;
     SkipSpace();
-    if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) return Fail(p_, "a malformed XML declaration; expected a value in quotes");
+    if (p_ == end_ || (*p_ != '"' && *p_ != '\''))
+      return Fail(p_, "a malformed XML declaration; expected a value in quotes");
     const Byte quote = *p_++;
     const Byte* start = p_;
     while (p_ < end_ && *p_ != quote) {
       const Byte c = *p_;
-      const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+      const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '_' || c == '-';
       if (!word) return Fail(p_, "a malformed XML declaration");
       ++p_;
     }
@@ -1039,7 +1064,8 @@ class Parser {
     if (spaced && (Keyword("SYSTEM") || Keyword("PUBLIC"))) {
       const bool isPublic = *(p_ - 1) == 'C';
       if (!SkipSpace() || !Literal(start)) return Fail(p_, "expected a quoted identifier in the DOCTYPE");
-      if (isPublic && (!SkipSpace() || !Literal(start))) return Fail(p_, "expected a quoted system identifier in the DOCTYPE");
+      if (isPublic && (!SkipSpace() || !Literal(start)))
+        return Fail(p_, "expected a quoted system identifier in the DOCTYPE");
       SkipSpace();
     }
     if (p_ < end_ && *p_ == '[') {
@@ -1111,7 +1137,8 @@ class Parser {
       if (end - p >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const __m128i feeds = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'));
-        const __m128i blanks = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
+        const __m128i blanks =
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')));
         const auto white = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(feeds, blanks)));
         const auto run = static_cast<unsigned>(__builtin_ctz(~white | 0x10000u));
         line += BitCount(static_cast<unsigned>(_mm_movemask_epi8(feeds)) & ((1u << run) - 1));
@@ -1181,7 +1208,8 @@ class Parser {
   }
 
   bool Starts(std::string_view literal) const {
-    return static_cast<std::size_t>(end_ - p_) >= literal.size() && std::memcmp(p_, literal.data(), literal.size()) == 0;
+    return static_cast<std::size_t>(end_ - p_) >= literal.size() &&
+           std::memcmp(p_, literal.data(), literal.size()) == 0;
   }
 
   std::string_view Span(const Byte* from, const Byte* to) const {
@@ -1195,9 +1223,7 @@ class Parser {
     return std::string("line ") + std::to_string(position.line) + ", column " + std::to_string(position.column);
   }
 
-  void Note(std::size_t line, std::string message) {
-    bank_.notes.push_back({line, std::move(message)});
-  }
+  void Note(std::size_t line, std::string message) { bank_.notes.push_back({line, std::move(message)}); }
 
   // Records the first failure; the caller returns false all the way up.
   [[gnu::cold]] bool Fail(const Byte* at, std::string reason) {
@@ -1214,9 +1240,9 @@ class Parser {
   std::size_t line_ = 1;       // of p_
   bool nameHasColon_ = false;  // of the name Name() read last
   std::optional<ParseFailure> failure_;
-  std::vector<Attribute> attributes_;  // of the tag being read, reused
-  std::vector<Frame> stack_;           // the open elements
-  std::vector<Binding> bindings_;      // namespace prefixes in scope, innermost last
+  std::vector<Attribute> attributes_;                 // of the tag being read, reused
+  std::vector<Frame> stack_;                          // the open elements
+  std::vector<Binding> bindings_;                     // namespace prefixes in scope, innermost last
   std::unordered_map<std::string_view, int> latest_;  // prefix -> its innermost binding
 };
 

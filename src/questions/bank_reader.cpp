@@ -41,7 +41,8 @@ BankRead ReadQuestionBank(std::string&& bytes) {
   const Utf8Text& text = *decoded.text;
   const std::string_view xml = std::string_view(text.bytes).substr(text.start);
   QuestionBank bank;
-  if (auto failure = ParseQuestionBank(xml, text.encoding, bank)) return Failed(xml, failure->offset, std::move(failure->reason));
+  if (auto failure = ParseQuestionBank(xml, text.encoding, bank))
+    return Failed(xml, failure->offset, std::move(failure->reason));
   BankRead read;
   read.bank = std::move(bank);
   return read;

@@ -10,10 +10,12 @@ namespace trivium {
 std::optional<std::string> UnplayableReason(const Velmora& question) {
   const std::size_t count = question.Answer.size();
   if (count < 2) {
-    return std::string("it has ") + std::to_string(count) + (count == 1 ? " choice" : " choices") + "; a question needs two to four";
+    return std::string("it has ") + std::to_string(count) + (count == 1 ? " choice" : " choices") +
+           "; a question needs two to four";
   }
   if (count > 4) return std::string("it has ") + std::to_string(count) + " choices; a question has at most four";
-  const bool anyRight = std::any_of(question.Answer.begin(), question.Answer.end(), [](const Answers& a) { return a.Correct; });
+  const bool anyRight =
+      std::any_of(question.Answer.begin(), question.Answer.end(), [](const Answers& a) { return a.Correct; });
   if (!anyRight) return "no choice is marked right";
   return std::nullopt;
 }
@@ -62,8 +64,9 @@ std::size_t DropUnplayable(QuestionBank& bank, std::string_view sourceName, Log&
 std::optional<VelmoraContainer> ReadPlayableBank(std::string bytes, std::string_view sourceName, Log& log) {
   BankRead read = ReadQuestionBank(std::move(bytes));
   if (!read) {
-    log.Error(std::string("Could not read question bank \"") + std::string(sourceName) + "\" at line " + std::to_string(read.error.line) +
-              ", column " + std::to_string(read.error.column) + ": " + read.error.reason);
+    log.Error(std::string("Could not read question bank \"") + std::string(sourceName) + "\" at line " +
+              std::to_string(read.error.line) + ", column " + std::to_string(read.error.column) + ": " +
+              read.error.reason);
     return std::nullopt;
   }
   DropUnplayable(*read.bank, sourceName, log);

@@ -48,7 +48,8 @@ DecodedText FromUtf16(const std::string& bytes, bool littleEndian) {
     }
     AppendUtf8(out, cp);
   }
-  if (whole != bytes.size()) return Fail(std::move(out), "UTF-16 text ends in half a character (an odd number of bytes)");
+  if (whole != bytes.size())
+    return Fail(std::move(out), "UTF-16 text ends in half a character (an odd number of bytes)");
   DecodedText result;
   result.text = Utf8Text{std::move(out), 0, littleEndian ? TextEncoding::Utf16Le : TextEncoding::Utf16Be};
   return result;

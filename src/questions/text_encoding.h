@@ -12,8 +12,8 @@ enum class TextEncoding { Utf8, Utf8WithBom, Utf16Le, Utf16Be };
 const char* TextEncodingName(TextEncoding encoding);
 
 struct Utf8Text {
-  std::string bytes;       // UTF-8; a UTF-8 byte-order mark is kept and skipped by start
-  std::size_t start = 0;   // where the document begins
+  std::string bytes;      // UTF-8; a UTF-8 byte-order mark is kept and skipped by start
+  std::size_t start = 0;  // where the document begins
   TextEncoding encoding = TextEncoding::Utf8;
 };
 

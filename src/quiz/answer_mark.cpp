@@ -1,9 +1,9 @@
 #include "quiz/answer_mark.h"
 
-#include "quiz/quiz_controller.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
+#include "quiz/quiz_controller.h"
 
 namespace trivium {
 

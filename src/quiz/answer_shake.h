@@ -1,8 +1,8 @@
 #pragma once
 // A wrong press shakes the pressed button briefly from side to side; the button ends exactly
 // where it stood, before the question is captured.
-#include "quiz/play_effect.h"
 #include "core/types.h"
+#include "quiz/play_effect.h"
 
 namespace trivium {
 
@@ -16,7 +16,7 @@ class AnswerShake final : public PlayEffect {
 
   float Amplitude = 18;  // pixels
   float Seconds = 0.4f;
-  float Shakes = 3;      // swings to each side over the effect
+  float Shakes = 3;  // swings to each side over the effect
 
  protected:
   void OnJudged(const Judgement& judgement) override;

@@ -1,12 +1,12 @@
 #include "quiz/cam_screenshot.h"
 
-#include "core/services/files.h"
-#include "core/services/host.h"
 #include "core/log.h"
-#include "core/services/renderer.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
+#include "core/services/files.h"
+#include "core/services/host.h"
+#include "core/services/renderer.h"
 #include "quiz/screenshot_writer.h"
 
 namespace trivium {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "quiz/countdown_tint.h"
 #include "core/clock.h"
-#include "core/services/host.h"
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
+#include "core/services/host.h"
+#include "quiz/countdown_tint.h"
 
 namespace trivium {
 

@@ -3,8 +3,8 @@
 // countdown's one-second steps, turns to the warning colour with the label, stands still
 // while the game is paused or the question judged, and hides with the label (it is the
 // label's child).
-#include "quiz/play_effect.h"
 #include "core/types.h"
+#include "quiz/play_effect.h"
 
 namespace trivium {
 

@@ -19,7 +19,7 @@ class GameOverSummary final : public PlayEffect {
 
   Element* ScoreCountUp = nullptr;  // the cover over the score label; its first child counts
   Element* NewBest = nullptr;
-  Element* Summary = nullptr;       // the summary line
+  Element* Summary = nullptr;  // the summary line
   float CountSeconds = 1.2f;
   float PopSeconds = 0.35f;
   std::string RightWord = " right";

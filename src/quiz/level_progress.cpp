@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "quiz/views.h"
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
 #include "quiz/level_rule.h"
+#include "quiz/views.h"
 
 namespace trivium {
 
@@ -27,7 +27,9 @@ void LevelProgress::Update() {
   // keeps one for all categories, and reads it only when it scores).
   const int level = std::max(1, c->StoredLevel());
   const int correct = std::max(0, c->StoredCorrectAnswers());
-  if (bar_) bar_->fillAmount = std::clamp(static_cast<float>(correct) / static_cast<float>(RightAnswersToPassLevel(level)), 0.0f, 1.0f);
+  if (bar_)
+    bar_->fillAmount =
+        std::clamp(static_cast<float>(correct) / static_cast<float>(RightAnswersToPassLevel(level)), 0.0f, 1.0f);
   views::SetText(Caption, Prefix + std::to_string(level));
 }
 

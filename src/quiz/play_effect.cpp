@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/clock.h"
-#include "core/services/host.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
+#include "core/services/host.h"
 
 namespace trivium {
 

@@ -2,8 +2,8 @@
 // The base of the game screen's feedback components: each one watches the controller (its
 // screen flags, its tally, its judgements) and animates elements of its own on the scaled
 // clock, so a pause freezes the feedback with the game.
-#include "quiz/quiz_controller.h"
 #include "core/scene/component.h"
+#include "quiz/quiz_controller.h"
 
 namespace trivium {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "quiz/number_format.h"
-#include "quiz/views.h"
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
+#include "quiz/number_format.h"
+#include "quiz/views.h"
 
 namespace trivium {
 

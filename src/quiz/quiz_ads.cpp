@@ -1,8 +1,8 @@
 // The controller's hand-offs to the ad manager, all through the ads folder's helpers so
 // both variants make exactly the same calls.
 #include "ads/controller_ads.h"
-#include "quiz/quiz_controller.h"
 #include "core/services/host.h"
+#include "quiz/quiz_controller.h"
 
 namespace trivium {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "quiz/views.h"
-#include "menus/player_name.h"
-#include "core/services/audio.h"
 #include "core/clock.h"
+#include "core/scene/element.h"
+#include "core/scene/reflect.h"
+#include "core/services/audio.h"
 #include "core/services/device.h"
 #include "core/services/host.h"
 #include "core/services/input.h"
 #include "core/services/prefs.h"
-#include "core/scene/element.h"
-#include "core/scene/reflect.h"
+#include "menus/player_name.h"
+#include "quiz/views.h"
 
 // Fields, operations, start-up and the per-frame work of the controller. The game flow
 // lives beside it: quiz_presentation.cpp (game start and questions), quiz_judging.cpp
@@ -26,9 +26,7 @@ namespace {
 std::string PathOf(const Element* e) { return e ? e->Path() : std::string(); }
 std::string PathOf(const Component* c) { return c ? c->GetElement().Path() : std::string(); }
 
-std::vector<std::string> PathsOf(const std::array<Label*, 2>& labels) {
-  return {PathOf(labels[0]), PathOf(labels[1])};
-}
+std::vector<std::string> PathsOf(const std::array<Label*, 2>& labels) { return {PathOf(labels[0]), PathOf(labels[1])}; }
 
 std::string Describe(const std::shared_ptr<const Bitmap>& b) {
   return b ? std::to_string(b->width) + "x" + std::to_string(b->height) : std::string();
@@ -183,9 +181,9 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
     v.String(name, text, S);
   }
   const std::pair<const char*, Element*> bars[] = {
-      {"LongBarA", LongBarA},     {"LongBarB", LongBarB},     {"LongBarC", LongBarC},
-      {"LongBarD", LongBarD},     {"ShortBarA", ShortBarA},   {"ShortBarB", ShortBarB},
-      {"ShortBarC", ShortBarC},   {"ShortBarD", ShortBarD},   {"LongBarScC", LongBarScC},
+      {"LongBarA", LongBarA},     {"LongBarB", LongBarB},       {"LongBarC", LongBarC},
+      {"LongBarD", LongBarD},     {"ShortBarA", ShortBarA},     {"ShortBarB", ShortBarB},
+      {"ShortBarC", ShortBarC},   {"ShortBarD", ShortBarD},     {"LongBarScC", LongBarScC},
       {"LongBarScD", LongBarScD}, {"ShortBarScC", ShortBarScC}, {"ShortBarScD", ShortBarScD}};
   for (const auto& [name, bar] : bars) {
     text = PathOf(bar);

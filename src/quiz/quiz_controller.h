@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "ads/test_method.h"
-#include "quiz/download_mode.h"
-#include "quiz/judgement.h"
-#include "questions/velmora.h"
 #include "core/routine.h"
 #include "core/scene/component.h"
 #include "core/scene/ui.h"
 #include "core/tween.h"
 #include "core/types.h"
+#include "questions/velmora.h"
+#include "quiz/download_mode.h"
+#include "quiz/judgement.h"
 
 namespace trivium {
 
@@ -288,8 +288,8 @@ class QuizController : public Component {
   void MenuOperations(OperationTable& ops);
 
  private:
-  RoutineHandle presentation_;   // the NextQuestion of the question on screen
-  RoutineHandle captureCall_;    // CaptureScreenshot, 0.5 s after a judgement
+  RoutineHandle presentation_;     // the NextQuestion of the question on screen
+  RoutineHandle captureCall_;      // CaptureScreenshot, 0.5 s after a judgement
   RoutineHandle afterAnswerCall_;  // the after-answer step, 0.5 s after the capture
   // The running page fade: the page going out and the page coming in. A new page change
   // kills both first, so the menu ends as the last request left it.

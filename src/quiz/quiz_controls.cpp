@@ -1,13 +1,13 @@
 // The end of a game and what the player can do to a running one: pause, resume, the quit
 // panel, forfeit and the way back to the menu.
+#include "core/clock.h"
+#include "core/scene/element.h"
+#include "core/services/host.h"
+#include "core/services/prefs.h"
+#include "core/tween.h"
 #include "quiz/number_format.h"
 #include "quiz/quiz_controller.h"
 #include "quiz/views.h"
-#include "core/clock.h"
-#include "core/services/host.h"
-#include "core/services/prefs.h"
-#include "core/scene/element.h"
-#include "core/tween.h"
 
 namespace trivium {
 

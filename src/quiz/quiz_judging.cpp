@@ -3,19 +3,19 @@
 // the after-answer step, the review panel, and checkLives.
 #include <array>
 
-#include "quiz/answer_mark.h"
-#include "quiz/number_format.h"
-#include "quiz/quiz_controller.h"
-#include "quiz/views.h"
+#include "core/log.h"
+#include "core/scene/element.h"
 #include "core/services/device.h"
 #include "core/services/files.h"
 #include "core/services/host.h"
 #include "core/services/image.h"
-#include "core/log.h"
 #include "core/services/prefs.h"
-#include "core/scene/element.h"
+#include "quiz/answer_mark.h"
 #include "quiz/cam_screenshot.h"
 #include "quiz/level_rule.h"
+#include "quiz/number_format.h"
+#include "quiz/quiz_controller.h"
+#include "quiz/views.h"
 
 namespace trivium {
 

@@ -1,15 +1,15 @@
 // The menu: the home, profile and settings pages with their cross-fades, the player's
 // name and avatar, the sound and vibration switches, and links. Both games share all of
 // it; only the fade time and the contents of the profile page are theirs.
-#include "quiz/quiz_controller.h"
-#include "quiz/views.h"
-#include "menus/player_name.h"
+#include "core/scene/element.h"
 #include "core/services/audio.h"
 #include "core/services/device.h"
 #include "core/services/host.h"
 #include "core/services/prefs.h"
-#include "core/scene/element.h"
 #include "core/tween.h"
+#include "menus/player_name.h"
+#include "quiz/quiz_controller.h"
+#include "quiz/views.h"
 
 namespace trivium {
 

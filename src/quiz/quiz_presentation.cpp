@@ -4,26 +4,26 @@
 #include <optional>
 #include <utility>
 
-#include "quiz/number_format.h"
-#include "quiz/quiz_controller.h"
-#include "quiz/views.h"
 #include "core/bitmap_fit.h"
 #include "core/clock.h"
+#include "core/log.h"
+#include "core/scene/element.h"
 #include "core/services/download.h"
 #include "core/services/files.h"
 #include "core/services/host.h"
 #include "core/services/image.h"
-#include "core/log.h"
 #include "core/services/prefs.h"
 #include "core/services/random.h"
 #include "core/services/resources.h"
 #include "core/services/worker.h"
-#include "core/scene/element.h"
 #include "core/tween.h"
 #include "questions/picture_cache.h"
 #include "questions/playable_bank.h"
 #include "questions/velmora_container.h"
 #include "questions/web_link.h"
+#include "quiz/number_format.h"
+#include "quiz/quiz_controller.h"
+#include "quiz/views.h"
 
 namespace trivium {
 
@@ -104,10 +104,9 @@ Routine QuizController::LoadQuestions(std::string category) {
     co_return;
   }
   auto decoded = std::make_shared<Decoded>();
-  std::shared_ptr<const WorkerJob> job =
-      host.worker.Run([decoded, text = std::move(*text), category]() mutable {
-        decoded->bank = ReadPlayableBank(std::move(text), category, decoded->log);
-      });
+  std::shared_ptr<const WorkerJob> job = host.worker.Run([decoded, text = std::move(*text), category]() mutable {
+    decoded->bank = ReadPlayableBank(std::move(text), category, decoded->log);
+  });
   const WaitUntil done{[raw = job.get()] { return raw->Done(); }};
   co_await done;
   for (const auto& line : decoded->log.Lines()) {

@@ -6,18 +6,18 @@
 #include <optional>
 #include <utility>
 
-#include "quiz/quiz_controller.h"
-#include "quiz/views.h"
+#include "core/log.h"
+#include "core/routine.h"
 #include "core/services/download.h"
 #include "core/services/files.h"
 #include "core/services/host.h"
 #include "core/services/image.h"
-#include "core/log.h"
-#include "core/routine.h"
 #include "questions/picture_cache.h"
 #include "questions/text_reader.h"
 #include "questions/velmora_container.h"
 #include "questions/web_link.h"
+#include "quiz/quiz_controller.h"
+#include "quiz/views.h"
 
 namespace trivium {
 
@@ -144,7 +144,7 @@ Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePa
   }
 
   // A discarded download reports its discard as its error; the reason it was given up is the time-out.
-  const std::string why = timedOut ? "did not answer within " + std::to_string(TimeOut) + " seconds"
+  const std::string why = timedOut             ? "did not answer within " + std::to_string(TimeOut) + " seconds"
                           : download->IsDone() ? std::string("not a bank the game can play")
                                                : FailureOf(*download);
   host.log.Info("the question bank \"" + LinkForLog(OnlinePath) + "\" could not be downloaded (" + why +
@@ -238,8 +238,8 @@ void QuizController::RetryImageDownload() {
   const int at = QuestionOnScreen();
   if (at >= 0 && static_cast<std::size_t>(at) < Questions.size()) {
     const Velmora& question = Questions[static_cast<std::size_t>(at)];
-    const bool faulty = HasPicture(question) &&
-                        std::find(FaultyLinks.begin(), FaultyLinks.end(), *question.Image) != FaultyLinks.end();
+    const bool faulty =
+        HasPicture(question) && std::find(FaultyLinks.begin(), FaultyLinks.end(), *question.Image) != FaultyLinks.end();
     if (faulty && !SkipFaultyQuestion()) return;
   }
   if (CacheFailed) StartCacheImages();

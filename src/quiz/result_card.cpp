@@ -1,9 +1,9 @@
 #include "quiz/result_card.h"
 
-#include "quiz/number_format.h"
-#include "quiz/views.h"
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
+#include "quiz/number_format.h"
+#include "quiz/views.h"
 
 namespace trivium {
 

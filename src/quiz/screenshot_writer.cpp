@@ -72,7 +72,8 @@ void ScreenshotWriter::Write(const Job& job) {
   auto png = images_.EncodePng(job.bitmap);
   if (!png) return fail("cannot encode: " + png.ErrorText());
   if (!files_.DirectoryExists(job.directory)) {
-    if (auto made = files_.CreateDirectory(job.directory); !made) return fail("cannot create its directory: " + made.ErrorText());
+    if (auto made = files_.CreateDirectory(job.directory); !made)
+      return fail("cannot create its directory: " + made.ErrorText());
   }
   if (auto written = files_.WriteAllBytes(job.path, *png); !written) fail("cannot write: " + written.ErrorText());
 }

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "quiz/views.h"
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
+#include "quiz/views.h"
 
 namespace trivium {
 

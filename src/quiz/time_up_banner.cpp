@@ -1,7 +1,7 @@
 #include "quiz/time_up_banner.h"
 
-#include "quiz/views.h"
 #include "core/scene/element.h"
+#include "quiz/views.h"
 
 namespace trivium {
 

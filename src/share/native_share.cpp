@@ -1,11 +1,11 @@
 #include "share/native_share.h"
 
-#include "core/services/android_bridge.h"
-#include "core/services/android_names.h"
-#include "core/services/host.h"
 #include "core/log.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
+#include "core/services/android_bridge.h"
+#include "core/services/android_names.h"
+#include "core/services/host.h"
 #include "quiz/cam_screenshot.h"
 
 namespace trivium {
@@ -19,7 +19,9 @@ void NativeShare::Reflect(FieldVisitor& v) {
   v.String("destination", destination, FieldRole::State);
 }
 
-void NativeShare::Operations(OperationTable& ops) { ops.Add("ShareQuestion", [this] { ShareQuestion(); }); }
+void NativeShare::Operations(OperationTable& ops) {
+  ops.Add("ShareQuestion", [this] { ShareQuestion(); });
+}
 
 void NativeShare::ShareQuestion() {
   Log& log = GetHost().log;

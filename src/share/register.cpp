@@ -4,8 +4,6 @@
 
 namespace trivium {
 
-void RegisterShareComponents(ComponentRegistry& registry) {
-  registry.Register<CamScreenshot>();
-}
+void RegisterShareComponents(ComponentRegistry& registry) { registry.Register<CamScreenshot>(); }
 
 }  // namespace trivium

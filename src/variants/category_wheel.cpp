@@ -64,7 +64,8 @@ std::vector<Bitmap> RenderNames(Element& owner, const std::vector<std::string>& 
         float cover = 0;
         if (sx >= 0 && sy >= 0 && sx < all.width && sy < all.height) {
           const std::uint8_t* p = &all.rgba[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(all.width) +
-                                             static_cast<std::size_t>(sx)) * 4];
+                                             static_cast<std::size_t>(sx)) *
+                                            4];
           const float lum = std::max({p[0], p[1], p[2]}) / 255.0f;
           cover = base < 1 ? std::clamp((lum - base) / (1 - base), 0.0f, 1.0f) : 0;
         }
@@ -167,7 +168,8 @@ void CategoryWheel::BeginSpin() {
     foreseen_ = pick;
   }
   from_ = angle_;
-  to_ = foreseen_ >= 0 ? TurnToSegment(angle_, foreseen_, n, WholeTurns) : angle_ + 360.0f * static_cast<float>(WholeTurns);
+  to_ = foreseen_ >= 0 ? TurnToSegment(angle_, foreseen_, n, WholeTurns)
+                       : angle_ + 360.0f * static_cast<float>(WholeTurns);
 }
 
 void CategoryWheel::Land() {

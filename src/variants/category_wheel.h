@@ -28,7 +28,7 @@ class CategoryWheel final : public Component {
   Color SegmentColor{0.263f, 0.220f, 0.792f, 1};  // #4338CA
   Color AltColor{0.192f, 0.180f, 0.506f, 1};      // #312E81
   Color OddColor{0.357f, 0.129f, 0.714f, 1};      // #5B21B6, for an odd count's last segment
-  int WholeTurns = 3;                               // full turns before it eases onto the pick
+  int WholeTurns = 3;                             // full turns before it eases onto the pick
   float NameFontSize = 30;
   Element* PickCaption = nullptr;  // the name and picture of the pick: hidden while it spins
 
@@ -52,7 +52,7 @@ class CategoryWheel final : public Component {
   std::shared_ptr<Sprite> sprite_;
   bool spinning_ = false;
   float angle_ = 0;
-  float from_ = 0, to_ = 0;  // the planned spin, in degrees
+  float from_ = 0, to_ = 0;     // the planned spin, in degrees
   double start_ = 0, end_ = 0;  // scaled times of its start and of the pick
   int foreseen_ = -1;
   int unforeseen_ = 0;

@@ -3,8 +3,8 @@
 // as its button. The game itself reads them from the buttons.
 #include <string>
 
-#include "quiz/download_mode.h"
 #include "core/types.h"
+#include "quiz/download_mode.h"
 
 namespace trivium {
 

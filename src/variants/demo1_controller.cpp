@@ -1,11 +1,11 @@
 #include "variants/demo1_controller.h"
 
-#include "quiz/number_format.h"
-#include "quiz/views.h"
-#include "core/services/host.h"
-#include "core/services/prefs.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
+#include "core/services/host.h"
+#include "core/services/prefs.h"
+#include "quiz/number_format.h"
+#include "quiz/views.h"
 #include "variants/demo1_xml_downloader.h"
 
 namespace trivium {
@@ -51,7 +51,9 @@ void Demo1Controller::PlayGame(const std::string& CategoryName, const std::strin
   CurrentLevel = prefs.GetInt(LevelPref, 1);
 
   // The list game's own numbering of its buttons' sources: 2 built in, 1 online, else hybrid.
-  const DownloadMode source = Mode == 2 ? DownloadMode::Offline : Mode == 1 ? DownloadMode::Online : DownloadMode::Hybrid;
+  const DownloadMode source = Mode == 2   ? DownloadMode::Offline
+                              : Mode == 1 ? DownloadMode::Online
+                                          : DownloadMode::Hybrid;
   BeginLoading(source, OnlinePath, OfflinePath);
 }
 

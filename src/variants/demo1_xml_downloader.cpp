@@ -1,11 +1,11 @@
 #include "variants/demo1_xml_downloader.h"
 
-#include "quiz/views.h"
-#include "core/services/host.h"
 #include "core/log.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
+#include "core/services/host.h"
+#include "quiz/views.h"
 #include "variants/demo1_controller.h"
 
 namespace trivium {

@@ -3,8 +3,8 @@
 // where the bank comes from, the keys of its progress) and starts a game of it when pressed.
 #include <string>
 
-#include "quiz/download_mode.h"
 #include "core/scene/component.h"
+#include "quiz/download_mode.h"
 
 namespace trivium {
 

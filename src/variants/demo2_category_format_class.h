@@ -3,8 +3,8 @@
 // its record. The game itself reads the records.
 #include <string>
 
-#include "quiz/download_mode.h"
 #include "core/types.h"
+#include "quiz/download_mode.h"
 
 namespace trivium {
 

@@ -1,17 +1,17 @@
 #include "variants/demo2_controller.h"
 
-#include "quiz/number_format.h"
-#include "quiz/views.h"
-#include "core/services/device.h"
-#include "core/services/host.h"
 #include "core/log.h"
-#include "core/services/prefs.h"
-#include "core/services/random.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
+#include "core/services/device.h"
+#include "core/services/host.h"
+#include "core/services/prefs.h"
+#include "core/services/random.h"
 #include "core/tween.h"
-#include "variants/demo2_xml_downloader.h"
 #include "quiz/level_rule.h"
+#include "quiz/number_format.h"
+#include "quiz/views.h"
+#include "variants/demo2_xml_downloader.h"
 
 namespace trivium {
 
@@ -256,8 +256,8 @@ void Demo2Controller::UpdateProfile() {
   SetText(LevelText, "Level " + std::to_string(CurrentLevel));
 
   const int left = RightAnswersToPassLevel(CurrentLevel) - CorrectlyAnswered;
-  SetText(CorrectAnswersLeft,
-          std::to_string(left) + (left < 2 ? " correct answer to the next level" : " correct answers to the next level"));
+  SetText(CorrectAnswersLeft, std::to_string(left) + (left < 2 ? " correct answer to the next level"
+                                                               : " correct answers to the next level"));
 
   if (auto* bar = Get<Slider>(ProgressBar)) {
     bar->maxValue = static_cast<float>(RightAnswersToPassLevel(CurrentLevel));

@@ -1,7 +1,7 @@
 #include "variants/demo2_xml_downloader.h"
 
-#include "quiz/views.h"
 #include "core/scene/ui.h"
+#include "quiz/views.h"
 
 namespace trivium {
 

@@ -4,9 +4,9 @@
 // start-up and the roulette picks among them.
 #include <string>
 
-#include "quiz/download_mode.h"
 #include "core/scene/component.h"
 #include "core/types.h"
+#include "quiz/download_mode.h"
 
 namespace trivium {
 

@@ -20,8 +20,10 @@ Rgba Sample(const Bitmap& bitmap, float u, float v) {
   if (u < 0 || v < 0 || u >= 1 || v >= 1 || bitmap.width <= 0 || bitmap.height <= 0) return {0, 0, 0, 0};
   const int x = std::min(bitmap.width - 1, static_cast<int>(u * static_cast<float>(bitmap.width)));
   const int y = std::min(bitmap.height - 1, static_cast<int>(v * static_cast<float>(bitmap.height)));
-  const std::uint8_t* p = &bitmap.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width) +
-                                        static_cast<std::size_t>(x)) * 4];
+  const std::uint8_t* p =
+      &bitmap
+           .rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width) + static_cast<std::size_t>(x)) *
+                 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -33,8 +35,8 @@ Rgba Over(Rgba under, Rgba top) {
 }
 
 void Put(Bitmap& out, int x, int y, Rgba c) {
-  std::uint8_t* p = &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                               static_cast<std::size_t>(x)) * 4];
+  std::uint8_t* p =
+      &out.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)) * 4];
   auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   p[0] = byte(c.r);
   p[1] = byte(c.g);

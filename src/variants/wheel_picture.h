@@ -15,15 +15,15 @@ struct WheelSegment {
 };
 
 struct WheelLook {
-  int size = 720;               // the square bitmap's side
-  float rimWidth = 14;          // the ring at the edge
+  int size = 720;       // the square bitmap's side
+  float rimWidth = 14;  // the ring at the edge
   Color rim{0.973f, 0.980f, 0.988f, 1};
   Color divider{0.973f, 0.980f, 0.988f, 0.85f};
   Color nameColor{0.973f, 0.980f, 0.988f, 1};
-  float tileRadius = 0.56f;     // centre of the tile, as a fraction of the radius
-  float tileSize = 0.30f;       // the tile's side, as a fraction of the radius
-  float nameRadius = 0.84f;     // centre of the name
-  float nameWidth = 0.62f;      // the name box, as fractions of the radius
+  float tileRadius = 0.56f;  // centre of the tile, as a fraction of the radius
+  float tileSize = 0.30f;    // the tile's side, as a fraction of the radius
+  float nameRadius = 0.84f;  // centre of the name
+  float nameWidth = 0.62f;   // the name box, as fractions of the radius
   float nameHeight = 0.22f;
 };
 

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CommandLine, optionsReadAsDocumented) {
-  auto options = ParseOptions({"--variant", "random", "--seed", "42", "--data-dir", "/tmp/t", "--headless", "--script", "-",
-                               "--realtime"});
+  auto options = ParseOptions(
+      {"--variant", "random", "--seed", "42", "--data-dir", "/tmp/t", "--headless", "--script", "-", "--realtime"});
   ASSERT_TRUE(options.Ok()) << options.ErrorText();
   EXPECT_EQ(options->variant, Variant::Random);
   EXPECT_EQ(options->seed, 42u);
@@ -104,7 +104,8 @@ TEST_F(ScenePaths, aVariantFallsBackToTheDemoUntilItsSceneExists) {
   Touch("random-category.json");
   EXPECT_EQ(ResolveScenePath(list, assets), assets / "scenes" / "category-list.json");
   EXPECT_EQ(ResolveScenePath(random, assets), assets / "scenes" / "random-category.json");
-  EXPECT_EQ(ResolveScenePath(unspecified, assets), assets / "scenes" / "category-list.json") << "the list game by default";
+  EXPECT_EQ(ResolveScenePath(unspecified, assets), assets / "scenes" / "category-list.json")
+      << "the list game by default";
 }
 
 TEST_F(ScenePaths, aSceneFileIsTakenAsGiven) {

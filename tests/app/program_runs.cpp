@@ -37,9 +37,9 @@ class ProgramRuns : public ::testing::Test {
   int Run(const std::string& script, const std::string& extraArgs = "") {
     fs::path file = dir / "script.trv";
     std::ofstream(file) << script;
-    std::string command = "'" + program.string() + "' --headless --data-dir '" + (dir / "data").string() + "' --scene '" +
-                          TRIVIUM_TEST_ASSETS + "/scenes/demo.json' --script '" + file.string() + "' " + extraArgs +
-                          " 2>/dev/null";
+    std::string command = "'" + program.string() + "' --headless --data-dir '" + (dir / "data").string() +
+                          "' --scene '" + TRIVIUM_TEST_ASSETS + "/scenes/demo.json' --script '" + file.string() + "' " +
+                          extraArgs + " 2>/dev/null";
     lines.clear();
     FILE* out = ::popen(command.c_str(), "r");
     if (!out) return -1;
@@ -56,7 +56,8 @@ class ProgramRuns : public ::testing::Test {
 
   const json* PrefsLine() const {
     for (const auto& line : lines) {
-      if (line.is_object() && !line.contains("log") && !line.contains("error") && !line.contains("screenshot")) return &line;
+      if (line.is_object() && !line.contains("log") && !line.contains("error") && !line.contains("screenshot"))
+        return &line;
     }
     return nullptr;
   }

@@ -39,7 +39,9 @@ class AnswerProbe final : public Component {
  public:
   static constexpr std::string_view kTypeName = "AnswerProbe";
   std::string_view TypeName() const override { return kTypeName; }
-  void Operations(OperationTable& ops) override { ops.AddInt("Answers", [this](int i) { answers.push_back(i); }); }
+  void Operations(OperationTable& ops) override {
+    ops.AddInt("Answers", [this](int i) { answers.push_back(i); });
+  }
   std::vector<int> answers;
 };
 

@@ -2,10 +2,10 @@
 // a free port). The downloader is driven the way the frame loop drives it: Poll() in a loop
 // until the download has finished or a generous deadline has passed.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/curl/curl_downloader.h"
 #include "core/log.h"
+#include "platform/curl/curl_downloader.h"
 
 namespace trivium {
 namespace {
@@ -55,19 +55,17 @@ class TestServer {
     });
     server_.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       const std::string body = Pattern(std::stoul(req.matches[1].str()));
-      res.set_chunked_content_provider("application/octet-stream",
-                                       [body](std::size_t offset, httplib::DataSink& sink) {
-                                         if (offset >= body.size()) {
-                                           sink.done();
-                                           return true;
-                                         }
-                                         const std::size_t n = std::min<std::size_t>(4096, body.size() - offset);
-                                         return sink.write(body.data() + offset, n);
-                                       });
+      res.set_chunked_content_provider("application/octet-stream", [body](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= body.size()) {
+          sink.done();
+          return true;
+        }
+        const std::size_t n = std::min<std::size_t>(4096, body.size() - offset);
+        return sink.write(body.data() + offset, n);
+      });
     });
-    server_.Get("/page.html", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(kHtml, "text/html");
-    });
+    server_.Get("/page.html",
+                [](const httplib::Request&, httplib::Response& res) { res.set_content(kHtml, "text/html"); });
     server_.Get("/gate", [this](const httplib::Request&, httplib::Response& res) {
       WaitFor([this] { return gateOpen_; });
       res.set_content("late answer", "text/plain");
@@ -160,9 +158,7 @@ class TestServer {
     thread_.join();
   }
 
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int Port() const { return port_; }
 
   void OpenGate() {
@@ -432,8 +428,7 @@ struct CapCase {
 TEST_F(CurlDownloaderTest, TheSizeCapAdmitsABodyOfExactlyTheCapAndNotOneByteMore) {
   const std::string cap = std::to_string(kCap);
   const std::string over = std::to_string(kCap + 1);
-  const CapCase cases[] = {
-      {"/pattern/", true}, {"/chunked/", true}, {"/pattern/", false}, {"/chunked/", false}};
+  const CapCase cases[] = {{"/pattern/", true}, {"/chunked/", true}, {"/pattern/", false}, {"/chunked/", false}};
   for (const CapCase& c : cases) {
     const std::string path = c.path + (c.accepted ? cap : over);
     auto download = Fetch(server.Url(path));

@@ -32,8 +32,8 @@ Bitmap TwoHalves() {
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
       const bool left = x < 4;
-      for (std::uint8_t c : {std::uint8_t(left ? 220 : 30), std::uint8_t(30), std::uint8_t(left ? 30 : 220),
-                             std::uint8_t(255)}) {
+      for (std::uint8_t c :
+           {std::uint8_t(left ? 220 : 30), std::uint8_t(30), std::uint8_t(left ? 30 : 220), std::uint8_t(255)}) {
         b.rgba.push_back(c);
       }
     }
@@ -56,12 +56,9 @@ struct FormatCase {
 
 TEST_F(SdlImageCodecTest, EachFormatDecodesAtItsRealSizeAndColours) {
   const FormatCase cases[] = {
-      {"picture.jpg", ImageHeader::Format::Jpeg, 255, 40},
-      {"picture.gif", ImageHeader::Format::Gif, 255, 0},
-      {"picture.bmp", ImageHeader::Format::Bmp, 255, 0},
-      {"lossless.webp", ImageHeader::Format::WebP, 255, 0},
-      {"lossy.webp", ImageHeader::Format::WebP, 255, 40},
-      {"extended.webp", ImageHeader::Format::WebP, 128, 40},
+      {"picture.jpg", ImageHeader::Format::Jpeg, 255, 40}, {"picture.gif", ImageHeader::Format::Gif, 255, 0},
+      {"picture.bmp", ImageHeader::Format::Bmp, 255, 0},   {"lossless.webp", ImageHeader::Format::WebP, 255, 0},
+      {"lossy.webp", ImageHeader::Format::WebP, 255, 40},  {"extended.webp", ImageHeader::Format::WebP, 128, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -209,8 +206,8 @@ TEST_F(SdlImageCodecTest, HeadersOfEveryFormatAreReadWithoutDecoding) {
   EXPECT_FALSE(codec.Decode(bmp).Ok());
 
   // A JPEG frame header behind an application segment.
-  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00,
-                                    0xFF, 0xC2, 0x00, 0x0B, 0x08, 0x4E, 0x20, 0x27, 0x10, 0x01, 0x01, 0x11, 0x00};
+  std::vector<std::uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xC2, 0x00,
+                                    0x0B, 0x08, 0x4E, 0x20, 0x27, 0x10, 0x01, 0x01, 0x11, 0x00};
   auto j = ReadImageHeader(jpeg);
   ASSERT_TRUE(j.Ok()) << j.ErrorText();
   EXPECT_EQ(j->width, 10000);

@@ -140,7 +140,7 @@ TEST_F(SdlRendererTest, RoundedCornersLeaveTheCornerPixelsAndShadowIsADarkerEdge
                           "components": [{"type": "Picture", "color": "#F59E0B", "cornerRadius": 28, "shadow": 6},
                                          {"type": "Button"}]})");
   Bitmap screen = Screen(scene);
-  EXPECT_TRUE(IsColour(At(screen, 101, 101), 0, 0, 0, 8));     // outside the arc
+  EXPECT_TRUE(IsColour(At(screen, 101, 101), 0, 0, 0, 8));        // outside the arc
   EXPECT_TRUE(IsColour(At(screen, 300, 101), 0xF5, 0x9E, 0x0B));  // the straight top edge
   EXPECT_TRUE(IsColour(At(screen, 300, 170), 0xF5, 0x9E, 0x0B));
   const Rgba edge = At(screen, 300, 243);  // below the face, within the 6 px shadow
@@ -222,7 +222,8 @@ TEST_F(SdlRendererTest, TheCheckAndCrossMarksHaveRealGlyphs) {
   const Bitmap cross = Screen(scene);
   int differing = 0;
   for (int y = 0; y < 300; ++y) {
-    for (int x = 0; x < 300; ++x) differing += Near(At(check, x, y), At(cross, x, y).r, At(cross, x, y).g, At(cross, x, y).b, 40) ? 0 : 1;
+    for (int x = 0; x < 300; ++x)
+      differing += Near(At(check, x, y), At(cross, x, y).r, At(cross, x, y).g, At(cross, x, y).b, 40) ? 0 : 1;
   }
   EXPECT_GT(differing, 500);
 }
@@ -255,7 +256,8 @@ TEST_F(SdlRendererTest, NamesInChineseJapaneseAndKoreanDrawTheirOwnGlyphs) {
   }
 
   // Without the fall-back font the same character is DejaVu's empty box: the two differ.
-  const std::filesystem::path bare = std::filesystem::temp_directory_path() / ("trivium-fonts-" + std::to_string(::getpid()));
+  const std::filesystem::path bare =
+      std::filesystem::temp_directory_path() / ("trivium-fonts-" + std::to_string(::getpid()));
   std::filesystem::create_directories(bare);
   for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
     std::filesystem::copy_file(std::filesystem::path(TRIVIUM_TEST_ASSETS) / "fonts" / file, bare / file,
@@ -277,8 +279,8 @@ TEST_F(SdlRendererTest, LongTextWrapsWithinTheRectAndShrinkToFitKeepsItInside) {
   const std::string text =
       "Which river flows through more countries than any other river in the whole wide world today?";
   Scene& scene = Load(R"({"name": "Question", "box": [100, 100, 600, 300],
-                          "components": [{"type": "Label", "text": ")" + text +
-                      R"(", "fontSize": 56, "maxLines": 4, "shrinkToFit": true, "color": "#FFFFFF"}]})");
+                          "components": [{"type": "Label", "text": ")" +
+                      text + R"(", "fontSize": 56, "maxLines": 4, "shrinkToFit": true, "color": "#FFFFFF"}]})");
   const Bitmap screen = Screen(scene);
   EXPECT_GT(CountDifferent(screen, 100, 100, 700, 400, 0, 0, 0), 3000);
   // Nothing spills outside the label's rectangle.
@@ -349,7 +351,8 @@ TEST_F(SdlRendererTest, SpinnerTurnsWithTheUnscaledClockOnlyWhilePlaying) {
   const Bitmap later = Screen(scene);
   int moved = 0;
   for (int y = 860; y < 1060; ++y) {
-    for (int x = 440; x < 640; ++x) moved += Near(At(first, x, y), At(later, x, y).r, At(later, x, y).g, At(later, x, y).b, 30) ? 0 : 1;
+    for (int x = 440; x < 640; ++x)
+      moved += Near(At(first, x, y), At(later, x, y).r, At(later, x, y).g, At(later, x, y).b, 30) ? 0 : 1;
   }
   EXPECT_GT(moved, 100);
   scene.Find("Loading")->Get<Animation>()->Stop();

@@ -60,10 +60,10 @@ TEST_F(SdlWindowTest, TheLetterboxFitsThePortraitScreenInAnyWindow) {
     int w, h;
     float x, y, scale;
   } cases[] = {
-      {540, 960, 0, 0, 0.5f},      // the opening size: exactly half
-      {1000, 960, 230, 0, 0.5f},   // wide: bars left and right
-      {540, 1200, 0, 120, 0.5f},   // tall: bars above and below
-      {2160, 3840, 0, 0, 2.0f},    // a HiDPI drawable
+      {540, 960, 0, 0, 0.5f},     // the opening size: exactly half
+      {1000, 960, 230, 0, 0.5f},  // wide: bars left and right
+      {540, 1200, 0, 120, 0.5f},  // tall: bars above and below
+      {2160, 3840, 0, 0, 2.0f},   // a HiDPI drawable
   };
   for (const auto& c : cases) {
     const auto box = SdlWindow::Fit(c.w, c.h);
@@ -129,7 +129,7 @@ TEST_F(SdlWindowTest, MouseAndFingersArriveInLogicalPixelsThroughTheLetterbox) {
   Click(SDL_MOUSEBUTTONDOWN, 270, 480);
   Click(SDL_MOUSEBUTTONUP, 27, 96);
   Click(SDL_MOUSEBUTTONDOWN, 100, 100, 0, SDL_BUTTON_RIGHT);  // not a tap
-  Click(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_TOUCH_MOUSEID);   // the finger's echo
+  Click(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_TOUCH_MOUSEID);    // the finger's echo
   Finger(SDL_FINGERDOWN, 0.25f, 0.75f);
   FrameInput input = window.PumpEvents();
   ASSERT_EQ(input.pointer.size(), 3u);
@@ -162,9 +162,10 @@ TEST_F(SdlWindowTest, KeysMapToTheGamesKeysOncePerPress) {
   SdlWindow window(/*headless=*/true, "test", log);
   window.PumpEvents();
   const std::pair<SDL_Keycode, Key> cases[] = {
-      {SDLK_ESCAPE, Key::Back}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter}, {SDLK_1, Key::Num1},
-      {SDLK_2, Key::Num2},      {SDLK_3, Key::Num3},       {SDLK_4, Key::Num4},         {SDLK_a, Key::A},
-      {SDLK_b, Key::B},         {SDLK_c, Key::C},          {SDLK_d, Key::D},            {SDLK_BACKSPACE, Key::Backspace},
+      {SDLK_ESCAPE, Key::Back}, {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
+      {SDLK_1, Key::Num1},      {SDLK_2, Key::Num2},       {SDLK_3, Key::Num3},
+      {SDLK_4, Key::Num4},      {SDLK_a, Key::A},          {SDLK_b, Key::B},
+      {SDLK_c, Key::C},         {SDLK_d, Key::D},          {SDLK_BACKSPACE, Key::Backspace},
       {SDLK_TAB, Key::Tab},
   };
   for (const auto& [sym, key] : cases) {

@@ -48,7 +48,7 @@ TEST(TextLayout, wrapsGreedilyAtBlanksAndBreaksAWordWiderThanTheLineBetweenCodeP
       {"abcdefghij xy", 40, 0, {"abcd", "efgh", "ij", "xy"}},
       {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", 20, 0, {"\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9", "\xc3\xa9"}},
       {"ab  cd", 20, 0, {"ab", "cd"}},
-      {"wide", 5, 0, {"w", "i", "d", "e"}},  // a glyph wider than the line still takes one
+      {"wide", 5, 0, {"w", "i", "d", "e"}},          // a glyph wider than the line still takes one
       {"a b c d e f", 10, 3, {"a", "b", "c", "d"}},  // stops one line past the limit
   };
   for (const auto& c : cases) {

@@ -11,8 +11,8 @@
 
 #include "core/log.h"
 #include "questions/bank_reader.h"
-#include "questions/playable_bank.h"
 #include "questions/expat_reference.h"
+#include "questions/playable_bank.h"
 
 namespace {
 

@@ -34,17 +34,46 @@ struct TestModeCase {
 };
 
 const TestModeCase kTestModes[] = {
-    {"UseTestDeviceWithAnId", TestMethod::UseTestDevice, "33BE2250B43518CCDA7DE426D04EE231", TestMethod::UseTestDevice,
-     "33BE2250B43518CCDA7DE426D04EE231", kInterstitialUnit, kBannerUnit,
+    {"UseTestDeviceWithAnId",
+     TestMethod::UseTestDevice,
+     "33BE2250B43518CCDA7DE426D04EE231",
+     TestMethod::UseTestDevice,
+     "33BE2250B43518CCDA7DE426D04EE231",
+     kInterstitialUnit,
+     kBannerUnit,
      {"SIMULATOR", "33BE2250B43518CCDA7DE426D04EE231"}},
-    {"UseTestDeviceWithAnEmptyId", TestMethod::UseTestDevice, "", TestMethod::UseTestDevice, "", kInterstitialUnit,
-     kBannerUnit, {"SIMULATOR", ""}},
-    {"DisableTestMode", TestMethod::DisableTestMode, "ignored", TestMethod::DisableTestMode, "earlier-id",
-     kInterstitialUnit, kBannerUnit, {}},
-    {"UseGoogleSampleAdUnit", TestMethod::UseGoogleSampleAdUnit, "ignored", TestMethod::UseGoogleSampleAdUnit,
-     "earlier-id", kSampleInterstitial, kSampleBanner, {}},
-    {"AnyOtherValueCountsAsSampleUnits", static_cast<TestMethod>(7), "ignored", TestMethod::UseGoogleSampleAdUnit,
-     "earlier-id", kInterstitialUnit, kBannerUnit, {}},
+    {"UseTestDeviceWithAnEmptyId",
+     TestMethod::UseTestDevice,
+     "",
+     TestMethod::UseTestDevice,
+     "",
+     kInterstitialUnit,
+     kBannerUnit,
+     {"SIMULATOR", ""}},
+    {"DisableTestMode",
+     TestMethod::DisableTestMode,
+     "ignored",
+     TestMethod::DisableTestMode,
+     "earlier-id",
+     kInterstitialUnit,
+     kBannerUnit,
+     {}},
+    {"UseGoogleSampleAdUnit",
+     TestMethod::UseGoogleSampleAdUnit,
+     "ignored",
+     TestMethod::UseGoogleSampleAdUnit,
+     "earlier-id",
+     kSampleInterstitial,
+     kSampleBanner,
+     {}},
+    {"AnyOtherValueCountsAsSampleUnits",
+     static_cast<TestMethod>(7),
+     "ignored",
+     TestMethod::UseGoogleSampleAdUnit,
+     "earlier-id",
+     kInterstitialUnit,
+     kBannerUnit,
+     {}},
 };
 
 class TestModeHandOver : public AdsOnScriptedSdk, public ::testing::WithParamInterface<TestModeCase> {};
@@ -115,12 +144,8 @@ struct PacingCase {
 };
 
 const PacingCase kPacing[] = {
-    {1, "gggfg", "XXXXX"},
-    {2, "gggg", ".X.X"},
-    {2, "gfgf", ".X.X"},
-    {2, "fggf", ".X.X"},
-    {3, "gggggg", "..X..X"},
-    {3, "gffgfgg", "..X..X."},
+    {1, "gggfg", "XXXXX"}, {2, "gggg", ".X.X"},     {2, "gfgf", ".X.X"},
+    {2, "fggf", ".X.X"},   {3, "gggggg", "..X..X"}, {3, "gffgfgg", "..X..X."},
 };
 
 class Pacing : public ::testing::TestWithParam<PacingCase> {};

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/admob_manager.h"
-#include "game/ads_fixture.h"
 #include "core/scene/dump.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_file.h"
+#include "game/ads_fixture.h"
 
 namespace trivium {
 namespace {
@@ -37,9 +37,9 @@ TEST_F(AdmobManagerTest, StartsWithGooglesSampleUnitsNoTestModeAndNoAdverts) {
 TEST_F(AdmobManagerTest, RequestingAnInterstitialAttachesTheThreeHandlersThenLoads) {
   AdmobManager& m = Manager();
   m.RequestInterstitial(kUnit);
-  EXPECT_THAT(sdk->Calls(), ElementsAre(std::string("I1 = CreateInterstitial(") + kUnit + ")",
-                                        "I1.OnAdFailedToLoad.Attach", "I1.OnAdClosed.Attach",
-                                        "I1.OnAdLeavingApplication.Attach", "I1.LoadAd()"));
+  EXPECT_THAT(sdk->Calls(),
+              ElementsAre(std::string("I1 = CreateInterstitial(") + kUnit + ")", "I1.OnAdFailedToLoad.Attach",
+                          "I1.OnAdClosed.Attach", "I1.OnAdLeavingApplication.Attach", "I1.LoadAd()"));
   EXPECT_EQ(m.LastID, kUnit);
   EXPECT_EQ(m.InterstitialState(), "loading");
 }
@@ -52,11 +52,11 @@ TEST_F(AdmobManagerTest, CheckStatusReplacesARequestThatIsStillLoading) {
 
   m.CheckStatus();
 
-  EXPECT_THAT(sdk->Calls(), ElementsAre("I1.OnAdFailedToLoad.Detach", "I1.OnAdClosed.Detach",
-                                        "I1.OnAdLeavingApplication.Detach", "I1.Destroy",
-                                        std::string("I2 = CreateInterstitial(") + kUnit + ")",
-                                        "I2.OnAdFailedToLoad.Attach", "I2.OnAdClosed.Attach",
-                                        "I2.OnAdLeavingApplication.Attach", "I2.LoadAd()"));
+  EXPECT_THAT(
+      sdk->Calls(),
+      ElementsAre("I1.OnAdFailedToLoad.Detach", "I1.OnAdClosed.Detach", "I1.OnAdLeavingApplication.Detach",
+                  "I1.Destroy", std::string("I2 = CreateInterstitial(") + kUnit + ")", "I2.OnAdFailedToLoad.Attach",
+                  "I2.OnAdClosed.Attach", "I2.OnAdLeavingApplication.Attach", "I2.LoadAd()"));
   // The replaced one stays held no longer; the new one is the manager's.
   EXPECT_EQ(m.interstitial.get(), sdk->InterstitialAt(1));
   EXPECT_EQ(m.InterstitialState(), "loading");
@@ -96,8 +96,7 @@ TEST_F(AdmobManagerTest, ShowInterstitialShowsOnlyALoadedOneAndOtherwiseRequests
 }
 
 // Each of the three interstitial events destroys the advert and requests nothing new.
-class InterstitialEventTest : public AdsOnScriptedSdk,
-                              public ::testing::WithParamInterface<const char*> {};
+class InterstitialEventTest : public AdsOnScriptedSdk, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(InterstitialEventTest, DestroysTheInterstitialWithoutRequestingANewOne) {
   const std::string event = GetParam();
@@ -222,9 +221,9 @@ TEST_F(AdmobManagerTest, DisposalDestroysTheBannerBeforeTheInterstitial) {
 
   sim.CurrentScene().Destroy(m.GetElement());
 
-  EXPECT_THAT(sdk->Calls(), ElementsAre("B1.OnAdFailedToLoad.Detach", "B1.Destroy", "I1.OnAdFailedToLoad.Detach",
-                                        "I1.OnAdClosed.Detach", "I1.OnAdLeavingApplication.Detach", "I1.Destroy",
-                                        "DetachScene"));
+  EXPECT_THAT(sdk->Calls(),
+              ElementsAre("B1.OnAdFailedToLoad.Detach", "B1.Destroy", "I1.OnAdFailedToLoad.Detach",
+                          "I1.OnAdClosed.Detach", "I1.OnAdLeavingApplication.Detach", "I1.Destroy", "DetachScene"));
 }
 
 TEST_F(AdmobManagerTest, DisposalWithNoAdvertsTouchesNoAdvert) {

@@ -8,10 +8,10 @@
 
 #include "ads/admob_manager.h"
 #include "ads/controller_ads.h"
-#include "game/ads_fixture.h"
-#include "platform/desktop/simulated_ads.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
+#include "game/ads_fixture.h"
+#include "platform/desktop/simulated_ads.h"
 #include "support/sim/sim_host.h"
 
 namespace trivium {

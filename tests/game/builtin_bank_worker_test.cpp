@@ -42,7 +42,8 @@ TEST_F(BuiltinWorker, ABankWithNothingToPlayShowsTheErrorPanelWithTheReadersLine
   sim.Step();
   EXPECT_TRUE(Shown("ErrorPanel"));
   bool named = false;
-  for (const auto& line : sim.log.Lines()) named = named || line.message.find("has no question to play") != std::string::npos;
+  for (const auto& line : sim.log.Lines())
+    named = named || line.message.find("has no question to play") != std::string::npos;
   EXPECT_TRUE(named);
 }
 

@@ -2,14 +2,14 @@
 // end of the frame and reach the disk whole.
 #include <gtest/gtest.h>
 
-#include "core/services/files.h"
 #include "core/scene/element.h"
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
-#include "support/sim/sim_host.h"
+#include "core/services/files.h"
 #include "quiz/cam_screenshot.h"
 #include "share/register.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {
@@ -39,7 +39,9 @@ class Camera : public ::testing::Test {
     sim.Step();
   }
   CamScreenshot* First() { return sim.CurrentScene().Find("FirstCamera")->Get<CamScreenshot>(); }
-  std::string Path(const std::string& name) { return sim.files->TemporaryCachePath() + "/Screenshots/" + name + ".png"; }
+  std::string Path(const std::string& name) {
+    return sim.files->TemporaryCachePath() + "/Screenshots/" + name + ".png";
+  }
 
   sim::SimHost sim;
 };
@@ -110,7 +112,8 @@ TEST_F(Camera, AFailedRenderIsLoggedAndLeavesNoFile) {
   First()->FinishWrites();
   EXPECT_FALSE(sim.files->Exists(Path("Screenshot")));
   bool logged = false;
-  for (const auto& line : sim.log.Lines()) logged |= line.level == LogLevel::Error && line.message.find("Screenshot") != std::string::npos;
+  for (const auto& line : sim.log.Lines())
+    logged |= line.level == LogLevel::Error && line.message.find("Screenshot") != std::string::npos;
   EXPECT_TRUE(logged);
 }
 
@@ -121,7 +124,8 @@ TEST_F(Camera, AWriteThatFailsIsLoggedOnTheFrameThread) {
   sim.Step();
   First()->FinishWrites();
   bool logged = false;
-  for (const auto& line : sim.log.Lines()) logged |= line.level == LogLevel::Error && line.message.find("Screenshot") != std::string::npos;
+  for (const auto& line : sim.log.Lines())
+    logged |= line.level == LogLevel::Error && line.message.find("Screenshot") != std::string::npos;
   EXPECT_TRUE(logged);
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "list_game_fixture.h"
-#include "core/services/files.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
-#include "support/sim/sim_host.h"
+#include "core/services/files.h"
+#include "list_game_fixture.h"
 #include "quiz/cam_screenshot.h"
+#include "support/sim/sim_host.h"
 #include "variants/demo1_native_share.h"
 #include "variants/demo2_controller.h"
 #include "variants/demo2_native_share.h"
@@ -27,7 +27,7 @@ inline constexpr int kRouletteStep = 6;  // 0.1 s
 
 // The built-in records of the shipped scene, in scene order: their element names and bank stems.
 // The last two are the downloaded categories; Load() leaves them out unless asked for 8.
-inline const std::vector<std::string> kRecordStems = {"General", "Science", "History", "Geography",
+inline const std::vector<std::string> kRecordStems = {"General", "Science", "History",       "Geography",
                                                       "Sport",   "Flags",   "WorldCapitals", "ScienceExtra"};
 
 class RandomGame : public GameFixture<Demo2Controller> {
@@ -92,7 +92,6 @@ class RandomGame : public GameFixture<Demo2Controller> {
   }
 
   std::string ScreenshotFile(const std::string& name) { return controller->ScreenshotPath(name); }
-
 };
 
 }  // namespace trivium::testing_game

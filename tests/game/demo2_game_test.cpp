@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "demo2_fixture.h"
 #include "core/scene/scene_file.h"
-#include "support/sim/scripted_ads.h"
 #include "core/tween.h"
+#include "demo2_fixture.h"
+#include "support/sim/scripted_ads.h"
 
 namespace trivium::testing_game {
 namespace {
@@ -343,11 +343,11 @@ INSTANTIATE_TEST_SUITE_P(Values, RandomRanges,
                          ::testing::Values(RangeCase{"TimeOut", 19, false}, RangeCase{"TimeOut", 20, true},
                                            RangeCase{"TimeOut", 100, true}, RangeCase{"TimeOut", 101, false},
                                            RangeCase{"TimerAmount", 100, true}, RangeCase{"TimerAmount", 61, true},
-                                           RangeCase{"TimerAmount", 100.5, false},
-                                           RangeCase{"TimerAmount", -1, false}),
+                                           RangeCase{"TimerAmount", 100.5, false}, RangeCase{"TimerAmount", -1, false}),
                          [](const auto& instance) {
                            std::string value = std::to_string(static_cast<int>(instance.param.value * 10));
-                           for (char& ch : value) if (ch == '-') ch = 'm';
+                           for (char& ch : value)
+                             if (ch == '-') ch = 'm';
                            return std::string(instance.param.field) + "_" + value;
                          });
 

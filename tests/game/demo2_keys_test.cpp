@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "demo2_fixture.h"
 #include "core/scene/scene_file.h"
+#include "demo2_fixture.h"
 
 namespace trivium::testing_game {
 namespace {

@@ -18,8 +18,8 @@ struct Frame {
 std::vector<Frame> Watch(RandomGame& t, int frames) {
   std::vector<Frame> seen;
   auto look = [&] {
-    seen.push_back({t.Text("CategoryName"), t.PictureOn("CategoryDisplay"), t.Shown("PlayButton"),
-                    t.Shown("RetryButton")});
+    seen.push_back(
+        {t.Text("CategoryName"), t.PictureOn("CategoryDisplay"), t.Shown("PlayButton"), t.Shown("RetryButton")});
   };
   t.Spin();
   look();
@@ -137,7 +137,7 @@ TEST_F(Roulette, APickEqualToThePreviousOneIsDrawnAgainFromTheWholeRange) {
   EXPECT_EQ(controller->r, 2);
   EXPECT_EQ(controller->c, 2);
   const std::vector<std::pair<int, int>> draws(sim.random.calls.begin() + static_cast<long>(before),
-                                                sim.random.calls.end());
+                                               sim.random.calls.end());
   EXPECT_EQ(draws, (std::vector<std::pair<int, int>>{{0, 3}, {0, 3}, {0, 3}}));
 }
 

@@ -22,7 +22,8 @@ inline Bitmap ReadSimPng(const std::vector<std::uint8_t>& file) {
   int colourType = -1;
   for (std::size_t at = 8; at + 12 <= file.size();) {
     const std::uint32_t length = PngBE32(file, at);
-    const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4), file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           file.begin() + static_cast<std::ptrdiff_t>(at + 8));
     if (type == "IHDR") {
       out.width = static_cast<int>(PngBE32(file, at + 8));
       out.height = static_cast<int>(PngBE32(file, at + 12));
@@ -44,7 +45,8 @@ inline Bitmap ReadSimPng(const std::vector<std::uint8_t>& file) {
       return out;
     }
     const std::size_t len = z[at + 1] | (z[at + 2] << 8);
-    raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5), z.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
+    raw.insert(raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5),
+               z.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
     at += 5 + len;
   }
   const std::size_t rowBytes = static_cast<std::size_t>(out.width) * 4;
@@ -64,7 +66,8 @@ inline Bitmap ReadSimPng(const std::vector<std::uint8_t>& file) {
 // The colour at the centre of a rectangle, as 0..255 channels.
 inline std::array<int, 4> PixelAt(const Bitmap& b, const ScreenRect& r) {
   const int x = static_cast<int>(r.x + r.w / 2), y = static_cast<int>(r.y + r.h / 2);
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 4;
   return {b.rgba[i], b.rgba[i + 1], b.rgba[i + 2], b.rgba[i + 3]};
 }
 

@@ -23,10 +23,7 @@ struct BackCase {
 class BackKey : public Controls, public ::testing::WithParamInterface<BackCase> {};
 
 const BackCase kBackCases[] = {
-    {"HomePageQuitsTheApp", [](Controls&) {},
-     [](Controls& t) {
-       EXPECT_TRUE(t.sim.device.quit);
-     }},
+    {"HomePageQuitsTheApp", [](Controls&) {}, [](Controls& t) { EXPECT_TRUE(t.sim.device.quit); }},
     {"ProfilePageGoesBackToTheHomePage", [](Controls& t) { t.sim.Click("ProfileButton"); },
      [](Controls& t) {
        EXPECT_FALSE(t.sim.device.quit);

@@ -97,12 +97,11 @@ TEST_P(ChoiceCount, OnlyButtonsWithAnEntryAreShown) {
   EXPECT_EQ(labels, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, ChoiceCount,
-    ::testing::Values(ChoiceCase{"Two", {"yes", "no"}, {true, true, false, false}},
-                      ChoiceCase{"Three", {"red", "green", "blue"}, {true, true, true, false}},
-                      ChoiceCase{"Four", {"a", "b", "c", "d"}, {true, true, true, true}}),
-    [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counts, ChoiceCount,
+                         ::testing::Values(ChoiceCase{"Two", {"yes", "no"}, {true, true, false, false}},
+                                           ChoiceCase{"Three", {"red", "green", "blue"}, {true, true, true, false}},
+                                           ChoiceCase{"Four", {"a", "b", "c", "d"}, {true, true, true, true}}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(Presentation, TheFirstChoiceMarkedRightInShownOrderIsTheRightButton) {
   std::vector<QuestionSpec> bank = {{"Q", {"x", "y", "z", "w"}, ""}};
@@ -114,8 +113,8 @@ TEST_F(Presentation, TheFirstChoiceMarkedRightInShownOrderIsTheRightButton) {
   Load();
   StartGame();
   const auto& shown = controller->AnswersAvailable;
-  const int firstRight = static_cast<int>(std::find_if(shown.begin(), shown.end(), [](const auto& a) { return a.Correct; }) -
-                                          shown.begin());
+  const int firstRight = static_cast<int>(
+      std::find_if(shown.begin(), shown.end(), [](const auto& a) { return a.Correct; }) - shown.begin());
   EXPECT_EQ(controller->CorrectAnswer, firstRight);
 }
 
@@ -145,7 +144,7 @@ TEST_F(Presentation, ShufflingDrawsEachPositionFromItselfToTheEnd) {
   const std::vector<std::pair<int, int>> expected = {{0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}, {3, 4}};
   ASSERT_GE(sim.random.calls.size(), static_cast<std::size_t>(before) + expected.size());
   const std::vector<std::pair<int, int>> drawn(sim.random.calls.begin() + before,
-                                                sim.random.calls.begin() + before + 7);
+                                               sim.random.calls.begin() + before + 7);
   EXPECT_EQ(drawn, expected);
 }
 
@@ -322,7 +321,7 @@ namespace {
 struct SourceCase {
   const char* name;
   DownloadMode mode;
-  bool downloads;    // the button's online path is requested
+  bool downloads;     // the button's online path is requested
   bool playsBuiltIn;  // with nothing served, the built-in bank is played
 };
 

@@ -73,7 +73,8 @@ TEST_P(SoundSetting, ShowsTheStateAndPutsAnOddValueRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SoundSetting,
-                         ::testing::Values(SettingCase{"Missing", std::nullopt, "Sound ON", Color::Green(), std::nullopt},
+                         ::testing::Values(SettingCase{"Missing", std::nullopt, "Sound ON", Color::Green(),
+                                                       std::nullopt},
                                            SettingCase{"On", 1, "Sound ON", Color::Green(), 1},
                                            SettingCase{"Seven", 7, "Sound ON", Color::Green(), 1},
                                            SettingCase{"Off", 0, "Sound OFF", Color::Red(), 0}),
@@ -94,7 +95,8 @@ TEST_P(VibrationSetting, ShowsTheStateAndSetsCanVibrate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, VibrationSetting,
-                         ::testing::Values(SettingCase{"Missing", std::nullopt, "Vibration ON", Color::Green(), std::nullopt},
+                         ::testing::Values(SettingCase{"Missing", std::nullopt, "Vibration ON", Color::Green(),
+                                                       std::nullopt},
                                            SettingCase{"Three", 3, "Vibration ON", Color::Green(), 1},
                                            SettingCase{"Off", 0, "Vibration OFF", Color::Red(), 0}),
                          [](const auto& instance) { return std::string(instance.param.name); });

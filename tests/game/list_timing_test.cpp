@@ -1,8 +1,8 @@
 // The timing rules of one question, to the frame: the countdown and its ticking warning,
 // the time-out, the screenshot half a second after the judgement, the after-answer step
 // half a second later, and a pause freezing all of them.
-#include "list_game_fixture.h"
 #include "core/services/files.h"
+#include "list_game_fixture.h"
 
 namespace trivium::testing_game {
 namespace {
@@ -177,7 +177,7 @@ TEST_F(QuestionTiming, TheNextQuestionsButtonsScaleInAQuarterSecondEachATenthApa
   EXPECT_EQ(a.scale.x, 1.0f);
   EXPECT_LT(d.scale.x, 1.0f);
   EXPECT_TRUE(controller->Answered);  // the set appears before it takes presses
-  sim.Step(3);  // D started 0.3 s after A
+  sim.Step(3);                        // D started 0.3 s after A
   EXPECT_FALSE(controller->Answered);
   sim.Step(15);
   EXPECT_EQ(d.scale.x, 1.0f);

@@ -6,13 +6,13 @@
 #include <set>
 #include <string>
 
-#include "menus/category_canvas_setter.h"
-#include "menus/register.h"
-#include "menus/ui_animator.h"
 #include "core/scene/element.h"
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
+#include "menus/category_canvas_setter.h"
+#include "menus/register.h"
+#include "menus/ui_animator.h"
 #include "support/sim/sim_host.h"
 
 namespace trivium {
@@ -52,8 +52,8 @@ std::string PulseScene(const std::string& animator) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "scale (" << actual.x << ", " << actual.y << ", " << actual.z
-                                       << "), expected (" << expected.x << ", " << expected.y << ", "
-                                       << expected.z << ")";
+                                       << "), expected (" << expected.x << ", " << expected.y << ", " << expected.z
+                                       << ")";
 }
 
 constexpr const char* kDefaultAnimator = R"({"type": "UIAnimator"})";
@@ -175,7 +175,8 @@ class Caption : public Decor {
  protected:
   void LoadCaptions(const std::string& strings) {
     Load(R"({"name": "Caption", "components": [{"type": "Label", "text": "Before"},
-             {"type": "RandomText", "RandomStrings": )" + strings + "}]}");
+             {"type": "RandomText", "RandomStrings": )" +
+         strings + "}]}");
   }
   std::string Shown() { return E("Caption").Get<Label>()->text; }
   // The captions seen over many showings.

@@ -90,14 +90,16 @@ TEST_P(Naming, StoresAndShowsTheCleanedNameAndSavesAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, Naming,
-    ::testing::Values(NameCase{"Plain", "Ada", "Ada"},
-                      NameCase{"EmptiedBecomesUsername", "", "Username"},
+    ::testing::Values(NameCase{"Plain", "Ada", "Ada"}, NameCase{"EmptiedBecomesUsername", "", "Username"},
                       NameCase{"OnlyBlanksBecomeUsername", "   ", "Username"},
                       NameCase{"BlanksAtTheEndsGo", "  Zo\xC3\xAB  ", "Zo\xC3\xAB"},
                       NameCase{"InnerBlanksStay", "Ada Lovelace", "Ada Lovelace"},
                       NameCase{"Utf8", "\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\xA6\x89",
                                "\xE5\xB1\xB1\xE7\x94\xB0 \xF0\x9F\xA6\x89"},
-                      NameCase{"ControlCharactersDropped", "A\tB\nC\x7F" "D", "ABCD"},
+                      NameCase{"ControlCharactersDropped",
+                               "A\tB\nC\x7F"
+                               "D",
+                               "ABCD"},
                       NameCase{"TwentyCodePointsAtMost", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
                       NameCase{"TheLimitCountsCodePointsNotBytes",
                                "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
@@ -140,7 +142,9 @@ TEST_F(Profile, TappingAwayFromTheFieldAlsoStoresTheName) {
 TEST_F(Profile, ANameEditedInTheFieldByCodeIsCleanedWhenStored) {
   // The field refuses such text from the keyboard; the store must not take it either way.
   Load();
-  NameField().text = std::string("\x01" "Bad\xFF\xFE name\x1B");
+  NameField().text = std::string(
+      "\x01"
+      "Bad\xFF\xFE name\x1B");
   controller->SaveUsername();
   EXPECT_EQ(sim.prefs.GetString("Username", "?"), "Bad name");
   EXPECT_EQ(NameField().text, "Bad name");
@@ -169,12 +173,22 @@ TEST(PlayerName, CleaningKeepsValidTextAndDropsTheRest) {
   const CleanCase cases[] = {
       {"", ""},
       {"Ada", "Ada"},
-      {"\xC0\xAF" "a", "a"},            // an overlong slash
-      {"\xED\xA0\x80" "b", "b"},        // a surrogate
-      {"\xE2\x80\xA8" "c\xE2\x80\xA9", "c"},  // line and paragraph separators
-      {"\xEF\xBB\xBF" "d", "d"},        // a byte-order mark
-      {"\xC2\xA0" "e\xE3\x80\x80", "e"},  // no-break and ideographic spaces at the ends
-      {"\xC3", ""},                     // a sequence cut short
+      {"\xC0\xAF"
+       "a",
+       "a"},  // an overlong slash
+      {"\xED\xA0\x80"
+       "b",
+       "b"},  // a surrogate
+      {"\xE2\x80\xA8"
+       "c\xE2\x80\xA9",
+       "c"},  // line and paragraph separators
+      {"\xEF\xBB\xBF"
+       "d",
+       "d"},  // a byte-order mark
+      {"\xC2\xA0"
+       "e\xE3\x80\x80",
+       "e"},                                                // no-break and ideographic spaces at the ends
+      {"\xC3", ""},                                         // a sequence cut short
       {"abcdefghijklmnopqrs tuvw", "abcdefghijklmnopqrs"},  // no blank left at the cut
   };
   for (const auto& c : cases) EXPECT_EQ(CleanPlayerName(c.in), c.out) << "from \"" << c.in << "\"";

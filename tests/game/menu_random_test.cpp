@@ -64,7 +64,7 @@ TEST_F(RandomMenu, FadesEachPageInAndOutOverFourTenthsOfASecond) {
 
 struct ProgressCase {
   const char* name;
-  std::optional<int> level;    // nothing stored when absent
+  std::optional<int> level;  // nothing stored when absent
   std::optional<int> correct;
   const char* levelText;
   const char* leftText;

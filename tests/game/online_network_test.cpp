@@ -20,10 +20,10 @@
 #include <string>
 #include <thread>
 
-#include "online_fixture.h"
-#include "platform/curl/curl_downloader.h"
 #include "core/frame_loop.h"
 #include "core/scene/scene_file.h"
+#include "online_fixture.h"
+#include "platform/curl/curl_downloader.h"
 
 namespace trivium::testing_game {
 namespace {
@@ -86,9 +86,8 @@ class BankServer {
                                  return sink.write(head.data(), head.size());
                                });
     });
-    server_.Get("/banks/page.xml", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(kHtml, "text/html");
-    });
+    server_.Get("/banks/page.xml",
+                [](const httplib::Request&, httplib::Response& res) { res.set_content(kHtml, "text/html"); });
     server_.Get(R"(/Images/png-(\d+)x(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
       ++pictureHits;
       const auto png = sim::MakePng(std::stoi(req.matches[1].str()), std::stoi(req.matches[2].str()));
@@ -285,9 +284,9 @@ class RealNetwork : public ::testing::Test {
   BankServer server;
   sim::SimHost sim;
   CurlDownloader curl{TestLimits(), sim.log};
-  Host host{sim.log,   sim.clock,  sim.scheduler, sim.tweens,   sim.input,  sim.prefs,
-            sim.resources, *sim.files, curl,     sim.images,   sim.renderer, sim.audio,
-            sim.device, sim.random, *sim.bridge, *sim.ads, sim.worker};
+  Host host{sim.log,       sim.clock,  sim.scheduler, sim.tweens, sim.input,    sim.prefs,
+            sim.resources, *sim.files, curl,          sim.images, sim.renderer, sim.audio,
+            sim.device,    sim.random, *sim.bridge,   *sim.ads,   sim.worker};
   std::unique_ptr<Scene> scene;
   std::unique_ptr<FrameLoop> loop;
   Demo1Controller* controller = nullptr;
@@ -366,7 +365,8 @@ class HybridOverTheNetwork : public RealNetwork, public ::testing::WithParamInte
 TEST_P(HybridOverTheNetwork, AFailedDownloadPlaysTheBuiltInCopy) {
   ResettingSocket resetting;
   Load();
-  const std::string address = GetParam().path.empty() ? resetting.Url("/banks/general.xml") : server.Url(GetParam().path);
+  const std::string address =
+      GetParam().path.empty() ? resetting.Url("/banks/general.xml") : server.Url(GetParam().path);
   Play(DownloadMode::Hybrid, address);
   ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 12));
   EXPECT_TRUE(Started());
@@ -388,9 +388,8 @@ TEST_F(RealNetwork, PicturesAreCachedFromTheServerAndAnHtmlPageIsSkippedAtTheRet
   const std::string good = server.Url("/Images/png-64x48.png");
   const std::string page = server.Url("/Images/page.png");
   const std::string slow = server.Url("/Images/slow.png");
-  server.SetBank(BankXml({{"P1", {"a", "b", "c", "d"}, good},
-                          {"P2", {"a", "b", "c", "d"}, page},
-                          {"P3", {"a", "b", "c", "d"}, slow}}));
+  server.SetBank(BankXml(
+      {{"P1", {"a", "b", "c", "d"}, good}, {"P2", {"a", "b", "c", "d"}, page}, {"P3", {"a", "b", "c", "d"}, slow}}));
   Load();
   controller->TimeOut = 5;
   Play(DownloadMode::Online, server.Url("/banks/good.xml"));

@@ -445,8 +445,9 @@ TEST_F(PreCache, APictureLinkThatIsNotHttpIsAFailedDownloadAndNothingIsCopied) {
   EXPECT_TRUE(controller->CacheFailed);
   EXPECT_EQ(sim.downloads.RequestCount(link), 0);
   EXPECT_FALSE(sim.files->Exists(CacheFileOf(sim, link)));
-  EXPECT_EQ(sim.log.Count("cannot download the picture \"" + link + "\": refused: only http and https links are downloaded"),
-            3);
+  EXPECT_EQ(
+      sim.log.Count("cannot download the picture \"" + link + "\": refused: only http and https links are downloaded"),
+      3);
 }
 
 // ---- The random-category game ------------------------------------------------------

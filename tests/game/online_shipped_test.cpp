@@ -7,8 +7,8 @@
 
 #include "demo2_fixture.h"
 #include "online_fixture.h"
-#include "questions/velmora_container.h"
 #include "questions/text_reader.h"
+#include "questions/velmora_container.h"
 
 namespace trivium::testing_game {
 namespace {
@@ -48,7 +48,8 @@ TEST_F(ShippedOnline, TheListGameOffersTwoHybridCategoriesOnTheLocalBankServer) 
 }
 
 TEST_F(ShippedOnline, WithoutABankServerEveryTilePlays) {
-  for (const char* stem : {"general", "science", "history", "geography", "sport", "flags", "capitals", "science_extra"}) {
+  for (const char* stem :
+       {"general", "science", "history", "geography", "sport", "flags", "capitals", "science_extra"}) {
     sim.resources.AddText(std::string("banks/") + stem, ReadAsset(std::string("banks/") + stem + ".xml"));
   }
   Load();
@@ -127,8 +128,8 @@ TEST(ShippedOnlineBanks, AreTheBuiltInCopiesWithEachPictureLinkedOnTheBankServer
       }
       const std::string link = *online[i].Image;
       EXPECT_EQ(link, kServer + "/Images/" + *builtin[i].Image + ".png");
-      EXPECT_TRUE(std::filesystem::is_regular_file(std::string(TRIVIUM_TEST_ASSETS) + "/" +
-                                                   link.substr(kServer.size() + 1)))
+      EXPECT_TRUE(
+          std::filesystem::is_regular_file(std::string(TRIVIUM_TEST_ASSETS) + "/" + link.substr(kServer.size() + 1)))
           << link << " is not served";
     }
   }

@@ -55,28 +55,27 @@ TEST_P(OnlineSource, StartsOrGivesUpAtTheFrameOfThePollThatDecides) {
   EXPECT_EQ(Started(), p.starts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timing, OnlineSource,
-    ::testing::Values(
-        // The first poll is in the press's own frame, before any answer can be there.
-        SourceCase{"AnswerWithinTheFirstSecond", Bank(0.5), 1 * kFps, true, 1},
-        SourceCase{"AnswerInTheThirdSecond", Bank(2.5), 3 * kFps, true, 1},
-        SourceCase{"AnswerJustBeforeTheLastPoll", Bank(8.9), 9 * kFps, true, 1},
-        // Error seen at 1 s, the second download starts 2 s later and is seen at the poll after.
-        SourceCase{"ErrorThenAnswer", {Failure(), Bank()[0]}, 4 * kFps, true, 2},
-        SourceCase{"ErrorThenError", {Failure(), Failure("HTTP 404")}, 4 * kFps, false, 2},
-        SourceCase{"LateErrorThenAnswer", {Failure("reset", 4.2), Bank()[0]}, 8 * kFps, true, 2},
-        // The retry has a fresh budget of TimeOut polls.
-        SourceCase{"ErrorThenSilence", {Failure(), Silent()}, 13 * kFps, false, 2},
-        // A time-out is never retried; a body in the last second is too late.
-        SourceCase{"SilentServer", {Silent()}, 10 * kFps, false, 1},
-        SourceCase{"BodyAtNineAndAHalfSeconds", Bank(9.5), 10 * kFps, false, 1},
-        // A body that is not a bank the game can play is a failed download.
-        SourceCase{"NotABankThenABank", {Body(kHtml), Bank()[0]}, 4 * kFps, true, 2},
-        SourceCase{"NotABankTwice", {Body(kHtml)}, 4 * kFps, false, 2},
-        SourceCase{"NoPlayableQuestionTwice", {Body(UnplayableBank())}, 4 * kFps, false, 2},
-        SourceCase{"EmptyBodyTwice", {Body("")}, 4 * kFps, false, 2}),
-    [](const auto& instance) { return std::string(instance.param.name); });
+INSTANTIATE_TEST_SUITE_P(Timing, OnlineSource,
+                         ::testing::Values(
+                             // The first poll is in the press's own frame, before any answer can be there.
+                             SourceCase{"AnswerWithinTheFirstSecond", Bank(0.5), 1 * kFps, true, 1},
+                             SourceCase{"AnswerInTheThirdSecond", Bank(2.5), 3 * kFps, true, 1},
+                             SourceCase{"AnswerJustBeforeTheLastPoll", Bank(8.9), 9 * kFps, true, 1},
+                             // Error seen at 1 s, the second download starts 2 s later and is seen at the poll after.
+                             SourceCase{"ErrorThenAnswer", {Failure(), Bank()[0]}, 4 * kFps, true, 2},
+                             SourceCase{"ErrorThenError", {Failure(), Failure("HTTP 404")}, 4 * kFps, false, 2},
+                             SourceCase{"LateErrorThenAnswer", {Failure("reset", 4.2), Bank()[0]}, 8 * kFps, true, 2},
+                             // The retry has a fresh budget of TimeOut polls.
+                             SourceCase{"ErrorThenSilence", {Failure(), Silent()}, 13 * kFps, false, 2},
+                             // A time-out is never retried; a body in the last second is too late.
+                             SourceCase{"SilentServer", {Silent()}, 10 * kFps, false, 1},
+                             SourceCase{"BodyAtNineAndAHalfSeconds", Bank(9.5), 10 * kFps, false, 1},
+                             // A body that is not a bank the game can play is a failed download.
+                             SourceCase{"NotABankThenABank", {Body(kHtml), Bank()[0]}, 4 * kFps, true, 2},
+                             SourceCase{"NotABankTwice", {Body(kHtml)}, 4 * kFps, false, 2},
+                             SourceCase{"NoPlayableQuestionTwice", {Body(UnplayableBank())}, 4 * kFps, false, 2},
+                             SourceCase{"EmptyBodyTwice", {Body("")}, 4 * kFps, false, 2}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 struct HybridCase {
   const char* name;
@@ -130,7 +129,8 @@ TEST_F(Sources, TheBankDownloadIsGivenTheShippedTimeOutAsItsWaitAndTheTransportN
   EXPECT_EQ(sim.downloads.Waits(), std::vector<int>{10});
   EXPECT_EQ(sim.downloads.TransportTimeOutCount(), 0);
   bool named = false;
-  for (const auto& line : sim.log.Lines()) named = named || line.message.find("(did not answer within 10 seconds)") != std::string::npos;
+  for (const auto& line : sim.log.Lines())
+    named = named || line.message.find("(did not answer within 10 seconds)") != std::string::npos;
   EXPECT_TRUE(named) << "the fall-back's log line names a time-out as one";
 }
 
@@ -339,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BudgetCase{"BankBeforeTheLastPoll", DownloadMode::Online, Bank(43.5)[0], 44 * kFps, true, true},
                       BudgetCase{"BankInTheLastSecond", DownloadMode::Online, Bank(44.5)[0], 45 * kFps, false, false},
                       BudgetCase{"SilentServer", DownloadMode::Online, Silent(), 45 * kFps, false, false},
-                      BudgetCase{"HybridBankAfter30Seconds", DownloadMode::Hybrid, Bank(30.5)[0], 31 * kFps, true, true},
+                      BudgetCase{"HybridBankAfter30Seconds", DownloadMode::Hybrid, Bank(30.5)[0], 31 * kFps, true,
+                                 true},
                       // Given up at 45 s, the built-in copy a second later.
                       BudgetCase{"HybridSilentServer", DownloadMode::Hybrid, Silent(), 46 * kFps, true, false}),
     [](const auto& instance) { return std::string(instance.param.name); });

@@ -4,9 +4,9 @@
 // music under the sound setting.
 #include <cmath>
 
-#include "quiz/countdown_bar.h"
 #include "list_game_fixture.h"
 #include "menus/menu_music.h"
+#include "quiz/countdown_bar.h"
 
 namespace trivium::testing_game {
 namespace {
@@ -29,7 +29,9 @@ class Feedback : public ListGame {
     WaitForOpenQuestion();
     WaitUntilPressable();
   }
-  void TimeOut() { sim.StepUntil([&] { return controller->Answered; }, 20); }
+  void TimeOut() {
+    sim.StepUntil([&] { return controller->Answered; }, 20);
+  }
 };
 
 TEST_F(Feedback, CountdownBarDrainsSmoothlyWithTheScaledClockAndStandsStillWhilePaused) {
@@ -115,12 +117,12 @@ TEST_F(Feedback, ATimeOutShowsTheBannerInItsFrameUntilTheQuestionIsLeft) {
 TEST_F(Feedback, TheStreakShowsFromTheThirdRightInARowAndEndsAtAWrongAnswerOrATimeOut) {
   WaitUntilPressable();
   struct Step {
-    char judgement;  // R right, W wrong, T time-out
+    char judgement;     // R right, W wrong, T time-out
     const char* badge;  // nullptr: hidden
   };
-  const Step steps[] = {{'R', nullptr}, {'R', nullptr}, {'R', "Streak \u00d73"}, {'R', "Streak \u00d74"},
-                        {'W', nullptr}, {'R', nullptr},  {'R', nullptr},         {'R', "Streak \u00d73"},
-                        {'T', nullptr}};
+  const Step steps[] = {{'R', nullptr},          {'R', nullptr},          {'R', "Streak \u00d73"},
+                        {'R', "Streak \u00d74"}, {'W', nullptr},          {'R', nullptr},
+                        {'R', nullptr},          {'R', "Streak \u00d73"}, {'T', nullptr}};
   int n = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE("judgement " + std::to_string(++n));

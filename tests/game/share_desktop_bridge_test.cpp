@@ -72,8 +72,7 @@ TEST_F(DesktopShare, PutsThePictureAndItsTextInTheTriviumPicturesFolderAndSaysWh
   EXPECT_EQ(bridge->LastText(), fs::path(picture).replace_extension(".txt"));
   EXPECT_EQ(sim.files->ReadAllBytes(picture.string()).Value(), sim.files->ReadAllBytes(Original()).Value());
   EXPECT_EQ(ReadWhole(bridge->LastText()), E("ShareButton").Get<Demo2NativeShare>()->ShareText + "\n");
-  EXPECT_EQ(messages, std::vector<std::string>{"Saved to " + Shared().string() + "/\n" +
-                                                picture.filename().string()});
+  EXPECT_EQ(messages, std::vector<std::string>{"Saved to " + Shared().string() + "/\n" + picture.filename().string()});
   EXPECT_FALSE(Shown("ReviewPanel"));
 }
 
@@ -153,7 +152,8 @@ TEST(DesktopShareBridgeCalls, OnlyALocalAbsoluteFileIsShared) {
   dir.Write("shot.png", "png bytes");
   CaptureLog log;
   int notified = 0;
-  DesktopShareBridge bridge(dir / "pictures", log, [&](const std::string&) { ++notified; }, false);
+  DesktopShareBridge bridge(
+      dir / "pictures", log, [&](const std::string&) { ++notified; }, false);
   for (const std::string& uri : {std::string("https://example.org/shot.png"), std::string("file://relative/shot.png"),
                                  std::string("content://media/1"), "file://" + (dir / "missing.png").string()}) {
     EXPECT_FALSE(ShareOf(bridge, uri).Ok()) << uri;
@@ -201,7 +201,7 @@ class EnvVar {
 
 struct DirsCase {
   const char* name;
-  std::optional<std::string> picturesVar;  // XDG_PICTURES_DIR
+  std::optional<std::string> picturesVar;   // XDG_PICTURES_DIR
   std::optional<std::string> userDirsLine;  // the line in user-dirs.dirs, if the file exists
   std::string expected;                     // "~" stands for the home directory
 };
@@ -210,8 +210,8 @@ class PicturesDir : public ::testing::TestWithParam<DirsCase> {};
 
 TEST_P(PicturesDir, FollowsTheXdgUserDirectories) {
   testing::TempDir home;
-  if (GetParam().userDirsLine) home.Write(".config/user-dirs.dirs", "# written by xdg-user-dirs-update\n" +
-                                                                         *GetParam().userDirsLine + "\n");
+  if (GetParam().userDirsLine)
+    home.Write(".config/user-dirs.dirs", "# written by xdg-user-dirs-update\n" + *GetParam().userDirsLine + "\n");
   EnvVar h("HOME", home.Path().string());
   EnvVar config("XDG_CONFIG_HOME", std::nullopt);
   EnvVar pictures("XDG_PICTURES_DIR", GetParam().picturesVar);

@@ -22,9 +22,7 @@ class TwoScreenshots : public RandomGame {
     return bytes.Ok() ? ReadSimPng(bytes.Value()) : Bitmap{};
   }
   // Where button k of the text-only set lies on the screenshot canvas.
-  ScreenRect CopyOf(int k) {
-    return CopyButton(k)->WorldRect();
-  }
+  ScreenRect CopyOf(int k) { return CopyButton(k)->WorldRect(); }
   Element* CopyButton(int k) {
     const std::array pairs{&controller->AnswervA, &controller->AnswervB, &controller->AnswervC, &controller->AnswervD};
     return (*pairs[static_cast<std::size_t>(k)])[0]->GetElement().Parent();

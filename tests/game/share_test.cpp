@@ -107,7 +107,8 @@ TEST_F(Share, AnEmptyTextAndAnotherTitleGoOnTheIntentAsTheyStand) {
   sim.Click("@ShareQuestion");
   ASSERT_EQ(bridge->calls.size(), 14u);
   EXPECT_EQ(bridge->calls[9], "Call android.content.Intent.putExtra(android.intent.extra.TEXT, )");
-  EXPECT_EQ(bridge->calls[12], "CallStatic android.content.Intent.createChooser(android.content.Intent, Send the question)");
+  EXPECT_EQ(bridge->calls[12],
+            "CallStatic android.content.Intent.createChooser(android.content.Intent, Send the question)");
 }
 
 TEST_F(Share, TwoPressesInOneFrameStartTwoSharesEachWithItsOwnIntent) {
@@ -116,8 +117,7 @@ TEST_F(Share, TwoPressesInOneFrameStartTwoSharesEachWithItsOwnIntent) {
   share->ShareQuestion();
   sim.Step();
   ASSERT_EQ(bridge->records.size(), 28u);
-  EXPECT_EQ(std::vector<std::string>(bridge->calls.begin() + 14, bridge->calls.end()),
-            ExpectedCalls(share->ShareText));
+  EXPECT_EQ(std::vector<std::string>(bridge->calls.begin() + 14, bridge->calls.end()), ExpectedCalls(share->ShareText));
   EXPECT_NE(bridge->records[1].result, bridge->records[15].result);
 }
 

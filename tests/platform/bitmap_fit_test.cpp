@@ -19,9 +19,9 @@ TEST(FitWithin, ShrinksToTheBoxKeepingTheAspect) {
   struct Case {
     int w, h, boxW, boxH, outW, outH;
   };
-  for (const Case c : {Case{600, 400, 936, 312, 468, 312}, Case{3840, 2160, 936, 312, 555, 312},
-                       Case{2160, 3840, 936, 312, 176, 312}, Case{1872, 624, 936, 312, 936, 312},
-                       Case{64, 48, 936, 312, 64, 48}, Case{936, 312, 936, 312, 936, 312}}) {
+  for (const Case c :
+       {Case{600, 400, 936, 312, 468, 312}, Case{3840, 2160, 936, 312, 555, 312}, Case{2160, 3840, 936, 312, 176, 312},
+        Case{1872, 624, 936, 312, 936, 312}, Case{64, 48, 936, 312, 64, 48}, Case{936, 312, 936, 312, 936, 312}}) {
     const Bitmap out = FitWithin(Blank(c.w, c.h), c.boxW, c.boxH);
     EXPECT_EQ(out.width, c.outW) << c.w << "x" << c.h;
     EXPECT_EQ(out.height, c.outH) << c.w << "x" << c.h;

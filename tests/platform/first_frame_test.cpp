@@ -3,8 +3,8 @@
 // player would see it.
 #include <gtest/gtest.h>
 
-#include "lifecycle_probe.h"
 #include "core/scene/ui.h"
+#include "lifecycle_probe.h"
 #include "support/sim/sim_host.h"
 
 namespace trivium {

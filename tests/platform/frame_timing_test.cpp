@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-#include "support/sim/sim_host.h"
-#include "core/tween.h"
-#include "core/scene/ui.h"
 #include "core/routine.h"
+#include "core/scene/ui.h"
+#include "core/tween.h"
 #include "lifecycle_probe.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {
@@ -118,7 +118,8 @@ TEST(ScaledClock, timeScaleZeroFreezesWaitsDelayedCallsAndTweensTogetherAndEachG
   sim.tweens.defaultEase = Ease::Linear;
   std::vector<std::string> fired;
   const std::uint64_t started = sim.Frame();
-  sim.scheduler.Start(stage.probe, AfterSeconds(1, [&] { fired.push_back("wait@" + std::to_string(sim.Frame() - started)); }));
+  sim.scheduler.Start(stage.probe,
+                      AfterSeconds(1, [&] { fired.push_back("wait@" + std::to_string(sim.Frame() - started)); }));
   sim.scheduler.Invoke(stage.probe, 1, [&] { fired.push_back("call@" + std::to_string(sim.Frame() - started)); });
   sim.tweens.FadeAlpha(*stage.fade, 0, 1, [&] { fired.push_back("tween@" + std::to_string(sim.Frame() - started)); });
 
@@ -234,8 +235,8 @@ TEST(Routines, aRoutineStartedByARoutineRunsItsFirstStepAtOnceAndResumesNextFram
   stage.sim.scheduler.Start(stage.probe, Parent(&log, &stage.sim, stage.probe));
   stage.sim.Step(3);
   auto at = [&](std::uint64_t n) { return "@" + std::to_string(f + n); };
-  EXPECT_EQ(log, (std::vector<std::string>{"parent " + at(1), "child first step " + at(1), "parent after start " + at(1),
-                                           "child resumed " + at(2)}));
+  EXPECT_EQ(log, (std::vector<std::string>{"parent " + at(1), "child first step " + at(1),
+                                           "parent after start " + at(1), "child resumed " + at(2)}));
 }
 
 TEST(Routines, routinesStartedFromAnUpdateAreSteppedInTheSameFramesPass) {
@@ -254,9 +255,11 @@ TEST(Routines, routinesStartedFromAnUpdateAreSteppedInTheSameFramesPass) {
 
 Routine EndOfFrameTwice(std::vector<std::string>* log, SimHost* sim) {
   co_await WaitEndOfFrame{};
-  log->push_back("end of frame @" + std::to_string(sim->Frame()) + " renders " + std::to_string(sim->renderer.screenRenders));
+  log->push_back("end of frame @" + std::to_string(sim->Frame()) + " renders " +
+                 std::to_string(sim->renderer.screenRenders));
   co_await WaitEndOfFrame{};
-  log->push_back("end of frame @" + std::to_string(sim->Frame()) + " renders " + std::to_string(sim->renderer.screenRenders));
+  log->push_back("end of frame @" + std::to_string(sim->Frame()) + " renders " +
+                 std::to_string(sim->renderer.screenRenders));
 }
 
 TEST(Routines, waitEndOfFrameResumesAfterTheRenderOfTheSameFrame) {

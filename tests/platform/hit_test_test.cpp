@@ -65,7 +65,8 @@ TEST(HitTest, thePressGoesToTheTopmostTargetAndOnlyAsAFingerCouldReachIt) {
        "nothing"},
       {"a panel picture that is no raycast target lets it through",
        [](Board& b) { b.canvas->AddChild("Panel").Add<Picture>().raycastTarget = false; }, "Target"},
-      {"a label over it is no target by default", [](Board& b) { b.canvas->AddChild("Caption").Add<Label>(); }, "Target"},
+      {"a label over it is no target by default", [](Board& b) { b.canvas->AddChild("Caption").Add<Label>(); },
+       "Target"},
       {"a label that is a raycast target blocks it",
        [](Board& b) { b.canvas->AddChild("Caption").Add<Label>().raycastTarget = true; }, "nothing"},
       {"a text field over it blocks it", [](Board& b) { b.canvas->AddChild("Field").Add<TextInput>(); }, "nothing"},
@@ -85,7 +86,8 @@ TEST(HitTest, thePressGoesToTheTopmostTargetAndOnlyAsAFingerCouldReachIt) {
       {"its parent is inactive", [](Board& b) { b.group->SetActive(false); }, "nothing"},
       {"it is inactive", [](Board& b) { b.TargetElement().SetActive(false); }, "nothing"},
       {"it is not interactable", [](Board& b) { b.target->interactable = false; }, "nothing"},
-      {"a fade group above it takes no input", [](Board& b) { b.group->Add<FadeGroup>().interactable = false; }, "nothing"},
+      {"a fade group above it takes no input", [](Board& b) { b.group->Add<FadeGroup>().interactable = false; },
+       "nothing"},
       {"a fade group on it takes no input", [](Board& b) { b.TargetElement().Add<FadeGroup>().interactable = false; },
        "nothing"},
       {"a fade group above it lets touches through", [](Board& b) { b.group->Add<FadeGroup>().blocksRaycasts = false; },
@@ -99,8 +101,16 @@ TEST(HitTest, thePressGoesToTheTopmostTargetAndOnlyAsAFingerCouldReachIt) {
          overlay.Add<Picture>();
        },
        "Target"},
-      {"it is at zero width", [](Board& b) { b.TargetElement().scale = Vec3{0, 1, 1}; }, "nothing"},
-      {"its parent is at zero height", [](Board& b) { b.group->scale = Vec3{1, 0, 1}; }, "nothing"},
+      {"it is at zero width",
+       [](Board& b) {
+         b.TargetElement().scale = Vec3{0, 1, 1};
+       },
+       "nothing"},
+      {"its parent is at zero height",
+       [](Board& b) {
+         b.group->scale = Vec3{1, 0, 1};
+       },
+       "nothing"},
       {"it is on an offscreen canvas", [](Board& b) { b.canvas->SetOffscreen(true); }, "nothing"},
       {"a button over it on an offscreen canvas",
        [](Board& b) {
@@ -111,8 +121,7 @@ TEST(HitTest, thePressGoesToTheTopmostTargetAndOnlyAsAFingerCouldReachIt) {
        "Target"},
       {"a disabled button over it still blocks it",
        [](Board& b) { AddButton(*b.group, "Over", 440, 900, 200, 120).interactable = false; }, "nothing"},
-      {"a button being destroyed",
-       [](Board& b) { b.scene->Destroy(b.TargetElement()); }, "nothing"},
+      {"a button being destroyed", [](Board& b) { b.scene->Destroy(b.TargetElement()); }, "nothing"},
   };
   for (const Case& c : cases) {
     Board board;

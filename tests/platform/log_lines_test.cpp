@@ -19,7 +19,8 @@ TEST(LogLines, CredentialsOfEveryAddressInALineAreMasked) {
   const MaskCase cases[] = {
       {"open link: https://user:secret@example.org/a", "open link: https://***@example.org/a"},
       {"download failed: http://bob@host:8080/x?y: HTTP 404", "download failed: http://***@host:8080/x?y: HTTP 404"},
-      {"the bank \"https://a:b@one.test/q.xml\" then ftp://c:d@two.test", "the bank \"https://***@one.test/q.xml\" then ftp://***@two.test"},
+      {"the bank \"https://a:b@one.test/q.xml\" then ftp://c:d@two.test",
+       "the bank \"https://***@one.test/q.xml\" then ftp://***@two.test"},
       {"https://u:p@w@host.test/", "https://***@host.test/"},  // the last '@' ends the user part
       {"no password: https://host.test/mail@me and a@b", "no password: https://host.test/mail@me and a@b"},
       {"https://host.test/?to=x@y", "https://host.test/?to=x@y"},
@@ -38,8 +39,7 @@ TEST(LogLines, AHundredKilobyteLinkIsCutToTheBoundKeepingStartEndAndWholeCharact
   // A multi-byte character at every position, so any cut inside one would show.
   std::string path;
   while (path.size() < 100 * 1024) path += "é";
-  const std::string message =
-      "download failed: https://user:secret@pictures.test/" + path + ": HTTP 404";
+  const std::string message = "download failed: https://user:secret@pictures.test/" + path + ": HTTP 404";
   CaptureLog log;
   log.Warning(message);
   const std::string& line = log.Lines().at(0).message;

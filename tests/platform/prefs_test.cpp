@@ -210,7 +210,7 @@ TEST(Preferences, aShallowValueOfAnotherKindIsNamedByItsKindNotWrittenOut) {
   FilePreferenceStore store(dir / "prefs.json", log);
   EXPECT_EQ(store.GetInt("Level", 1), 4);
   ASSERT_EQ(log.Lines().size(), 2u);
-  EXPECT_NE(log.Lines()[0].message.find("\"Big\"" ), std::string::npos);
+  EXPECT_NE(log.Lines()[0].message.find("\"Big\""), std::string::npos);
   EXPECT_NE(log.Lines()[0].message.find("holds an array,"), std::string::npos) << log.Lines()[0].message;
   EXPECT_NE(log.Lines()[1].message.find("holds an object,"), std::string::npos) << log.Lines()[1].message;
   EXPECT_LT(log.Lines()[0].message.size(), 300u);

@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "core/services/files.h"
-#include "platform/posix/paths.h"
 #include "core/services/resources.h"
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/disk_file_system.h"
-#include "support/sim/sim_host.h"
+#include "platform/posix/paths.h"
 #include "platform/posix/regular_file.h"
+#include "support/sim/sim_host.h"
 #include "temp_dir.h"
 
 namespace trivium {
@@ -22,9 +22,17 @@ using testing::TempDir;
 
 TEST(Resources, onlyRelativePathsWithoutParentStepsAreConfined) {
   const std::pair<const char*, bool> cases[] = {
-      {"banks/science", true}, {"Images/flag_fr", true}, {"./banks/science", true}, {"a..b/c", true},
-      {"", false}, {"../secret", false}, {"banks/../../secret", false}, {"banks/..", false},
-      {"/etc/passwd", false}, {"//etc/passwd", false}, {"banks\\..\\secret", false},
+      {"banks/science", true},
+      {"Images/flag_fr", true},
+      {"./banks/science", true},
+      {"a..b/c", true},
+      {"", false},
+      {"../secret", false},
+      {"banks/../../secret", false},
+      {"banks/..", false},
+      {"/etc/passwd", false},
+      {"//etc/passwd", false},
+      {"banks\\..\\secret", false},
   };
   for (const auto& [path, confined] : cases) EXPECT_EQ(IsConfinedResourcePath(path), confined) << path;
   EXPECT_FALSE(IsConfinedResourcePath(std::string("banks/a\0/../../x", 16)));
@@ -124,11 +132,12 @@ TEST(DataPaths, anUnsetEmptyOrRelativeXdgVariableMeansItsDefaultUnderHome) {
     const char* what;
     std::optional<std::string> data;
     std::optional<std::string> cache;
-    std::string prefs;     // expected, with HOME=/home/player
+    std::string prefs;  // expected, with HOME=/home/player
     std::string cacheDir;
   };
   const Case cases[] = {
-      {"unset", std::nullopt, std::nullopt, "/home/player/.local/share/trivium/prefs.json", "/home/player/.cache/trivium"},
+      {"unset", std::nullopt, std::nullopt, "/home/player/.local/share/trivium/prefs.json",
+       "/home/player/.cache/trivium"},
       {"empty", "", "", "/home/player/.local/share/trivium/prefs.json", "/home/player/.cache/trivium"},
       {"relative", "data", "./cache", "/home/player/.local/share/trivium/prefs.json", "/home/player/.cache/trivium"},
       {"absolute", "/srv/data", "/var/cache/me", "/srv/data/trivium/prefs.json", "/var/cache/me/trivium"},
@@ -195,9 +204,12 @@ TEST(Files, onlyARegularFileUpToItsCapIsRead) {
     const char* name;
     const char* error;  // empty: read whole
   } cases[] = {
-      {"ten", ""},           {"link-to-ten", ""},
-      {"fifo", "not a regular file"}, {"zero", "not a regular file"},
-      {"directory", "not a regular file"}, {"eleven", "larger than 10 bytes"},
+      {"ten", ""},
+      {"link-to-ten", ""},
+      {"fifo", "not a regular file"},
+      {"zero", "not a regular file"},
+      {"directory", "not a regular file"},
+      {"eleven", "larger than 10 bytes"},
       {"missing", "No such file"},
   };
   for (const auto& c : cases) {
@@ -218,7 +230,8 @@ TEST(Files, onlyARegularFileUpToItsCapIsRead) {
   for (const char* name : {"fifo", "zero", "ten"}) {
     auto read = files.ReadAllBytes((dir / name).string());
     ASSERT_FALSE(read.Ok()) << name;
-    EXPECT_NE(read.ErrorText().find("cannot read " + (dir / name).string() + ": "), std::string::npos) << read.ErrorText();
+    EXPECT_NE(read.ErrorText().find("cannot read " + (dir / name).string() + ": "), std::string::npos)
+        << read.ErrorText();
   }
   std::filesystem::resize_file(dir / "ten", kMaxCacheFileBytes);
   EXPECT_EQ(files.ReadAllBytes((dir / "ten").string()).Value().size(), kMaxCacheFileBytes);

@@ -34,7 +34,8 @@ class ProbeController final : public Component {
     v.PictureList("Avatars", Avatars);
     v.SoundRef("Ding", Ding);
     v.View("Screen", Screen, ViewNeed::Required);
-    v.View("Title", Title, ViewNeed::Optional, [](const Element& e) { return e.Get<Label>() != nullptr; }, "label");
+    v.View(
+        "Title", Title, ViewNeed::Optional, [](const Element& e) { return e.Get<Label>() != nullptr; }, "label");
     v.View("ErrorPanel", ErrorPanel, ViewNeed::Optional);
     v.Int("Score", Score, FieldRole::State);
   }

@@ -31,7 +31,8 @@ void ExpectSubset(const json& actual, const json& expected, const std::string& w
   } else if (expected.is_array()) {
     ASSERT_TRUE(actual.is_array()) << where << ": " << actual;
     ASSERT_EQ(actual.size(), expected.size()) << where << ": " << actual;
-    for (std::size_t i = 0; i < expected.size(); ++i) ExpectSubset(actual[i], expected[i], where + "[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      ExpectSubset(actual[i], expected[i], where + "[" + std::to_string(i) + "]");
   } else if (expected.is_number()) {
     ASSERT_TRUE(actual.is_number()) << where << ": " << actual;
     EXPECT_NEAR(actual.get<double>(), expected.get<double>(), 1e-4) << where;
@@ -144,9 +145,15 @@ TEST_F(SceneFileRoundTrip, engineComponentsDumpWhatTheFileSaid) {
                                {"fill", 0.25},
                                {"rect", {{"x", 48}, {"y", 100}, {"w", 984}, {"h", 500}}}});
   ExpectSubset(dump("Flag"), {{"picture", "Images/flag_fr"}});
-  ExpectSubset(dump("Caption"), {{"text", "Über 9000"}, {"active", false}, {"shown", false}, {"color", {248 / 255.0, 250 / 255.0, 252 / 255.0, 1}}});
-  ExpectSubset(dump("Go"), {{"onClick", {"Answers(2)", "StartGame"}}, {"interactable", false}, {"color", {1, 1, 1, 1}},
-                            {"Label.color", {31 / 255.0, 41 / 255.0, 55 / 255.0, 1}}, {"text", "Go"}});
+  ExpectSubset(dump("Caption"), {{"text", "Über 9000"},
+                                 {"active", false},
+                                 {"shown", false},
+                                 {"color", {248 / 255.0, 250 / 255.0, 252 / 255.0, 1}}});
+  ExpectSubset(dump("Go"), {{"onClick", {"Answers(2)", "StartGame"}},
+                            {"interactable", false},
+                            {"color", {1, 1, 1, 1}},
+                            {"Label.color", {31 / 255.0, 41 / 255.0, 55 / 255.0, 1}},
+                            {"text", "Go"}});
   ExpectSubset(dump("Volume"), {{"value", 4}, {"min", 0}, {"max", 10}});
   ExpectSubset(dump("Spinner"), {{"playing", true}});
   ExpectSubset(dump("NameField"), {{"text", "Ada"}, {"onEndEdit", {"StartGame"}}});
@@ -185,7 +192,7 @@ TEST_F(SceneFileRoundTrip, layoutRectanglesPlaceElementsOnTheScreen) {
       {"Box", {{"x", 100}, {"y", 200}, {"w", 300}, {"h", 400}}},
       {"TopBar", {{"x", 0}, {"y", 0}, {"w", 1080}, {"h", 240}}},
       {"Centred", {{"x", 440}, {"y", 860}, {"w", 200}, {"h", 100}}},  // y up: 50 px above the centre
-      {"Half", {{"x", 0}, {"y", 0}, {"w", 200}, {"h", 200}}},          // scaled about its top-left pivot
+      {"Half", {{"x", 0}, {"y", 0}, {"w", 200}, {"h", 200}}},         // scaled about its top-left pivot
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

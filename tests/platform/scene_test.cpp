@@ -121,8 +121,8 @@ TEST(SceneLifecycle, destroyingASubtreeDisablesAndDestroysItNowAndFreesItAtTheEn
   ComponentRef<LifecycleProbe> ref(&probe);
   std::weak_ptr<bool> token = probe.AliveToken();
   scene.Destroy(panel);
-  EXPECT_EQ(t.Take(), (Journal{"OnDisable Panel", "OnDisable Inner", "OnDestroy Panel", "OnDestroy Inner",
-                               "OnDestroy Asleep"}));
+  EXPECT_EQ(t.Take(),
+            (Journal{"OnDisable Panel", "OnDisable Inner", "OnDestroy Panel", "OnDestroy Inner", "OnDestroy Asleep"}));
   EXPECT_FALSE(ref);
   EXPECT_TRUE(probe.Destroyed());
   EXPECT_EQ(scene.Find("Panel"), nullptr);
@@ -159,15 +159,26 @@ TEST(SceneLayout, rectanglesFollowAnchorsPivotPositionSizeAndScales) {
   };
   const Case cases[] = {
       {"stretched over the screen", {}, {1, 1, 1}, {0, 0, 1080, 1920}},
-      {"centred, fixed size", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, {1, 1, 1}, {440, 910, 200, 100}},
-      {"moved up (y up)", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 100}, {200, 100}}, {1, 1, 1}, {450, 810, 200, 100}},
+      {"centred, fixed size",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}},
+       {1, 1, 1},
+       {440, 910, 200, 100}},
+      {"moved up (y up)",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 100}, {200, 100}},
+       {1, 1, 1},
+       {450, 810, 200, 100}},
       {"a box from the top-left", {{0, 1}, {0, 1}, {0, 1}, {40, -60}, {300, 200}}, {1, 1, 1}, {40, 60, 300, 200}},
       {"a top bar", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 240}}, {1, 1, 1}, {0, 0, 1080, 240}},
       {"stretched with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80}}, {1, 1, 1}, {40, 40, 1000, 1840}},
       {"bottom-right corner pivot", {{1, 0}, {1, 0}, {1, 0}, {-20, 20}, {100, 50}}, {1, 1, 1}, {960, 1850, 100, 50}},
-      {"scaled about a centre pivot", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, {0.5f, 2, 1},
+      {"scaled about a centre pivot",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}},
+       {0.5f, 2, 1},
        {490, 860, 100, 200}},
-      {"scaled about a top-left pivot", {{0, 1}, {0, 1}, {0, 1}, {40, -60}, {300, 200}}, {0.5f, 0.5f, 1}, {40, 60, 150, 100}},
+      {"scaled about a top-left pivot",
+       {{0, 1}, {0, 1}, {0, 1}, {40, -60}, {300, 200}},
+       {0.5f, 0.5f, 1},
+       {40, 60, 150, 100}},
       {"at zero scale", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, {0, 0, 1}, {540, 960, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -233,7 +244,8 @@ struct Wired : Tree {
   Tree& t() { return *this; }
   Button& AddButton(const std::string& name, std::vector<ButtonBinding> bindings, Element* parent = nullptr) {
     Element& e = (parent ? *parent : scene->Root()).AddChild(name);
-    e.layout = RectLayout{{0, 1}, {0, 1}, {0, 1}, {0, -static_cast<float>(100 * scene->Root().ChildCount())}, {100, 50}};
+    e.layout =
+        RectLayout{{0, 1}, {0, 1}, {0, 1}, {0, -static_cast<float>(100 * scene->Root().ChildCount())}, {100, 50}};
     e.Add<Picture>();
     Button& b = e.Add<Button>();
     b.onClick = std::move(bindings);

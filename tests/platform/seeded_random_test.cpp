@@ -15,14 +15,15 @@ TEST(SeededRandom, DrawsWhatLibstdcxxDistributionDrawsForTheSameSeed) {
   struct Case {
     int lo, hi;
   };
-  for (const Case c : {Case{0, 1}, Case{0, 2}, Case{0, 4}, Case{1, 8}, Case{-5, 5}, Case{0, 100}, Case{3, 70000},
-                       Case{0, 1 << 30}}) {
+  for (const Case c :
+       {Case{0, 1}, Case{0, 2}, Case{0, 4}, Case{1, 8}, Case{-5, 5}, Case{0, 100}, Case{3, 70000}, Case{0, 1 << 30}}) {
     for (std::uint64_t seed : {0ull, 5ull, 20240601ull}) {
       std::mt19937_64 engine(seed);
       std::uniform_int_distribution<int> reference(c.lo, c.hi - 1);
       SeededRandom random(seed);
       for (int i = 0; i < 2000; ++i) {
-        ASSERT_EQ(random.Range(c.lo, c.hi), reference(engine)) << "[" << c.lo << ", " << c.hi << ") seed " << seed << " draw " << i;
+        ASSERT_EQ(random.Range(c.lo, c.hi), reference(engine))
+            << "[" << c.lo << ", " << c.hi << ") seed " << seed << " draw " << i;
       }
     }
   }

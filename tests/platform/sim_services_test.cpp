@@ -1,8 +1,8 @@
 // The simulation host's stand-ins behave like the real services where tests rely on it:
 // PNG files that real readers accept, a renderer that shows colours and fades, scripted
 // downloads on the unscaled clock, queued random draws, sound players.
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include "support/sim/sim_host.h"
 #include "temp_dir.h"
@@ -40,7 +40,8 @@ Png ReadStoredPng(const std::vector<std::uint8_t>& file) {
   std::vector<std::string> types;
   for (std::size_t at = 8; at + 12 <= file.size();) {
     const std::uint32_t length = BE32(file, at);
-    const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4), file.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    const std::string type(file.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           file.begin() + static_cast<std::ptrdiff_t>(at + 8));
     EXPECT_EQ(Crc32(&file[at + 4], length + 4), BE32(file, at + 8 + length)) << type;
     types.push_back(type);
     if (type == "IHDR") {
@@ -49,7 +50,9 @@ Png ReadStoredPng(const std::vector<std::uint8_t>& file) {
       EXPECT_EQ(file[at + 16], 8);  // bit depth
       EXPECT_EQ(file[at + 17], 6);  // RGBA
     }
-    if (type == "IDAT") z.insert(z.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 8), file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+    if (type == "IDAT")
+      z.insert(z.end(), file.begin() + static_cast<std::ptrdiff_t>(at + 8),
+               file.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
     at += 12 + length;
   }
   EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
@@ -64,7 +67,8 @@ Png ReadStoredPng(const std::vector<std::uint8_t>& file) {
     const std::size_t len = z[at + 1] | (z[at + 2] << 8);
     const std::size_t nlen = z[at + 3] | (z[at + 4] << 8);
     EXPECT_EQ(len ^ 0xFFFF, nlen);
-    png.raw.insert(png.raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5), z.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
+    png.raw.insert(png.raw.end(), z.begin() + static_cast<std::ptrdiff_t>(at + 5),
+                   z.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
     at += 5 + len;
     ++png.storedBlocks;
   }
@@ -93,8 +97,8 @@ TEST(SimImageCodec, encodedPngsAreValidFilesThatHoldTheBitmapsPixels) {
   ASSERT_EQ(png.raw.size(), 100u * 801);
   for (int y = 0; y < 100; ++y) {
     EXPECT_EQ(png.raw[static_cast<std::size_t>(y) * 801], 0) << "filter of row " << y;
-    EXPECT_TRUE(std::equal(bitmap.rgba.begin() + y * 800, bitmap.rgba.begin() + (y + 1) * 800,
-                           png.raw.begin() + y * 801 + 1))
+    EXPECT_TRUE(
+        std::equal(bitmap.rgba.begin() + y * 800, bitmap.rgba.begin() + (y + 1) * 800, png.raw.begin() + y * 801 + 1))
         << "row " << y;
   }
 
@@ -127,7 +131,11 @@ TEST(SimImageCodec, decodingFailsOnAnythingButAPngHeaderItCanRead) {
       {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}},
       {"a cut-off header", std::vector<std::uint8_t>(good.begin(), good.begin() + 20)},
       {"a damaged header", patched(19, 5, false)},
-      {"zero wide", [&] { auto b = patched(19, 0, true); return b; }()},
+      {"zero wide",
+       [&] {
+         auto b = patched(19, 0, true);
+         return b;
+       }()},
       {"wider than the cap", patched(17, 0x30, true)},  // 0x00300004 pixels
   };
   for (const auto& [what, bytes] : cases) EXPECT_FALSE(codec.Decode(bytes).Ok()) << what;
@@ -166,7 +174,8 @@ struct Painted {
 };
 
 std::array<int, 4> Pixel(const Bitmap& b, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width) + static_cast<std::size_t>(x)) * 4;
   return {b.rgba[i], b.rgba[i + 1], b.rgba[i + 2], b.rgba[i + 3]};
 }
 

@@ -32,10 +32,10 @@ TEST(StaleTemporaryFiles, thoseOfProcessesThatAreGoneAreRemovedAndNothingElse) {
     std::string name;
     bool removed;
   } files[] = {
-      {"prefs.json.tmp-" + dead, true},          // the store's save, killed before its rename
+      {"prefs.json.tmp-" + dead, true},            // the store's save, killed before its rename
       {"aHR0cHM6Ly9leGFtcGxl.tmp-" + dead, true},  // a cached picture
-      {"prefs.json.tmp-" + own, false},          // this process's own save in flight
-      {"prefs.json.tmp-1", false},               // a process that runs
+      {"prefs.json.tmp-" + own, false},            // this process's own save in flight
+      {"prefs.json.tmp-1", false},                 // a process that runs
       {"prefs.json", false},
       {"notes.tmp-", false},
       {"notes.tmp-12ab", false},

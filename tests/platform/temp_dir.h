@@ -12,7 +12,8 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "trivium-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::temp_directory_path() / "trivium-test";
+    path_ = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern)
+                                      : std::filesystem::temp_directory_path() / "trivium-test";
   }
   ~TempDir() {
     std::error_code ec;

@@ -26,7 +26,8 @@ inline std::string ReadWholeFile(const std::string& path) {
 
 // The .xml files in a folder (and, when asked, its subfolders), in a stable order.
 enum class Subfolders { Skip, Include };
-inline std::vector<std::string> XmlFilesIn(const std::filesystem::path& folder, Subfolders subfolders = Subfolders::Skip) {
+inline std::vector<std::string> XmlFilesIn(const std::filesystem::path& folder,
+                                           Subfolders subfolders = Subfolders::Skip) {
   std::vector<std::string> files;
   const auto take = [&](const std::filesystem::directory_entry& entry) {
     if (entry.path().extension() == ".xml") files.push_back(entry.path().string());

@@ -2,8 +2,8 @@
 // pugixml on its own accepts although they are not well-formed XML.
 #include <gtest/gtest.h>
 
-#include "questions/bank_reader.h"
 #include "questions/bank_fixtures.h"
+#include "questions/bank_reader.h"
 
 namespace trivium {
 namespace {
@@ -143,8 +143,10 @@ TEST(BankReaderFailures, AcceptsTheLegalFormsNextToEachRefusedOne) {
       "<QuestionDatabase xmlns=''><a xmlns='urn:x'><b xmlns=''/></a></QuestionDatabase>",
       "<QuestionDatabase\n\t>\r\n<\xC3\xA9l\xC3\xA8ve\xC2\xB7x\xCC\x81 \xE6\x97\xA5='1'/></QuestionDatabase\n>",
       "\xEF\xBB\xBF<QuestionDatabase/>",
-      "<QuestionDatabase><Questions><Answers><Choices correct='true' correct2='x'>a</Choices></Answers></Questions></QuestionDatabase>",
-      "<QuestionDatabase><Other correct='True'/><Questions><x:Answers xmlns:x='urn:x'><x:Choices correct='True'/></x:Answers></Questions></QuestionDatabase>",
+      "<QuestionDatabase><Questions><Answers><Choices correct='true' "
+      "correct2='x'>a</Choices></Answers></Questions></QuestionDatabase>",
+      "<QuestionDatabase><Other correct='True'/><Questions><x:Answers xmlns:x='urn:x'><x:Choices "
+      "correct='True'/></x:Answers></Questions></QuestionDatabase>",
   };
   for (const char* text : cases) {
     BankRead read = ReadQuestionBank(std::string_view(text));

@@ -27,8 +27,8 @@ void ExpectAgreement(const std::string& bytes, const std::string& what) {
   if (ours && !reference.bank) {
     ADD_FAILURE() << what << ": the reader accepts it, expat refuses it at " << reference.error;
   } else if (!ours && reference.bank) {
-    ADD_FAILURE() << what << ": expat accepts it, the reader refuses it at " << ours.error.line << ":" << ours.error.column
-                  << ": " << ours.error.reason;
+    ADD_FAILURE() << what << ": expat accepts it, the reader refuses it at " << ours.error.line << ":"
+                  << ours.error.column << ": " << ours.error.reason;
   } else if (ours) {
     EXPECT_EQ(ours.bank->container, *reference.bank) << what;
   }
@@ -93,20 +93,26 @@ TEST(BankReaderAgainstExpat, AgreesWhereABankIsStricterThanExpatAlone) {
       {"<QuestionDatabase xmlns=\"\"/>", true},
       {"<QuestionDatabase xmlns=\"u\"/>", false},
       {"<b:QuestionDatabase xmlns:b=\"u\"/>", false},
-      {"<QuestionDatabase><Questions><Answers><Choices correct=\"True\"/></Answers></Questions></QuestionDatabase>", false},
-      {"<QuestionDatabase><Questions><Answers><Choices p:correct=\"True\" xmlns:p=\"u\"/></Answers></Questions></QuestionDatabase>", true},
+      {"<QuestionDatabase><Questions><Answers><Choices correct=\"True\"/></Answers></Questions></QuestionDatabase>",
+       false},
+      {"<QuestionDatabase><Questions><Answers><Choices p:correct=\"True\" "
+       "xmlns:p=\"u\"/></Answers></Questions></QuestionDatabase>",
+       true},
       {"<QuestionDatabase><Other><Answers><Choices correct=\"yes\"/></Answers></Other></QuestionDatabase>", true},
       // Names that the fifth edition of XML allows and the fourth did not, beside text that
       // holds the same characters.
       {"<QuestionDatabase><x\xE4\x81\xAD>\xE4\x81\xAD</x\xE4\x81\xAD></QuestionDatabase>", true},
       {"<QuestionDatabase><\xF0\x90\x80\x80/></QuestionDatabase>", true},
       {"<QuestionDatabase><\xEF\xBB\xBF/></QuestionDatabase>", true},
-      {"<QuestionDatabase><\xD9\xA0" "a/></QuestionDatabase>", true},
+      {"<QuestionDatabase><\xD9\xA0"
+       "a/></QuestionDatabase>",
+       true},
       {"<QuestionDatabase><a\xE2\x80\xBF/>\xE2\x80\xBF</QuestionDatabase>", true},
       {"<QuestionDatabase><\xE2\x80\xBF/></QuestionDatabase>", false},
       {"<QuestionDatabase><x\xE4\x81\xAD></x\xE4\x81\xAE></QuestionDatabase>", false},
       {"<QuestionDatabase xmlns:\xF0\x90\x80\x80=\"u\"><Questions><Question>q\xF0\x90\x80\x80</Question>"
-       "<\xF0\x90\x80\x80:Answers/></Questions></QuestionDatabase>", true},
+       "<\xF0\x90\x80\x80:Answers/></Questions></QuestionDatabase>",
+       true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(static_cast<bool>(ReadQuestionBank(std::string_view(c.text))), c.bank) << c.text.substr(0, 120);
@@ -116,8 +122,11 @@ TEST(BankReaderAgainstExpat, AgreesWhereABankIsStricterThanExpatAlone) {
 
 TEST(BankReaderAgainstExpat, AgreesOnTextsAroundMarkupAndReferences) {
   const std::string texts[] = {
-      "a<b/>c",  "a<!-- c -->b", "<![CDATA[<&>]]>", "x&#x1F600;y", "a\r\nb\rc", "&lt;&gt;&amp;&apos;&quot;",
-      "a<?pi x?>b", "<Question>inner</Question>", "  \t ",
+      "a<b/>c",          "a<!-- c -->b",
+      "<![CDATA[<&>]]>", "x&#x1F600;y",
+      "a\r\nb\rc",       "&lt;&gt;&amp;&apos;&quot;",
+      "a<?pi x?>b",      "<Question>inner</Question>",
+      "  \t ",
   };
   for (const std::string& text : texts) ExpectAgreement(Bank(text), text);
 }

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <pugixml.hpp>
 
 #include "questions/bank_fixtures.h"
@@ -42,14 +42,43 @@ TEST(BankReaderAgainstPugixml, PugixmlAloneAcceptsEveryGapFixtureThatTheReaderRe
   // tests check that the reader refuses them all. Documents that pugixml refuses as well
   // (wrong encodings, mostly) are left out.
   const char* gaps[] = {
-      "amp_unescaped", "amp_without_semicolon", "attribute_twice", "attribute_twice_by_namespace",
-      "cdata_end_in_text", "cdata_outside_root", "charref_not_a_number", "charref_nul",
-      "charref_out_of_range", "charref_surrogate", "comment_double_dash", "comment_three_dashes", "control_character",
-      "declaration_after_comment", "declaration_bad_version", "declaration_in_content", "declaration_not_first",
-      "doctype_internal_subset", "entity_undeclared", "invalid_utf8_latin1", "invalid_utf8_overlong",
-      "invalid_utf8_surrogate", "invalid_utf8_truncated", "lt_in_attribute", "name_bad_character", "noncharacter_fffe",
-      "nul_after_root", "pi_reserved_target", "prefix_bound_to_nothing", "prefix_undeclared", "qname_two_colons",
-      "text_after_root", "text_before_root", "two_roots", "utf16_odd_length", "utf16_unpaired_surrogate", "utf32",
+      "amp_unescaped",
+      "amp_without_semicolon",
+      "attribute_twice",
+      "attribute_twice_by_namespace",
+      "cdata_end_in_text",
+      "cdata_outside_root",
+      "charref_not_a_number",
+      "charref_nul",
+      "charref_out_of_range",
+      "charref_surrogate",
+      "comment_double_dash",
+      "comment_three_dashes",
+      "control_character",
+      "declaration_after_comment",
+      "declaration_bad_version",
+      "declaration_in_content",
+      "declaration_not_first",
+      "doctype_internal_subset",
+      "entity_undeclared",
+      "invalid_utf8_latin1",
+      "invalid_utf8_overlong",
+      "invalid_utf8_surrogate",
+      "invalid_utf8_truncated",
+      "lt_in_attribute",
+      "name_bad_character",
+      "noncharacter_fffe",
+      "nul_after_root",
+      "pi_reserved_target",
+      "prefix_bound_to_nothing",
+      "prefix_undeclared",
+      "qname_two_colons",
+      "text_after_root",
+      "text_before_root",
+      "two_roots",
+      "utf16_odd_length",
+      "utf16_unpaired_surrogate",
+      "utf32",
   };
   for (const char* gap : gaps) {
     const std::string bytes = ReadQuestionFixture(std::string("malformed/") + gap + ".xml");

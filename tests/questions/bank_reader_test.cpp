@@ -63,7 +63,7 @@ TEST(BankReader, DecodesReferencesAndCdataAndKeepsWhitespaceOnlyTexts) {
   ASSERT_EQ(bank.Quizes.size(), 3u);
   const std::vector<Answers> expected = {
       Choice("Fish & chips <3 \xC3\xA9\xF0\x9F\x98\x80 \"q\" 'a'", true),  // "&#116;rue" is "true"
-      Choice("<b>&amp;</b>"),                                            // CDATA is taken literally
+      Choice("<b>&amp;</b>"),                                              // CDATA is taken literally
       Choice("   "),
   };
   EXPECT_EQ(bank.Quizes[2].Answer, expected);
@@ -90,7 +90,9 @@ TEST(BankReader, SkipsUnknownAndNamespacedElementsAndAttributes) {
 TEST(BankReader, ReadsUtf8WithOrWithoutAMarkAndUtf16EitherWayAlike) {
   const VelmoraContainer plain = MustRead("good/utf8_no_declaration.xml");
   ASSERT_EQ(plain.Quizes.size(), 1u);
-  EXPECT_EQ(plain.Quizes[0].Question, "O\xC3\xB9 est Qu\xC3\xA9" "bec ? \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80");
+  EXPECT_EQ(plain.Quizes[0].Question,
+            "O\xC3\xB9 est Qu\xC3\xA9"
+            "bec ? \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80");
   for (const char* fixture : {"good/utf8_bom.xml", "good/utf16le.xml", "good/utf16be.xml"}) {
     EXPECT_EQ(MustRead(fixture), plain) << fixture;
   }
@@ -130,7 +132,8 @@ TEST(BankReader, AByteOrderMarkDecidesAndADeclarationThatDisagreesIsNotedNotRefu
     std::string bytes;
     const char* note;  // empty: the declaration agrees
   } cases[] = {
-      {"UTF-8 mark, ISO-8859-1", "\xEF\xBB\xBF" + declared("ISO-8859-1"), "names encoding ISO-8859-1, but the byte-order mark says UTF-8"},
+      {"UTF-8 mark, ISO-8859-1", "\xEF\xBB\xBF" + declared("ISO-8859-1"),
+       "names encoding ISO-8859-1, but the byte-order mark says UTF-8"},
       {"UTF-8 mark, windows-1252", "\xEF\xBB\xBF" + declared("windows-1252"), "names encoding windows-1252"},
       {"UTF-8 mark, utf8", "\xEF\xBB\xBF" + declared("utf8"), "names encoding utf8"},
       {"UTF-8 mark, utf-8", "\xEF\xBB\xBF" + declared("utf-8"), ""},
@@ -153,7 +156,8 @@ TEST(BankReader, AByteOrderMarkDecidesAndADeclarationThatDisagreesIsNotedNotRefu
       EXPECT_NE(read.bank->notes[0].message.find(c.note), std::string::npos) << read.bank->notes[0].message;
     }
   }
-  EXPECT_EQ(MustRead("good/bom_utf8_declares_utf16.xml").Quizes.size(), MustRead("good/bom_utf16_declares_utf8.xml").Quizes.size());
+  EXPECT_EQ(MustRead("good/bom_utf8_declares_utf16.xml").Quizes.size(),
+            MustRead("good/bom_utf16_declares_utf8.xml").Quizes.size());
 }
 
 TEST(BankReader, GivesTheLineOfEachQuestionAndNotesRepeatedElements) {
@@ -197,7 +201,8 @@ TEST(BankReader, CountsLinesThroughEveryKindOfMarkupAsXmlDoes) {
 }
 
 TEST(BankReader, CountsColumnsInCharactersNotBytes) {
-  BankRead read = ReadQuestionBank(std::string_view("<QuestionDatabase>\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80 & </QuestionDatabase>"));
+  BankRead read = ReadQuestionBank(
+      std::string_view("<QuestionDatabase>\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80 & </QuestionDatabase>"));
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error.line, 1u);
   EXPECT_EQ(read.error.column, 23u);

@@ -31,7 +31,8 @@ inline NameClass FifthEdition(std::uint32_t cp) {
       in(0x3001, 0xD7FF) || in(0xF900, 0xFDCF) || in(0xFDF0, 0xFFFD) || in(0x10000, 0xEFFFF)) {
     return NameClass::Start;
   }
-  if (cp == '-' || cp == '.' || in('0', '9') || cp == 0xB7 || in(0x300, 0x36F) || in(0x203F, 0x2040)) return NameClass::Part;
+  if (cp == '-' || cp == '.' || in('0', '9') || cp == 0xB7 || in(0x300, 0x36F) || in(0x203F, 0x2040))
+    return NameClass::Part;
   return NameClass::None;
 }
 
@@ -109,9 +110,10 @@ inline std::optional<std::uint32_t> StandIn(NameClass kind, const std::set<std::
     std::uint32_t first, last;
   };
   static const Range starts[] = {{0x4E00, 0x9FA5}};  // CJK ideographs
-  static const Range parts[] = {{0x0660, 0x0669}, {0x06F0, 0x06F9}, {0x0966, 0x096F}, {0x09E6, 0x09EF}, {0x0A66, 0x0A6F},
-                                {0x0AE6, 0x0AEF}, {0x0B66, 0x0B6F}, {0x0C66, 0x0C6F}, {0x0CE6, 0x0CEF}, {0x0D66, 0x0D6F},
-                                {0x0E50, 0x0E59}, {0x0ED0, 0x0ED9}, {0x0F20, 0x0F29}};  // decimal digits
+  static const Range parts[] = {{0x0660, 0x0669}, {0x06F0, 0x06F9}, {0x0966, 0x096F}, {0x09E6, 0x09EF},
+                                {0x0A66, 0x0A6F}, {0x0AE6, 0x0AEF}, {0x0B66, 0x0B6F}, {0x0C66, 0x0C6F},
+                                {0x0CE6, 0x0CEF}, {0x0D66, 0x0D6F}, {0x0E50, 0x0E59}, {0x0ED0, 0x0ED9},
+                                {0x0F20, 0x0F29}};   // decimal digits
   static const Range others[] = {{0x2200, 0x22FF}};  // mathematical operators
   const auto search = [&](const auto& ranges) -> std::optional<std::uint32_t> {
     for (const Range& range : ranges) {

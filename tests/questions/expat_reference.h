@@ -71,8 +71,8 @@ inline void XMLCALL Declaration(void* data, const XML_Char* version, const XML_C
   Walk& walk = *static_cast<Walk*>(data);
   if (version) {
     const std::string_view v = version;
-    const bool oneDot = v.size() > 2 && v.substr(0, 2) == "1." &&
-                        v.find_first_not_of("0123456789", 2) == std::string_view::npos;
+    const bool oneDot =
+        v.size() > 2 && v.substr(0, 2) == "1." && v.find_first_not_of("0123456789", 2) == std::string_view::npos;
     if (!oneDot) return walk.Refuse("unsupported XML version");
   }
 }
@@ -129,7 +129,8 @@ inline void XMLCALL End(void* data, const XML_Char*) {
   walk.open.pop_back();
   if (closed.role == Role::QuestionText) walk.bank.Quizes.back().Question = std::move(closed.text);
   if (closed.role == Role::ImageText) walk.bank.Quizes.back().Image = std::move(closed.text);
-  if (closed.role == Role::Choice && !closed.text.empty()) walk.bank.Quizes.back().Answer.back().Choices = std::move(closed.text);
+  if (closed.role == Role::Choice && !closed.text.empty())
+    walk.bank.Quizes.back().Answer.back().Choices = std::move(closed.text);
 }
 
 inline void XMLCALL Characters(void* data, const XML_Char* text, int length) {

@@ -23,19 +23,14 @@ TEST_P(WebLinks, OnlyHttpAndHttpsWithAHostAreFetched) {
   EXPECT_EQ(IsWebLink(GetParam().link), GetParam().web) << GetParam().link;
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, WebLinks,
-                         ::testing::Values(LinkCase{"http://127.0.0.1:8642/banks/online/flags.xml", true},
-                                           LinkCase{"https://example.org/a.png", true},
-                                           LinkCase{"HTTPS://EXAMPLE.ORG/A.PNG", true},
-                                           LinkCase{"file:///etc/passwd", false},
-                                           LinkCase{"FILE:///etc/passwd", false},
-                                           LinkCase{"http:///etc/passwd", false},
-                                           LinkCase{"ftp://example.org/a.png", false},
-                                           LinkCase{"data:image/png;base64,AAAA", false},
-                                           LinkCase{" http://example.org/a.png", false},
-                                           LinkCase{"flags/japan", false},
-                                           LinkCase{"http://", false},
-                                           LinkCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Links, WebLinks,
+    ::testing::Values(LinkCase{"http://127.0.0.1:8642/banks/online/flags.xml", true},
+                      LinkCase{"https://example.org/a.png", true}, LinkCase{"HTTPS://EXAMPLE.ORG/A.PNG", true},
+                      LinkCase{"file:///etc/passwd", false}, LinkCase{"FILE:///etc/passwd", false},
+                      LinkCase{"http:///etc/passwd", false}, LinkCase{"ftp://example.org/a.png", false},
+                      LinkCase{"data:image/png;base64,AAAA", false}, LinkCase{" http://example.org/a.png", false},
+                      LinkCase{"flags/japan", false}, LinkCase{"http://", false}, LinkCase{"", false}));
 
 TEST(LinksInTheLog, KeepNoPassword) {
   EXPECT_EQ(LinkForLog("https://ada:secret@example.org/banks/a.xml"), "https://***@example.org/banks/a.xml");

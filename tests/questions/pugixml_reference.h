@@ -33,7 +33,8 @@ inline std::string TextOf(const pugi::xml_node& element) {
 inline std::optional<VelmoraContainer> ReadWithPugixml(std::string_view bytes) {
   // A byte-order mark decides the encoding; without one the text is UTF-8, whatever the
   // declaration names (pugixml would otherwise follow it).
-  const bool marked = bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" || bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  const bool marked =
+      bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF" || bytes.substr(0, 3) == "\xEF\xBB\xBF";
   pugi::xml_document document;
   const auto parsed = document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata,
                                            marked ? pugi::encoding_auto : pugi::encoding_utf8);

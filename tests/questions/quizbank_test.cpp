@@ -45,8 +45,8 @@ class Quizbank : public ::testing::Test {
   ToolRun Quiz(const std::string& arguments) {
     const std::string binary = std::string(TRIVIUM_BINARY_DIR) + "/tools/quizbank";
     if (!fs::exists(binary)) ADD_FAILURE() << "quizbank is not built at " << binary;
-    const std::string command = "cd '" + QuestionFixturePath("quizbank") + "' && '" + binary + "' " + arguments + " >'" +
-                                (work_ / "out").string() + "' 2>'" + (work_ / "err").string() + "'";
+    const std::string command = "cd '" + QuestionFixturePath("quizbank") + "' && '" + binary + "' " + arguments +
+                                " >'" + (work_ / "out").string() + "' 2>'" + (work_ / "err").string() + "'";
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -86,7 +86,9 @@ TEST_F(Quizbank, DumpOfSomethingThatIsNoBankPrintsTheReadersErrorAndFails) {
   const ToolRun run = Quiz("dump ../not_bank/correct_capitalised.xml");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "../not_bank/correct_capitalised.xml:6:25: error: \"correct\" is \"True\"; it must be true, false, 1 or 0\n");
+  EXPECT_EQ(
+      run.err,
+      "../not_bank/correct_capitalised.xml:6:25: error: \"correct\" is \"True\"; it must be true, false, 1 or 0\n");
 }
 
 TEST_F(Quizbank, CheckReportsEveryProblemAnAuthorShouldFixAtItsLine) {
@@ -101,12 +103,16 @@ TEST_F(Quizbank, CheckReportsEveryProblemAnAuthorShouldFixAtItsLine) {
       "problems.xml:46: error: no picture \"animals/lion\"",
       ("problems.xml:54: error: no picture \"animals/cat.png\" (for the question \"Picture with extension\") under "
        "assets/Images/; give the name without its extension\n"),
-      "problems.xml:62: error: the picture link \"ftp://example.com/a.png\" of the question \"FTP link\" is not an http or https link\n",
+      "problems.xml:62: error: the picture link \"ftp://example.com/a.png\" of the question \"FTP link\" is not an "
+      "http or https link\n",
       "problems.xml:70: warning: the picture name \"x\" of the question \"One letter\" has one character",
-      "problems.xml:86: error: the picture name \"../secret\" of the question \"Escaping name\" leaves the Images folder\n",
+      "problems.xml:86: error: the picture name \"../secret\" of the question \"Escaping name\" leaves the Images "
+      "folder\n",
       // One character of two bytes is one character all the same.
-      "problems.xml:94: warning: the picture name \"\xC3\xA9\" of the question \"One accented letter\" has one character",
-      "problems.xml:102: warning: the picture name \"\xC2\xA0\" of the question \"One no-break space\" has one character",
+      "problems.xml:94: warning: the picture name \"\xC3\xA9\" of the question \"One accented letter\" has one "
+      "character",
+      "problems.xml:102: warning: the picture name \"\xC2\xA0\" of the question \"One no-break space\" has one "
+      "character",
   };
   for (const char* line : expected) EXPECT_NE(run.err.find(line), std::string::npos) << line << "\nin:\n" << run.err;
   EXPECT_EQ(run.err.find("Found picture"), std::string::npos) << "animals/cat exists as a .png";
@@ -125,8 +131,10 @@ TEST_F(Quizbank, CheckFailsOnWarningsOnlyWhenAskedTo) {
   const ToolRun plain = Quiz("check warnings_only.xml");
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.out, "4 questions, 2 picture questions, 0 errors, 2 warnings\n");
-  EXPECT_NE(plain.err.find("warnings_only.xml:25: warning: the question \"Which animal is this?\" repeats the one at line 17"),
-            std::string::npos) << plain.err;
+  EXPECT_NE(plain.err.find(
+                "warnings_only.xml:25: warning: the question \"Which animal is this?\" repeats the one at line 17"),
+            std::string::npos)
+      << plain.err;
   EXPECT_EQ(Quiz("check --werror warnings_only.xml").status, 1);
 }
 
@@ -137,9 +145,12 @@ TEST_F(Quizbank, CheckWarnsAboutTheHouseRulesOnLengthsAndChoiceCounts) {
   EXPECT_EQ(run.status, 0) << "house rules are warnings";
   const std::string longQuestion = "Q" + std::string(59, 'x') + "...";
   const std::string expected[] = {
-      "house_rules.xml:11: warning: the question \"" + longQuestion + "\" has 111 characters; keep questions to 110 so they fit in four lines\n",
-      "house_rules.xml:39: warning: choice 2 of the question \"Choice past the limit\" has 33 characters; keep choices to 32 so they fit on their button\n",
-      "house_rules.xml:49: warning: the question \"Three choices\" has three choices, so its D button stays hidden; give it two (true or false) or four\n",
+      "house_rules.xml:11: warning: the question \"" + longQuestion +
+          "\" has 111 characters; keep questions to 110 so they fit in four lines\n",
+      "house_rules.xml:39: warning: choice 2 of the question \"Choice past the limit\" has 33 characters; keep choices "
+      "to 32 so they fit on their button\n",
+      "house_rules.xml:49: warning: the question \"Three choices\" has three choices, so its D button stays hidden; "
+      "give it two (true or false) or four\n",
   };
   std::string rest = run.err;
   for (const std::string& line : expected) {
@@ -156,7 +167,8 @@ TEST_F(Quizbank, CheckSumsUpAllFilesAndTellsUnreadableOnesApart) {
   const ToolRun run = Quiz("check clean.xml ../malformed/two_roots.xml missing.xml");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("quizbank: cannot read missing.xml: "), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("../malformed/two_roots.xml:12:1: error: a second root element"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("../malformed/two_roots.xml:12:1: error: a second root element"), std::string::npos)
+      << run.err;
   EXPECT_EQ(run.out, "6 questions, 5 picture questions, 1 error, 0 warnings\n");
   EXPECT_EQ(Quiz("check clean.xml ../malformed/two_roots.xml").status, 1);
 }
@@ -165,16 +177,17 @@ TEST_F(Quizbank, CheckReadsABankWhoseDeclarationDisagreesWithItsMarkAndWarns) {
   const ToolRun run = Quiz("check ../good/bom_utf16_declares_utf8.xml");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "1 question, 0 picture questions, 0 errors, 1 warning\n");
-  EXPECT_NE(run.err.find("bom_utf16_declares_utf8.xml:1: warning: the declaration names encoding utf-8, but the byte-order "
-                         "mark says UTF-16 (little-endian); the text is read as UTF-16 (little-endian)"),
-            std::string::npos)
+  EXPECT_NE(
+      run.err.find("bom_utf16_declares_utf8.xml:1: warning: the declaration names encoding utf-8, but the byte-order "
+                   "mark says UTF-16 (little-endian); the text is read as UTF-16 (little-endian)"),
+      std::string::npos)
       << run.err;
 }
 
 TEST_F(Quizbank, UsageErrorsExitWithTwo) {
-  for (const char* arguments : {"", "frobnicate x.xml", "dump", "dump a.xml b.xml", "check", "check --assets",
-                                "check --colour clean.xml", "convert bank.csv -o x.xml", "convert --from xml bank.csv -o x.xml",
-                                "convert --from csv bank.csv"}) {
+  for (const char* arguments :
+       {"", "frobnicate x.xml", "dump", "dump a.xml b.xml", "check", "check --assets", "check --colour clean.xml",
+        "convert bank.csv -o x.xml", "convert --from xml bank.csv -o x.xml", "convert --from csv bank.csv"}) {
     const ToolRun run = Quiz(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
     EXPECT_NE(run.err.find("usage: quizbank"), std::string::npos) << arguments;
@@ -191,7 +204,9 @@ TEST_F(Quizbank, ConvertsAnOpenTriviaResponseWithEntitiesDecodedAndTheRightChoic
   const auto& quizes = read.bank->container.Quizes;
   ASSERT_EQ(quizes.size(), 2u);
   EXPECT_EQ(quizes[0].Question, "What does \"HTML\" stand for & who's behind it?");
-  const std::vector<Answers> multiple = {{"Hypertext Markup Language", true}, {"Hot Mail", false}, {"How to Make Lasagna", false},
+  const std::vector<Answers> multiple = {{"Hypertext Markup Language", true},
+                                         {"Hot Mail", false},
+                                         {"How to Make Lasagna", false},
                                          {"H\xC3\xA9llo <Tag>", false}};
   EXPECT_EQ(quizes[0].Answer, multiple);
   EXPECT_EQ(quizes[1].Question, "The \xCF\x80 symbol \xE2\x80\x93 is it irrational?");
@@ -227,8 +242,10 @@ TEST_F(Quizbank, ConvertRefusesBrokenInputsAndWritesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"--from opentdb opentdb_no_results.json", "opentdb_no_results.json: error: the response reports failure: response_code 1"},
-      {"--from opentdb opentdb_bad_type.json", "opentdb_bad_type.json: error: results[1]: the type \"matching\" is neither multiple nor boolean"},
+      {"--from opentdb opentdb_no_results.json",
+       "opentdb_no_results.json: error: the response reports failure: response_code 1"},
+      {"--from opentdb opentdb_bad_type.json",
+       "opentdb_bad_type.json: error: results[1]: the type \"matching\" is neither multiple nor boolean"},
       {"--from opentdb bank.csv", "bank.csv: error: not JSON"},
       {"--from csv unclosed_quote.csv", "unclosed_quote.csv:2: error: a quoted field is not closed"},
       {"--from csv short_row.csv", "short_row.csv:2: error: the row has 3 fields, the header 6"},
@@ -265,7 +282,8 @@ TEST_F(Quizbank, ConvertedBanksPassTheCheck) {
 // Whatever an author's shell hands the tool, it ends with a message and an exit status,
 // at once: never an abort, a hang on a FIFO or a read of an endless device.
 TEST_F(Quizbank, ConvertReportsEveryMalformedResponseAsAnErrorWithExitOne) {
-  const std::string question = R"({"type": "boolean", "question": "Q?", "correct_answer": "True", "incorrect_answers": ["False"]})";
+  const std::string question =
+      R"({"type": "boolean", "question": "Q?", "correct_answer": "True", "incorrect_answers": ["False"]})";
   const struct {
     const char* what;
     std::string json;
@@ -275,7 +293,8 @@ TEST_F(Quizbank, ConvertReportsEveryMalformedResponseAsAnErrorWithExitOne) {
       {"a response code past 64 bits", R"({"response_code": 18446744073709551615, "results": [)" + question + "]}"},
       {"a response code that is a fraction", R"({"response_code": 0.5, "results": [)" + question + "]}"},
       {"text that is not UTF-8", "{\"response_code\": 0, \"results\": [{\"question\": \"\xff\"}]}"},
-      {"a value nested 100,000 deep", R"({"response_code": 0, "results": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"a value nested 100,000 deep",
+       R"({"response_code": 0, "results": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
       {"results that are not questions", R"({"response_code": 0, "results": [1, "two", null, [3]]})"},
       {"a cut response", R"({"response_code": 0, "results": [)"},
       {"an empty file", ""},
@@ -285,7 +304,8 @@ TEST_F(Quizbank, ConvertReportsEveryMalformedResponseAsAnErrorWithExitOne) {
     SCOPED_TRACE(c.what);
     std::ofstream(work_ / "response.json", std::ios::binary) << c.json;
     const fs::path out = work_ / "never.xml";
-    const ToolRun run = Quiz("convert --from opentdb '" + (work_ / "response.json").string() + "' -o '" + out.string() + "'");
+    const ToolRun run =
+        Quiz("convert --from opentdb '" + (work_ / "response.json").string() + "' -o '" + out.string() + "'");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("response.json: error: "), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(out));
@@ -295,10 +315,11 @@ TEST_F(Quizbank, ConvertReportsEveryMalformedResponseAsAnErrorWithExitOne) {
 TEST_F(Quizbank, ManyAmpersandsWithoutSemicolonsAreKeptAsWritten) {
   std::string text(300000, '&');
   text += "&amp; &eacute;&#x3C0;&#960;&zzzz;&#xZZ; &toolongforanentity;";
-  std::ofstream(work_ / "response.json") << R"({"response_code": 0, "results": [{"type": "boolean", "question": ")" << text
-                                         << R"(", "correct_answer": "True", "incorrect_answers": ["False"]}]})";
+  std::ofstream(work_ / "response.json") << R"({"response_code": 0, "results": [{"type": "boolean", "question": ")"
+                                         << text << R"(", "correct_answer": "True", "incorrect_answers": ["False"]}]})";
   const fs::path out = work_ / "amp.xml";
-  const ToolRun run = Quiz("convert --from opentdb '" + (work_ / "response.json").string() + "' -o '" + out.string() + "'");
+  const ToolRun run =
+      Quiz("convert --from opentdb '" + (work_ / "response.json").string() + "' -o '" + out.string() + "'");
   ASSERT_EQ(run.status, 0) << run.err.substr(0, 500);
   BankRead read = ReadQuestionBank(Slurp(out));
   ASSERT_TRUE(read) << read.error.reason;
@@ -316,7 +337,8 @@ TEST_F(Quizbank, ConvertWritesOnlyToARegularFileOrANewOne) {
     SCOPED_TRACE(target);
     const ToolRun run = Quiz("convert --from csv bank.csv -o '" + (work_ / target).string() + "'");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("quizbank: cannot write " + (work_ / target).string() + ": it is "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("quizbank: cannot write " + (work_ / target).string() + ": it is "), std::string::npos)
+        << run.err;
   }
   EXPECT_TRUE(fs::is_symlink(work_ / "link.xml"));
   EXPECT_EQ(Slurp(victim), "not a bank");
@@ -338,14 +360,13 @@ TEST_F(Quizbank, ConvertWritesOnlyToARegularFileOrANewOne) {
 TEST_F(Quizbank, CheckAndDumpReadOnlyRegularFilesUpToTheCap) {
   ASSERT_EQ(::mkfifo((work_ / "fifo.xml").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", work_ / "zero.xml");
-  {
-    std::ofstream huge(work_ / "huge.xml");
-  }
+  { std::ofstream huge(work_ / "huge.xml"); }
   fs::resize_file(work_ / "huge.xml", (std::uintmax_t{256} << 20) + 1);  // sparse: costs no disk
   const struct {
     const char* file;
     const char* why;
-  } cases[] = {{"fifo.xml", "not a regular file"}, {"zero.xml", "not a regular file"}, {"huge.xml", "larger than 256 MiB"}};
+  } cases[] = {
+      {"fifo.xml", "not a regular file"}, {"zero.xml", "not a regular file"}, {"huge.xml", "larger than 256 MiB"}};
   for (const auto& c : cases) {
     for (const char* command : {"check", "dump"}) {
       SCOPED_TRACE(std::string(command) + " " + c.file);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/log.h"
-#include "support/sim/sim_host.h"
 #include "questions/bank_fixtures.h"
 #include "questions/text_reader.h"
+#include "support/sim/sim_host.h"
 
 namespace trivium {
 namespace {

@@ -11,7 +11,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;  // also keeps "]]>" out of the text
+      case '>': out += "&gt;"; break;    // also keeps "]]>" out of the text
       case '\r': out += "&#13;"; break;  // a raw one would be read as a line feed
       default: out += c;
     }

@@ -1,8 +1,8 @@
 // Everything an author should fix before a bank ships: what the game would refuse or drop,
 // what it would judge arbitrarily, and what would show up blank or without its picture.
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "commands.h"
-#include "diagnostics.h"
-#include "file_io.h"
 #include "core/services/resources.h"
 #include "core/utf8.h"
+#include "diagnostics.h"
+#include "file_io.h"
 #include "questions/bank_reader.h"
 #include "questions/playable_bank.h"
 
@@ -25,7 +25,8 @@ namespace {
 constexpr std::array<std::string_view, 6> kPictureExtensions = {".png", ".jpg", ".jpeg", ".gif", ".webp", ".bmp"};
 
 bool IsBlank(const std::optional<std::string>& text) {
-  return !text || std::all_of(text->begin(), text->end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+  return !text || std::all_of(text->begin(), text->end(),
+                              [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
 }
 
 // Questions count as the same when they differ only in case and spacing.
@@ -101,7 +102,8 @@ class BankChecker {
         std::string key = DuplicateKey(*question.Question);
         if (HasPicture(question)) key += '\n' + *question.Image;
         const auto [at, fresh] = firstLineOf.emplace(std::move(key), line_);
-        if (!fresh) Warning(std::string("the question ") + label_ + " repeats the one at line " + std::to_string(at->second));
+        if (!fresh)
+          Warning(std::string("the question ") + label_ + " repeats the one at line " + std::to_string(at->second));
       }
       Sprite(question);
     }
@@ -114,7 +116,8 @@ class BankChecker {
       Error(std::string("the game drops the question ") + label_ + ": " + *reason);
       return false;
     }
-    const auto right = std::count_if(question.Answer.begin(), question.Answer.end(), [](const Answers& a) { return a.Correct; });
+    const auto right =
+        std::count_if(question.Answer.begin(), question.Answer.end(), [](const Answers& a) { return a.Correct; });
     if (right > 1) {
       Error(std::string("the question ") + label_ + " has " + std::to_string(right) +
             " choices marked right; only one may be, or the shuffle decides which counts");
@@ -131,16 +134,17 @@ class BankChecker {
     if (question.Question) {
       const std::size_t length = CountCodePoints(*question.Question);
       if (length > kLongestQuestion) {
-        Warning(std::string("the question ") + label_ + " has " + std::to_string(length) + " characters; keep questions to " +
-                std::to_string(kLongestQuestion) + " so they fit in four lines");
+        Warning(std::string("the question ") + label_ + " has " + std::to_string(length) +
+                " characters; keep questions to " + std::to_string(kLongestQuestion) + " so they fit in four lines");
       }
     }
     for (std::size_t k = 0; k < question.Answer.size(); ++k) {
       const std::optional<std::string>& text = question.Answer[k].Choices;
       const std::size_t length = text ? CountCodePoints(*text) : 0;
       if (length > kLongestChoice) {
-        Warning(std::string("choice ") + std::to_string(k + 1) + " of the question " + label_ + " has " + std::to_string(length) +
-                " characters; keep choices to " + std::to_string(kLongestChoice) + " so they fit on their button");
+        Warning(std::string("choice ") + std::to_string(k + 1) + " of the question " + label_ + " has " +
+                std::to_string(length) + " characters; keep choices to " + std::to_string(kLongestChoice) +
+                " so they fit on their button");
       }
     }
   }
@@ -149,7 +153,8 @@ class BankChecker {
     if (IsBlank(question.Question)) Error("a question has no text");
     for (std::size_t k = 0; k < question.Answer.size(); ++k) {
       if (IsBlank(question.Answer[k].Choices)) {
-        Error(std::string("choice ") + std::to_string(k + 1) + " of the question " + label_ + " has no text; its button would be blank");
+        Error(std::string("choice ") + std::to_string(k + 1) + " of the question " + label_ +
+              " has no text; its button would be blank");
       }
     }
   }
@@ -164,12 +169,14 @@ class BankChecker {
     }
     if (auto scheme = SchemeOf(reference)) {
       if (!IsWebLink(reference, *scheme)) {
-        Error(std::string("the picture link ") + Quote(reference) + " of the question " + label_ + " is not an http or https link");
+        Error(std::string("the picture link ") + Quote(reference) + " of the question " + label_ +
+              " is not an http or https link");
       }
       return;
     }
     if (!IsConfinedResourcePath(std::string("Images/") + reference)) {
-      Error(std::string("the picture name ") + Quote(reference) + " of the question " + label_ + " leaves the Images folder");
+      Error(std::string("the picture name ") + Quote(reference) + " of the question " + label_ +
+            " leaves the Images folder");
       return;
     }
     if (!options_.assetsDir) return;

@@ -22,7 +22,8 @@ Velmora MakeQuestion(const std::string& question, const std::string& correct, co
 
   const std::string prefix = where.empty() ? "" : where + ": ";
   const auto checkText = [&](const std::string& text, const std::string& what) {
-    if (auto problem = UnwritableText(text)) diagnostics.Error(file, line, 0, prefix + "the " + what + " holds " + *problem);
+    if (auto problem = UnwritableText(text))
+      diagnostics.Error(file, line, 0, prefix + "the " + what + " holds " + *problem);
   };
   checkText(question, "question");
   checkText(correct, "right choice");
@@ -30,7 +31,8 @@ Velmora MakeQuestion(const std::string& question, const std::string& correct, co
   checkText(image, "picture reference");
   if (question.empty()) diagnostics.Error(file, line, 0, prefix + "the question has no text");
   if (correct.empty()) diagnostics.Error(file, line, 0, prefix + "the right choice has no text");
-  if (auto reason = UnplayableReason(record)) diagnostics.Error(file, line, 0, prefix + "the game could not play this question: " + *reason);
+  if (auto reason = UnplayableReason(record))
+    diagnostics.Error(file, line, 0, prefix + "the game could not play this question: " + *reason);
   return record;
 }
 
@@ -61,7 +63,8 @@ int RunConvert(SourceFormat from, const std::string& in, const std::string& out)
     std::fprintf(stderr, "quizbank: cannot write %s: %s\n", out.c_str(), why.c_str());
     return kExitUnusable;
   }
-  std::fprintf(stderr, "quizbank: wrote %zu question%s to %s\n", questions.size(), questions.size() == 1 ? "" : "s", out.c_str());
+  std::fprintf(stderr, "quizbank: wrote %zu question%s to %s\n", questions.size(), questions.size() == 1 ? "" : "s",
+               out.c_str());
   return kExitFine;
 }
 

@@ -61,7 +61,8 @@ class CsvParser {
             continue;
           }
           if (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\r' && text_[pos_] != '\n') {
-            diagnostics_.Error(file_, line_, 0, "text after the closing quote of a field; double a quote inside a quoted field");
+            diagnostics_.Error(file_, line_, 0,
+                               "text after the closing quote of a field; double a quote inside a quoted field");
             return false;
           }
           return true;
@@ -80,7 +81,8 @@ class CsvParser {
       const char c = text_[pos_];
       if (c == ',' || c == '\r' || c == '\n') break;
       if (c == '"') {
-        diagnostics_.Error(file_, line_, 0, "a quote inside an unquoted field; quote the whole field and double the quote");
+        diagnostics_.Error(file_, line_, 0,
+                           "a quote inside an unquoted field; quote the whole field and double the quote");
         return false;
       }
       field += c;
@@ -124,7 +126,9 @@ std::vector<Velmora> FromCsv(std::string_view csv, const std::string& file, Diag
   CsvParser parser(csv, file, diagnostics);
   std::optional<Record> header = parser.Next();
   if (!header) {
-    if (!parser.Failed()) diagnostics.Error(file, 0, 0, "the file is empty; it needs the header question,correct,wrong1,wrong2,wrong3,image");
+    if (!parser.Failed())
+      diagnostics.Error(file, 0, 0,
+                        "the file is empty; it needs the header question,correct,wrong1,wrong2,wrong3,image");
     return {};
   }
   // Where each known column is in this file.
@@ -134,8 +138,9 @@ std::vector<Velmora> FromCsv(std::string_view csv, const std::string& file, Diag
     std::size_t known = 0;
     while (known < kColumns.size() && name != kColumns[known]) ++known;
     if (known == kColumns.size()) {
-      diagnostics.Error(file, header->line, 0, std::string("unknown column \"") + header->fields[i] +
-                                                   "\"; the header is question,correct,wrong1,wrong2,wrong3,image");
+      diagnostics.Error(file, header->line, 0,
+                        std::string("unknown column \"") + header->fields[i] +
+                            "\"; the header is question,correct,wrong1,wrong2,wrong3,image");
       return {};
     }
     if (columnOf[known]) {
@@ -153,12 +158,16 @@ std::vector<Velmora> FromCsv(std::string_view csv, const std::string& file, Diag
   while (std::optional<Record> row = parser.Next()) {
     if (row->fields.size() == 1 && row->fields[0].empty()) continue;  // a blank line
     if (row->fields.size() != header->fields.size()) {
-      diagnostics.Error(file, row->line, 0, std::string("the row has ") + std::to_string(row->fields.size()) + " fields, the header " +
-                                                std::to_string(header->fields.size()));
+      diagnostics.Error(file, row->line, 0,
+                        std::string("the row has ") + std::to_string(row->fields.size()) + " fields, the header " +
+                            std::to_string(header->fields.size()));
       continue;
     }
-    const auto cell = [&](std::size_t column) { return columnOf[column] ? row->fields[*columnOf[column]] : std::string(); };
-    questions.push_back(MakeQuestion(cell(0), cell(1), {cell(2), cell(3), cell(4)}, cell(5), file, row->line, "", diagnostics));
+    const auto cell = [&](std::size_t column) {
+      return columnOf[column] ? row->fields[*columnOf[column]] : std::string();
+    };
+    questions.push_back(
+        MakeQuestion(cell(0), cell(1), {cell(2), cell(3), cell(4)}, cell(5), file, row->line, "", diagnostics));
   }
   return questions;
 }

@@ -42,8 +42,9 @@ std::vector<Velmora> FromOpenTdb(std::string_view json, const std::string& file,
     }
     const auto value = code.get<std::int64_t>();  // unsigned ones past its range read as negative: still not 0
     if (value != 0) {
-      diagnostics.Error(file, 0, 0, std::string("the response reports failure: response_code ") + code.dump() + ", " +
-                                        ResponseCodeMeaning(value >= 1 && value <= 5 ? static_cast<int>(value) : 0));
+      diagnostics.Error(file, 0, 0,
+                        std::string("the response reports failure: response_code ") + code.dump() + ", " +
+                            ResponseCodeMeaning(value >= 1 && value <= 5 ? static_cast<int>(value) : 0));
       return {};
     }
   }
@@ -87,8 +88,9 @@ std::vector<Velmora> FromOpenTdb(std::string_view json, const std::string& file,
     }
     const std::size_t expected = type == "boolean" ? 1 : 3;
     if (wrong.size() != expected) {
-      diagnostics.Warning(file, 0, 0, where + ": a " + type + " question usually has " + std::to_string(expected) +
-                                          " incorrect answers, this one has " + std::to_string(wrong.size()));
+      diagnostics.Warning(file, 0, 0,
+                          where + ": a " + type + " question usually has " + std::to_string(expected) +
+                              " incorrect answers, this one has " + std::to_string(wrong.size()));
     }
     question = DecodeHtmlEntities(question, unknown);
     correct = DecodeHtmlEntities(correct, unknown);

@@ -14,7 +14,8 @@ class Diagnostics {
   int Warnings() const { return warnings_; }
 
  private:
-  void Print(std::string_view file, std::size_t line, std::size_t column, std::string_view kind, std::string_view message);
+  void Print(std::string_view file, std::size_t line, std::size_t column, std::string_view kind,
+             std::string_view message);
   int errors_ = 0;
   int warnings_ = 0;
 };

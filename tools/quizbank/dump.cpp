@@ -37,7 +37,8 @@ int RunDump(const std::string& file) {
     for (const Answers& answer : question.Answer) {
       answers.push_back({{"Choices", Text(answer.Choices)}, {"Correct", answer.Correct}});
     }
-    quizes.push_back({{"Question", Text(question.Question)}, {"Answer", std::move(answers)}, {"Image", Text(question.Image)}});
+    quizes.push_back(
+        {{"Question", Text(question.Question)}, {"Answer", std::move(answers)}, {"Image", Text(question.Image)}});
   }
   nlohmann::ordered_json document = {{"Quizes", std::move(quizes)}};
   const std::string text = document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

@@ -6,8 +6,8 @@
 // scientific, whichever is shorter (fixed on a tie).
 #pragma once
 #ifdef __cplusplus
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +36,8 @@ from_chars_result __trivium_from_chars_float(const char* first, const char* last
   const double parsed = std::strtod(text.c_str(), &end);
   if (end == text.c_str()) return {first, errc::invalid_argument};
   const char* stop = first + (end - text.c_str());
-  if (errno == ERANGE || (sizeof(Float) < sizeof(double) && std::isfinite(parsed) && std::fabs(parsed) > 3.4028235e38)) {
+  if (errno == ERANGE ||
+      (sizeof(Float) < sizeof(double) && std::isfinite(parsed) && std::fabs(parsed) > 3.4028235e38)) {
     return {stop, errc::result_out_of_range};
   }
   value = static_cast<Float>(parsed);
@@ -90,7 +91,8 @@ to_chars_result __trivium_to_chars_float(char* first, char* last, Float value) {
     } else if (static_cast<std::size_t>(point) >= mantissa.size()) {
       fixed = mantissa + std::string(static_cast<std::size_t>(point) - mantissa.size(), '0');
     } else {
-      fixed = mantissa.substr(0, static_cast<std::size_t>(point)) + "." + mantissa.substr(static_cast<std::size_t>(point));
+      fixed =
+          mantissa.substr(0, static_cast<std::size_t>(point)) + "." + mantissa.substr(static_cast<std::size_t>(point));
     }
     const std::string& best = fixed.size() <= sci.size() ? fixed : sci;
     std::snprintf(text, sizeof text, "%s%s", negative ? "-" : "", best.c_str());

@@ -155,7 +155,8 @@ bool WebApp::Start() {
   const DataPaths paths = ResolveDataPaths(options_.dataDir.value_or(kDefaultDataDir));
   const std::uint64_t seed = options_.seed.value_or(FreshSeed());
 
-  auto sdl = CreateSdlBackends(SdlOptions{.headless = false, .title = "Trivium", .fontDir = std::filesystem::path(kAssets) / "fonts"}, log);
+  auto sdl = CreateSdlBackends(
+      SdlOptions{.headless = false, .title = "Trivium", .fontDir = std::filesystem::path(kAssets) / "fonts"}, log);
   if (!sdl) {
     std::fprintf(stderr, "trivium: cannot start SDL: %s\n", sdl.ErrorText().c_str());
     return false;
@@ -170,11 +171,12 @@ bool WebApp::Start() {
   files_ = std::make_unique<DiskFileSystem>(paths.cacheDir);
   downloads_ = std::make_unique<WebDownloader>(DownloadLimits{}, log);
   random_ = std::make_unique<SeededRandom>(seed);
-  bridge_ = std::make_unique<DesktopShareBridge>(paths.prefsFile.parent_path() / "Pictures", log,
-                                                 [this](const std::string& message) {
-                                                   if (ShareToast* shown = toast_.Get()) shown->Show(message);
-                                                 },
-                                                 /*openViewer=*/false);
+  bridge_ = std::make_unique<DesktopShareBridge>(
+      paths.prefsFile.parent_path() / "Pictures", log,
+      [this](const std::string& message) {
+        if (ShareToast* shown = toast_.Get()) shown->Show(message);
+      },
+      /*openViewer=*/false);
   bridge_->SetDelivery(&SharePictureInPage);
   ads_ = MakeSimulatedAdNetwork(*clock_, seed);
   device_ = std::make_unique<WebDevice>(log);

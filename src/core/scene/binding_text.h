@@ -13,7 +13,7 @@
 namespace trivium {
 
 struct BindingText {
-  std::string kind;                // component type name, or empty
+  std::string kind;  // component type name, or empty
   std::string operation;
   std::optional<std::string> arg;  // the text between the parentheses
 };

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/services/renderer.h"
 #include "core/scene/scene.h"
+#include "core/services/renderer.h"
 
 // Layout is worked out in y-up screen pixels, as the rectangle rules are stated, and only
 // turned into the top-left, y-down screen rectangle at the end. Each element's own space
@@ -14,8 +14,8 @@ namespace trivium {
 namespace {
 
 struct Placement {
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // own rectangle, in the parent's numbers (y up)
-  float sx = 1, sy = 1, tx = 0, ty = 0;  // own space to screen
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;      // own rectangle, in the parent's numbers (y up)
+  float sx = 1, sy = 1, tx = 0, ty = 0;      // own space to screen
   float psx = 1, psy = 1, ptx = 0, pty = 0;  // the parent's space to screen
 };
 
@@ -86,7 +86,8 @@ ScreenRect ToScreen(float x0, float y0, float x1, float y1, float sx, float sy, 
 
 }  // namespace
 
-Element::Element(Scene& scene, std::string name, Element* parent) : scene_(&scene), name_(std::move(name)), parent_(parent) {}
+Element::Element(Scene& scene, std::string name, Element* parent)
+    : scene_(&scene), name_(std::move(name)), parent_(parent) {}
 
 Element::~Element() = default;
 

@@ -31,7 +31,8 @@ struct RectLayout {
 // A fixed rectangle of w by h whose top-left corner lies (x, y) from the parent's top-left
 // corner, y down: what a scene file's "box" says.
 inline RectLayout BoxLayout(float x, float y, float w, float h) {
-  return RectLayout{.anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .anchoredPosition = {x, -y}, .sizeDelta = {w, h}};
+  return RectLayout{
+      .anchorMin = {0, 1}, .anchorMax = {0, 1}, .pivot = {0, 1}, .anchoredPosition = {x, -y}, .sizeDelta = {w, h}};
 }
 
 class Element {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "core/services/host.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/binding_text.h"
+#include "core/services/host.h"
 #include "core/tween.h"
 
 // Every hook a component gets may change the scene under the loop that called it (show a
@@ -213,7 +213,8 @@ void Scene::DispatchInput(const FrameInput& input) {
       }
     }
     // A key the scene gives a meaning of its own (Tab spins the roulette) moves no focus.
-    const bool bound = std::any_of(bindings.begin(), bindings.end(), [key](const KeyBinding& b) { return b.key == key; });
+    const bool bound =
+        std::any_of(bindings.begin(), bindings.end(), [key](const KeyBinding& b) { return b.key == key; });
     if (!answered && !bound) answered = MoveKeyFocus(key);
     if (answered) consumed.push_back(key);
   }

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/services/input.h"
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
+#include "core/services/input.h"
 
 namespace trivium {
 

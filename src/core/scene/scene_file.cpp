@@ -10,13 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/services/host.h"
-#include "core/services/resources.h"
 #include "core/scene/binding_text.h"
 #include "core/scene/element.h"
 #include "core/scene/key_names.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
+#include "core/services/host.h"
+#include "core/services/resources.h"
 
 // Reads the scene editor's values into a fresh scene. The loader collects every fault it
 // finds rather than stopping at the first, so an author fixes a file in one pass; each
@@ -303,14 +303,15 @@ class FieldLoader final : public FieldVisitor {
     value = std::move(clip);
   }
 
-  void View(std::string_view name, Element*& value, ViewNeed need, const std::function<bool(const Element&)>& hasComponent,
-            std::string_view kind) override {
+  void View(std::string_view name, Element*& value, ViewNeed need,
+            const std::function<bool(const Element&)>& hasComponent, std::string_view kind) override {
     std::string key(name);
     Consume(key);
     PendingView pending{&value, need, hasComponent, std::string(kind), key, std::nullopt, where_, Key(key)};
     if (object_.contains(key)) {
       const json& v = object_[key];
-      if (!v.is_string() && !v.is_null()) return Bad(name, "a view is an element name, a path or null, not " + Describe(v));
+      if (!v.is_string() && !v.is_null())
+        return Bad(name, "a view is an element name, a path or null, not " + Describe(v));
       pending.given = v;
     }
     ctx_.views.push_back(std::move(pending));
@@ -362,7 +363,8 @@ void ReadBindings(LoadContext& ctx, FieldLoader& loader, const json& object, con
   auto it = object.find(key);
   if (it == object.end()) return;
   std::string label = typeName + "." + key;
-  if (!it->is_array()) return ctx.Fail(where, label, "expected a list of bindings such as [\"StartGame\"], not " + Describe(*it));
+  if (!it->is_array())
+    return ctx.Fail(where, label, "expected a list of bindings such as [\"StartGame\"], not " + Describe(*it));
   out.clear();
   for (std::size_t i = 0; i < it->size(); ++i) {
     const json& item = (*it)[i];
@@ -381,9 +383,11 @@ void ReadBindings(LoadContext& ctx, FieldLoader& loader, const json& object, con
   }
 }
 
-void LoadComponent(LoadContext& ctx, Element& element, const json& object, const std::string& where, std::size_t index) {
+void LoadComponent(LoadContext& ctx, Element& element, const json& object, const std::string& where,
+                   std::size_t index) {
   std::string slot = "components[" + std::to_string(index) + "]";
-  if (!object.is_object()) return ctx.Fail(where, slot, "a component is an object with a \"type\", not " + Describe(object));
+  if (!object.is_object())
+    return ctx.Fail(where, slot, "a component is an object with a \"type\", not " + Describe(object));
   auto typeIt = object.find("type");
   if (typeIt == object.end() || !typeIt->is_string()) return ctx.Fail(where, slot, "a component needs a \"type\"");
   std::string type = typeIt->get<std::string>();
@@ -416,7 +420,8 @@ void LoadLayout(LoadContext& ctx, Element& element, const json& object, const st
   }
   if (!hasRect) return;
   const json& rect = object["rect"];
-  if (!rect.is_object()) return ctx.Fail(where, "rect", "expected an object with anchorMin, anchorMax, pivot, pos, size");
+  if (!rect.is_object())
+    return ctx.Fail(where, "rect", "expected an object with anchorMin, anchorMax, pivot, pos, size");
   struct Slot {
     const char* key;
     Vec2* target;
@@ -444,7 +449,8 @@ void LoadLayout(LoadContext& ctx, Element& element, const json& object, const st
   }
 }
 
-void LoadElement(LoadContext& ctx, Element& parent, const json& object, const std::string& parentPath, std::size_t index) {
+void LoadElement(LoadContext& ctx, Element& parent, const json& object, const std::string& parentPath,
+                 std::size_t index) {
   std::string slot = parentPath + "/[" + std::to_string(index) + "]";
   if (!object.is_object()) return ctx.Fail(slot, "", "an element is an object, not " + Describe(object));
   auto nameIt = object.find("name");
@@ -453,12 +459,17 @@ void LoadElement(LoadContext& ctx, Element& parent, const json& object, const st
     return ctx.Fail(slot, "name", "a name is a non-empty string, not " + Describe(*nameIt));
   }
   std::string name = nameIt->get<std::string>();
-  if (name.find('/') != std::string::npos) return ctx.Fail(slot, "name", Quote(name) + " contains '/', which paths use");
+  if (name.find('/') != std::string::npos)
+    return ctx.Fail(slot, "name", Quote(name) + " contains '/', which paths use");
   std::string where = parentPath + "/" + name;
 
-  static const std::set<std::string> kKeys = {"name", "active", "offscreen", "rect", "box", "scale", "components", "children"};
+  static const std::set<std::string> kKeys = {"name", "active", "offscreen",  "rect",
+                                              "box",  "scale",  "components", "children"};
   for (const auto& [key, value] : object.items()) {
-    if (!kKeys.count(key)) ctx.Fail(where, key, "unknown key (an element has " "name, active, offscreen, rect, box, scale, components, children)");
+    if (!kKeys.count(key))
+      ctx.Fail(where, key,
+               "unknown key (an element has "
+               "name, active, offscreen, rect, box, scale, components, children)");
   }
 
   Element& element = parent.AddChild(name);
@@ -560,7 +571,8 @@ std::vector<OfferedOperations> CollectOperations(const Scene& scene) {
   return out;
 }
 
-const Operation* FindOffered(const std::vector<OfferedOperations>& offered, const std::string& kind, const std::string& op) {
+const Operation* FindOffered(const std::vector<OfferedOperations>& offered, const std::string& kind,
+                             const std::string& op) {
   for (const auto& o : offered) {
     if (!kind.empty() && o.component->TypeName() != kind) continue;
     if (const Operation* found = o.table.Find(op)) return found;
@@ -573,7 +585,8 @@ void CheckBindings(LoadContext& ctx, const std::vector<OfferedOperations>& offer
     ButtonBinding& binding = (*pending.list)[pending.index];
     const Operation* op = FindOffered(offered, binding.component, binding.operation);
     if (!op) {
-      std::string who = binding.component.empty() ? "no component in the scene" : "no " + binding.component + " in the scene";
+      std::string who =
+          binding.component.empty() ? "no component in the scene" : "no " + binding.component + " in the scene";
       ctx.Fail(pending.where, pending.key, who + " offers the operation " + Quote(binding.operation));
       continue;
     }
@@ -603,7 +616,8 @@ void LoadKeys(LoadContext& ctx, const json& keys, const std::vector<OfferedOpera
     std::string label = "keys." + name;
     auto key = KeyFromName(name);
     if (!key) {
-      ctx.Fail("", label, "unknown key name (keys are back, enter, 1 to 4, a to d, tab, backspace, up, down, left, right)");
+      ctx.Fail("", label,
+               "unknown key name (keys are back, enter, 1 to 4, a to d, tab, backspace, up, down, left, right)");
       continue;
     }
     // One target, or several for a key that means one thing on each screen (Enter plays on
@@ -625,7 +639,8 @@ void LoadKeys(LoadContext& ctx, const json& keys, const std::vector<OfferedOpera
           continue;
         }
         if (!parsed->kind.empty()) {
-          ctx.Fail("", where, "a key target names an operation without a component kind, as in \"@" + parsed->operation + "\"");
+          ctx.Fail("", where,
+                   "a key target names an operation without a component kind, as in \"@" + parsed->operation + "\"");
           continue;
         }
         const Operation* op = FindOffered(offered, "", parsed->operation);

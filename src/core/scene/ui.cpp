@@ -3,10 +3,10 @@
 #include <array>
 #include <charconv>
 
-#include "core/services/audio.h"
-#include "core/services/host.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
+#include "core/services/audio.h"
+#include "core/services/host.h"
 #include "core/utf8.h"
 
 namespace trivium {

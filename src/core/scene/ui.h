@@ -44,8 +44,8 @@ class Picture final : public Component {
   float fillAmount = 1;
   int fillMethod = static_cast<int>(FillMethod::None);
   float cornerRadius = 0;
-  float shadow = 0;            // height of the darker edge under a raised button
-  bool preserveAspect = true;  // letterbox the picture, never stretch it
+  float shadow = 0;                // height of the darker edge under a raised button
+  bool preserveAspect = true;      // letterbox the picture, never stretch it
   bool drawWithoutPicture = true;  // false: nothing is drawn while there is no picture
   bool raycastTarget = true;
 };

@@ -29,7 +29,8 @@ class AndroidBridge {
   virtual Result<JavaRef> GetStaticObject(const JavaRef& cls, const std::string& field) = 0;
   // Calls an instance method; an object result, if any, is ignored.
   virtual Result<void> Call(const JavaRef& object, const std::string& method, const std::vector<JavaValue>& args) = 0;
-  virtual Result<JavaRef> CallStatic(const JavaRef& cls, const std::string& method, const std::vector<JavaValue>& args) = 0;
+  virtual Result<JavaRef> CallStatic(const JavaRef& cls, const std::string& method,
+                                     const std::vector<JavaValue>& args) = 0;
   // The running activity, as the engine's player class holds it.
   virtual Result<JavaRef> CurrentActivity() = 0;
 };
@@ -45,8 +46,12 @@ class UnavailableBridge final : public AndroidBridge {
   Result<JavaRef> NewObject(const std::string&, const std::vector<JavaValue>&) override { return Fail(); }
   Result<std::string> GetStaticString(const JavaRef&, const std::string&) override { return MakeError(kMessage); }
   Result<JavaRef> GetStaticObject(const JavaRef&, const std::string&) override { return Fail(); }
-  Result<void> Call(const JavaRef&, const std::string&, const std::vector<JavaValue>&) override { return MakeError(kMessage); }
-  Result<JavaRef> CallStatic(const JavaRef&, const std::string&, const std::vector<JavaValue>&) override { return Fail(); }
+  Result<void> Call(const JavaRef&, const std::string&, const std::vector<JavaValue>&) override {
+    return MakeError(kMessage);
+  }
+  Result<JavaRef> CallStatic(const JavaRef&, const std::string&, const std::vector<JavaValue>&) override {
+    return Fail();
+  }
   Result<JavaRef> CurrentActivity() override { return Fail(); }
 
  private:

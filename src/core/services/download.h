@@ -16,7 +16,7 @@ namespace trivium {
 class Download {
  public:
   virtual ~Download() = default;
-  virtual bool IsDone() const = 0;                      // finished without error
+  virtual bool IsDone() const = 0;                       // finished without error
   virtual std::optional<std::string> Error() const = 0;  // set once it has failed
   virtual std::string Text() const = 0;                  // body as text (empty until done)
   virtual const std::vector<std::uint8_t>& Bytes() const = 0;

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/services/download_address.h"
 #include "core/log.h"
+#include "core/services/download_address.h"
 
 namespace trivium {
 namespace {
@@ -27,9 +27,7 @@ bool CurlReady() {
   return ready;
 }
 
-std::string BodyOverText(std::size_t maxBytes) {
-  return "body over " + std::to_string(maxBytes) + " bytes";
-}
+std::string BodyOverText(std::size_t maxBytes) { return "body over " + std::to_string(maxBytes) + " bytes"; }
 
 enum class Phase {
   Queued,   // a file read waiting for the next Poll
@@ -222,19 +220,14 @@ std::string CurlDownload::DescribeFailure(CURLcode code) const {
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   const std::string detail = curlError_[0] ? std::string(curlError_) : curl_easy_strerror(code);
   switch (code) {
-    case CURLE_HTTP_RETURNED_ERROR:
-      return "HTTP " + std::to_string(status);
-    case CURLE_FILESIZE_EXCEEDED:
-      return BodyOverText(maxBytes_);
-    case CURLE_TOO_MANY_REDIRECTS:
-      return "more than " + std::to_string(owner_->limits.maxRedirects) + " redirects";
+    case CURLE_HTTP_RETURNED_ERROR: return "HTTP " + std::to_string(status);
+    case CURLE_FILESIZE_EXCEEDED: return BodyOverText(maxBytes_);
+    case CURLE_TOO_MANY_REDIRECTS: return "more than " + std::to_string(owner_->limits.maxRedirects) + " redirects";
     case CURLE_UNSUPPORTED_PROTOCOL:
       // The first address was checked before the start, so only a redirect gets here.
       return "redirected to a refused address (only http and https are followed): " + detail;
-    case CURLE_OPERATION_TIMEDOUT:
-      return "timed out: " + detail;
-    default:
-      return detail;
+    case CURLE_OPERATION_TIMEDOUT: return "timed out: " + detail;
+    default: return detail;
   }
 }
 
@@ -323,8 +316,7 @@ std::string CurlDownloader::State::EnsureMulti() {
   return {};
 }
 
-CurlDownloader::CurlDownloader(DownloadLimits limits, Log& log)
-    : state_(std::make_unique<State>(limits, log)) {}
+CurlDownloader::CurlDownloader(DownloadLimits limits, Log& log) : state_(std::make_unique<State>(limits, log)) {}
 
 CurlDownloader::~CurlDownloader() = default;
 

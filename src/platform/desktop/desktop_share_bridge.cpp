@@ -23,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 JavaRef MakeObject(std::string className) {
   auto object = std::make_shared<JavaObject>();
   object->className = std::move(className);
@@ -153,7 +152,8 @@ Result<JavaRef> DesktopShareBridge::GetStaticObject(const JavaRef&, const std::s
   return MakeError("java.lang.NoSuchFieldError: " + field);
 }
 
-Result<void> DesktopShareBridge::Call(const JavaRef& object, const std::string& method, const std::vector<JavaValue>& args) {
+Result<void> DesktopShareBridge::Call(const JavaRef& object, const std::string& method,
+                                      const std::vector<JavaValue>& args) {
   if (!object) return MakeError("java.lang.NullPointerException: " + method);
   if (object->className == android::kIntentClass) {
     if (method == "setAction" && args.size() == 1) {
@@ -175,7 +175,8 @@ Result<void> DesktopShareBridge::Call(const JavaRef& object, const std::string& 
   return MakeError("java.lang.NoSuchMethodError: " + object->className + "." + method);
 }
 
-Result<JavaRef> DesktopShareBridge::CallStatic(const JavaRef& cls, const std::string& method, const std::vector<JavaValue>& args) {
+Result<JavaRef> DesktopShareBridge::CallStatic(const JavaRef& cls, const std::string& method,
+                                               const std::vector<JavaValue>& args) {
   if (cls && cls->className == android::kUriClass && method == "parse" && args.size() == 1) {
     auto uri = MakeObject(android::kUriClass);
     Store(uri, "text", args[0]);
@@ -230,7 +231,8 @@ Result<void> DesktopShareBridge::Share(const JavaRef& started) {
   return {};
 }
 
-Result<fs::path> DesktopShareBridge::SavePicture(const fs::path& source, const std::string& shareText, std::string& why) {
+Result<fs::path> DesktopShareBridge::SavePicture(const fs::path& source, const std::string& shareText,
+                                                 std::string& why) {
   std::error_code ec;
   // A link in the cache could point anywhere; only a plain file is copied out.
   const fs::file_status status = fs::symlink_status(source, ec);

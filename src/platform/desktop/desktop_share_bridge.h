@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "core/services/android_bridge.h"
 #include "core/log.h"
+#include "core/services/android_bridge.h"
 
 namespace trivium {
 
@@ -30,7 +30,8 @@ class DesktopShareBridge final : public AndroidBridge {
   Result<std::string> GetStaticString(const JavaRef& cls, const std::string& field) override;
   Result<JavaRef> GetStaticObject(const JavaRef& cls, const std::string& field) override;
   Result<void> Call(const JavaRef& object, const std::string& method, const std::vector<JavaValue>& args) override;
-  Result<JavaRef> CallStatic(const JavaRef& cls, const std::string& method, const std::vector<JavaValue>& args) override;
+  Result<JavaRef> CallStatic(const JavaRef& cls, const std::string& method,
+                             const std::vector<JavaValue>& args) override;
   Result<JavaRef> CurrentActivity() override;
 
   // The files the last share wrote.

@@ -5,12 +5,12 @@
 #include <functional>
 #include <vector>
 
-#include "core/services/host.h"
-#include "core/services/input.h"
-#include "core/services/random.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
+#include "core/services/host.h"
+#include "core/services/input.h"
+#include "core/services/random.h"
 
 namespace trivium {
 namespace {
@@ -62,9 +62,7 @@ class SettingsReader final : public FieldVisitor {
 };
 
 // Layout helpers (boxes are BoxLayout: from the parent's top-left corner, y down).
-void Stretch(Element& e) {
-  e.layout = RectLayout{};
-}
+void Stretch(Element& e) { e.layout = RectLayout{}; }
 
 void BottomStrip(Element& e, float height) {
   e.layout.anchorMin = {0, 0};
@@ -102,7 +100,9 @@ Label& ChildText(Element& parent, std::string name, std::string text, float size
 
 }  // namespace
 
-bool IsGoogleSampleAdUnit(const std::string& adUnitId) { return adUnitId.rfind("ca-app-pub-3940256099942544/", 0) == 0; }
+bool IsGoogleSampleAdUnit(const std::string& adUnitId) {
+  return adUnitId.rfind("ca-app-pub-3940256099942544/", 0) == 0;
+}
 
 bool LooksLikeAdUnitId(const std::string& adUnitId) {
   constexpr std::string_view prefix = "ca-app-pub-";
@@ -137,11 +137,11 @@ struct SimulatedAdNetwork::State {
   struct Ad {
     std::string unit;
     Phase phase = Phase::Idle;
-    double loadDoneAt = 0;         // unscaled time
-    std::uint64_t loadFrame = 0;   // a load never ends in the frame it started
+    double loadDoneAt = 0;        // unscaled time
+    std::uint64_t loadFrame = 0;  // a load never ends in the frame it started
     SimulatedAdSettingsValues settings;
     bool testDevices = false;
-    bool hidden = false;           // banners only
+    bool hidden = false;  // banners only
   };
 
   State(GameClock& c, std::uint64_t seed) : clock(c), random(seed) {}
@@ -269,8 +269,9 @@ bool SimulatedAdNetwork::State::FinishLoad(Ad& ad, std::string& failure) {
     ad.phase = Phase::Failed;
     return false;
   }
-  const bool fills = ad.settings.fillRate >= 1 ||
-                     (ad.settings.fillRate > 0 && random.Range(0, 1000) < static_cast<int>(ad.settings.fillRate * 1000));
+  const bool fills =
+      ad.settings.fillRate >= 1 ||
+      (ad.settings.fillRate > 0 && random.Range(0, 1000) < static_cast<int>(ad.settings.fillRate * 1000));
   if (!fills) {
     failure = ad.settings.failMessage;
     ad.phase = Phase::Failed;
@@ -463,7 +464,8 @@ void SimulatedAdNetwork::Poll() {
   auto interstitials = s.interstitials;
   for (auto& weak : interstitials) {
     auto ad = weak.lock();
-    if (!ad || ad->ad.phase != Phase::Loading || now <= ad->ad.loadFrame || time + GameClock::kEpsilon < ad->ad.loadDoneAt) {
+    if (!ad || ad->ad.phase != Phase::Loading || now <= ad->ad.loadFrame ||
+        time + GameClock::kEpsilon < ad->ad.loadDoneAt) {
       continue;
     }
     std::string failure;
@@ -472,7 +474,8 @@ void SimulatedAdNetwork::Poll() {
   auto banners = s.banners;
   for (auto& weak : banners) {
     auto ad = weak.lock();
-    if (!ad || ad->ad.phase != Phase::Loading || now <= ad->ad.loadFrame || time + GameClock::kEpsilon < ad->ad.loadDoneAt) {
+    if (!ad || ad->ad.phase != Phase::Loading || now <= ad->ad.loadFrame ||
+        time + GameClock::kEpsilon < ad->ad.loadDoneAt) {
       continue;
     }
     std::string failure;

@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "core/services/ad_sdk.h"
 #include "core/clock.h"
+#include "core/services/ad_sdk.h"
 
 namespace trivium {
 

@@ -124,6 +124,8 @@ SoundClipPtr DirectoryResources::LoadSound(const std::string& path) {
   return clip;
 }
 
-std::optional<std::filesystem::path> DirectoryResources::Locate(const std::string& path) { return Find(path, AllExtensions()); }
+std::optional<std::filesystem::path> DirectoryResources::Locate(const std::string& path) {
+  return Find(path, AllExtensions());
+}
 
 }  // namespace trivium

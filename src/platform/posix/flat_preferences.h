@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/services/prefs.h"
 #include "core/result.h"
+#include "core/services/prefs.h"
 
 namespace trivium {
 

@@ -110,8 +110,9 @@ struct Stepper {
   int start;
   std::uint32_t step;
   Stepper(int srcSize, int dstSize)
-      : start(0), step(static_cast<std::uint32_t>((static_cast<std::uint64_t>(srcSize) << 16) /
-                                                  static_cast<std::uint64_t>(std::max(1, dstSize)))) {}
+      : start(0),
+        step(static_cast<std::uint32_t>((static_cast<std::uint64_t>(srcSize) << 16) /
+                                        static_cast<std::uint64_t>(std::max(1, dstSize)))) {}
   int At(int i) const { return static_cast<int>((static_cast<std::uint64_t>(i) * step + step / 2) >> 16); }
 };
 
@@ -169,7 +170,8 @@ void DrawMask(Target& t, const Clip& clipIn, const Mask& mask, int x, int y, int
   const auto stepY = static_cast<std::int64_t>((static_cast<std::int64_t>(mask.height) << 16) / dstH);
   const auto tap = [&](int ix, int iy) -> std::uint32_t {
     if (ix < 0 || iy < 0 || ix >= mask.width || iy >= mask.height) return 0;
-    return mask.coverage[static_cast<std::size_t>(iy) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(ix)];
+    return mask
+        .coverage[static_cast<std::size_t>(iy) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(ix)];
   };
   for (int py = clip.y0; py < clip.y1; ++py) {
     const std::int64_t v = (py - y) * stepY + stepY / 2 - 0x8000;
@@ -206,37 +208,38 @@ void DrawImage(Target& t, const Clip& clipIn, const Image& image, int x, int y, 
   const Stepper sy(image.height, dstH);
   ForEachCoverage(clip, static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + dstW),
                   static_cast<float>(y + dstH), radius, [&](int py, int x0, int x1, int cov) {
-    const int iy = same ? py - y : std::min(image.height - 1, sy.At(py - y));
-    const std::uint32_t* src = &image.pixels[static_cast<std::size_t>(iy) * static_cast<std::size_t>(image.width)];
-    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.stride;
-    const auto c = static_cast<std::uint32_t>(cov);
-    for (int px = x0; px < x1; ++px) {
-      const int ix = same ? px - x : std::min(image.width - 1, sx.At(px - x));
-      std::uint32_t s = src[ix];
-      std::uint32_t sa = s >> 24;
-      if (sa == 0) continue;
-      if (plain && fa == 256 && c == 255) {
-        if (sa == 255) {
-          row[px] = s;
-          continue;
-        }
-        row[px] = Over(row[px], s & 0x00FF00FFu, s & 0x0000FF00u, 256 - (sa + (sa >> 7)));
-        continue;
-      }
-      std::uint32_t r = s & 0xFF, g = (s >> 8) & 0xFF, b = (s >> 16) & 0xFF;
-      r = (r * fr) >> 8;
-      g = (g * fg) >> 8;
-      b = (b * fb) >> 8;
-      sa = (sa * fa) >> 8;
-      if (c != 255) {
-        r = r * c / 255;
-        g = g * c / 255;
-        b = b * c / 255;
-        sa = sa * c / 255;
-      }
-      row[px] = Over(row[px], r | (b << 16), g << 8, 256 - (sa + (sa >> 7)));
-    }
-  });
+                    const int iy = same ? py - y : std::min(image.height - 1, sy.At(py - y));
+                    const std::uint32_t* src =
+                        &image.pixels[static_cast<std::size_t>(iy) * static_cast<std::size_t>(image.width)];
+                    std::uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(py) * t.stride;
+                    const auto c = static_cast<std::uint32_t>(cov);
+                    for (int px = x0; px < x1; ++px) {
+                      const int ix = same ? px - x : std::min(image.width - 1, sx.At(px - x));
+                      std::uint32_t s = src[ix];
+                      std::uint32_t sa = s >> 24;
+                      if (sa == 0) continue;
+                      if (plain && fa == 256 && c == 255) {
+                        if (sa == 255) {
+                          row[px] = s;
+                          continue;
+                        }
+                        row[px] = Over(row[px], s & 0x00FF00FFu, s & 0x0000FF00u, 256 - (sa + (sa >> 7)));
+                        continue;
+                      }
+                      std::uint32_t r = s & 0xFF, g = (s >> 8) & 0xFF, b = (s >> 16) & 0xFF;
+                      r = (r * fr) >> 8;
+                      g = (g * fg) >> 8;
+                      b = (b * fb) >> 8;
+                      sa = (sa * fa) >> 8;
+                      if (c != 255) {
+                        r = r * c / 255;
+                        g = g * c / 255;
+                        b = b * c / 255;
+                        sa = sa * c / 255;
+                      }
+                      row[px] = Over(row[px], r | (b << 16), g << 8, 256 - (sa + (sa >> 7)));
+                    }
+                  });
 }
 
 void DrawImageTurned(Target& t, const Clip& clipIn, const Image& image, float x, float y, float dstW, float dstH,
@@ -344,7 +347,8 @@ Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH)
         tap.first = static_cast<int>(std::floor(a));
         const int last = std::min(src - 1, static_cast<int>(std::ceil(b)) - 1);
         for (int j = tap.first; j <= last; ++j) {
-          tap.weights.push_back(static_cast<float>((std::min(b, j + 1.0) - std::max(a, static_cast<double>(j))) / scale));
+          tap.weights.push_back(
+              static_cast<float>((std::min(b, j + 1.0) - std::max(a, static_cast<double>(j))) / scale));
         }
       } else {
         const double centre = (i + 0.5) * scale - 0.5;
@@ -389,7 +393,8 @@ Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH)
       float acc[4] = {0, 0, 0, 0};
       for (std::size_t k = 0; k < tap.weights.size(); ++k) {
         const float* p = &wide[((static_cast<std::size_t>(tap.first) + k) * static_cast<std::size_t>(dstW) +
-                                static_cast<std::size_t>(x)) * 4];
+                                static_cast<std::size_t>(x)) *
+                               4];
         for (int c = 0; c < 4; ++c) acc[c] += p[c] * tap.weights[k];
       }
       const auto channel = [](float v) {

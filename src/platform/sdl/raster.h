@@ -42,8 +42,7 @@ struct Mask {
   int height = 0;
   std::vector<std::uint8_t> coverage;
 };
-void DrawMask(Target& t, const Clip& clip, const Mask& mask, int x, int y, int dstW, int dstH, Rgb color,
-              float alpha);
+void DrawMask(Target& t, const Clip& clip, const Mask& mask, int x, int y, int dstW, int dstH, Rgb color, float alpha);
 
 // A premultiplied RGBA picture (same word layout as Target), tinted per channel, drawn
 // into the rectangle (x, y, dstW, dstH) with rounded corners of `radius`.

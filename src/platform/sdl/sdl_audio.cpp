@@ -37,8 +37,8 @@ struct SdlAudio::State {
   bool silent = false;            // no audio at all, already said in the log
   bool startedSubsystem = false;  // SDL audio was started here, so it is stopped here
   bool paused = false;
-  int channels = 0;               // allocated mixer channels
-  std::vector<bool> inUse;        // by channel: a player owns it
+  int channels = 0;                 // allocated mixer channels
+  std::vector<bool> inUse;          // by channel: a player owns it
   std::vector<bool> startedPaused;  // by channel: its clip began while the sound was off
   // Decoded once per clip. The clip is held so its address cannot be reused by another.
   struct Cached {

@@ -81,9 +81,7 @@ void SdlDevice::Vibrate() {
 
 void SdlDevice::Quit() { state_->quit = true; }
 
-bool SdlDevice::QuitRequested() const {
-  return state_->quit || (state_->window && state_->window->CloseRequested());
-}
+bool SdlDevice::QuitRequested() const { return state_->quit || (state_->window && state_->window->CloseRequested()); }
 
 bool SdlDevice::IsOpenableLink(const std::string& url) {
   std::string scheme;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/services/host.h"
 #include "core/log.h"
 #include "core/scene/scene.h"
+#include "core/services/host.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/font_runs.h"
 #include "platform/sdl/raster.h"
@@ -41,7 +41,9 @@ constexpr std::uint64_t kKeepUnusedFrames = 300;
 constexpr std::size_t kTextCacheBytes = 48u << 20;
 
 Rgb ToRgb(const Color& c, float shade = 1) {
-  const auto channel = [shade](float v) { return static_cast<int>(std::lround(std::clamp(v * shade, 0.0f, 1.0f) * 255)); };
+  const auto channel = [shade](float v) {
+    return static_cast<int>(std::lround(std::clamp(v * shade, 0.0f, 1.0f) * 255));
+  };
   return {channel(c.r), channel(c.g), channel(c.b)};
 }
 
@@ -90,7 +92,7 @@ struct SdlRenderer::State {
   std::uint64_t frame = 0;
 
   std::filesystem::path fontDir;  // the assets' fonts/ folder
-  std::string fontFiles[3];  // regular, bold, fall-back
+  std::string fontFiles[3];       // regular, bold, fall-back
   bool fontsLooked = false;
   bool saidNoFont = false;
   std::map<std::pair<bool, int>, FontPair> fonts;
@@ -178,16 +180,17 @@ FontPair SdlRenderer::State::Font(bool bold, int size) {
     fontFiles[1] = FindFontFile(fontDir, FontFace::Bold);
     fontFiles[2] = FindFontFile(fontDir, FontFace::Fallback);
     if (fontFiles[1].empty()) fontFiles[1] = fontFiles[0];
-    if (fontFiles[2].empty()) log->Warning("renderer: no fall-back font in " + fontDir.string() +
-                                           ": characters DejaVu Sans lacks show as boxes");
+    if (fontFiles[2].empty())
+      log->Warning("renderer: no fall-back font in " + fontDir.string() +
+                   ": characters DejaVu Sans lacks show as boxes");
   }
   const std::string& file = fontFiles[bold ? 1 : 0];
   FontPair pair;
   pair.main = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
   if (!pair.main && !saidNoFont) {
     saidNoFont = true;
-    log->Error("renderer: no font for the labels (DejaVu Sans is missing from " + fontDir.string() + "): " +
-               (file.empty() ? std::string("none found") : std::string(TTF_GetError())));
+    log->Error("renderer: no font for the labels (DejaVu Sans is missing from " + fontDir.string() +
+               "): " + (file.empty() ? std::string("none found") : std::string(TTF_GetError())));
   }
   if (pair.main) {
     TTF_SetFontHinting(pair.main, TTF_HINTING_LIGHT);
@@ -220,7 +223,8 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
       while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         const FontPair f = Font(key.bold, mid);
-        if (f.main && Fits(f, LayOut(f, key.text, key.wrapWidth, key.maxLines), boxWidth, key.boxHeight, key.maxLines)) {
+        if (f.main &&
+            Fits(f, LayOut(f, key.text, key.wrapWidth, key.maxLines), boxWidth, key.boxHeight, key.maxLines)) {
           best = mid;
           lo = mid + 1;
         } else {
@@ -285,8 +289,8 @@ const raster::Image* SdlRenderer::State::PictureImage(const SpritePtr& picture, 
     return nullptr;
   }
   PictureEntry& entry = pictures[picture.get()];
-  const bool stale = entry.owner.owner_before(picture) || picture.owner_before(entry.owner) ||
-                     entry.owner.expired() || entry.bitmap != bitmap;
+  const bool stale = entry.owner.owner_before(picture) || picture.owner_before(entry.owner) || entry.owner.expired() ||
+                     entry.bitmap != bitmap;
   if (stale || entry.image.width != w || entry.image.height != h) {
     entry.owner = picture;
     entry.bitmap = bitmap;
@@ -362,7 +366,8 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
     const Bitmap& bitmap = *p.picture->bitmap;
     if (p.preserveAspect && bitmap.width > 0 && bitmap.height > 0) {
       // Letterboxed: the whole picture, centred, never stretched.
-      const float fit = std::min(box.W() / static_cast<float>(bitmap.width), box.H() / static_cast<float>(bitmap.height));
+      const float fit =
+          std::min(box.W() / static_cast<float>(bitmap.width), box.H() / static_cast<float>(bitmap.height));
       const float w = static_cast<float>(bitmap.width) * fit;
       const float h = static_cast<float>(bitmap.height) * fit;
       shown = {box.x0 + (box.W() - w) / 2, box.y0 + (box.H() - h) / 2, 0, 0};
@@ -441,8 +446,8 @@ void SdlRenderer::State::DrawSlider(Frame& f, const Element& e, const Slider& sl
   const float x1 = box.x0 + std::max(box.H(), box.W() * fraction);
   Clip clip = WholeClip(f);
   clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(box.x0 + box.W() * fraction)));
-  raster::FillRoundRect(f.target, clip, box.x0, box.y0, std::min(x1, box.x1), box.y1, radius,
-                        ToRgb(slider.fillColor), slider.fillColor.a * alpha);
+  raster::FillRoundRect(f.target, clip, box.x0, box.y0, std::min(x1, box.x1), box.y1, radius, ToRgb(slider.fillColor),
+                        slider.fillColor.a * alpha);
 }
 
 void SdlRenderer::State::DrawSpinner(Frame& f, const Element& e, const Animation& anim, float alpha) {

@@ -27,12 +27,19 @@ namespace {
 std::optional<Key> MapKey(const SDL_Keysym& key) {
   if (key.scancode == SDL_SCANCODE_AC_BACK) return Key::Back;
   switch (key.sym) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Back;
-    case SDLK_RETURN: case SDLK_KP_ENTER: case SDLK_RETURN2: return Key::Enter;
-    case SDLK_1: case SDLK_KP_1: return Key::Num1;
-    case SDLK_2: case SDLK_KP_2: return Key::Num2;
-    case SDLK_3: case SDLK_KP_3: return Key::Num3;
-    case SDLK_4: case SDLK_KP_4: return Key::Num4;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_RETURN2: return Key::Enter;
+    case SDLK_1:
+    case SDLK_KP_1: return Key::Num1;
+    case SDLK_2:
+    case SDLK_KP_2: return Key::Num2;
+    case SDLK_3:
+    case SDLK_KP_3: return Key::Num3;
+    case SDLK_4:
+    case SDLK_KP_4: return Key::Num4;
     case SDLK_a: return Key::A;
     case SDLK_b: return Key::B;
     case SDLK_c: return Key::C;
@@ -74,8 +81,8 @@ SdlWindow::SdlWindow(bool headless, const std::string& title, Log& log) : state_
   // The title bar and frame come on top of the client area; with them known, the window
   // shrinks so that they fit on the screen too.
   Borders borders;
-  if (known && SDL_GetWindowBordersSize(state_->window, &borders.top, &borders.left, &borders.bottom,
-                                        &borders.right) == 0) {
+  if (known &&
+      SDL_GetWindowBordersSize(state_->window, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0) {
     placed = PlaceOnDisplay(usable, borders);
     SDL_SetWindowSize(state_->window, placed.w, placed.h);
     SDL_SetWindowPosition(state_->window, placed.x, placed.y);
@@ -107,8 +114,8 @@ void* SdlWindow::NativeWindow() const { return state_->window; }
 
 SdlWindow::Letterbox SdlWindow::Fit(int windowWidth, int windowHeight) {
   if (windowWidth <= 0 || windowHeight <= 0) return {};
-  const float scale = std::min(static_cast<float>(windowWidth) / kScreenWidth,
-                               static_cast<float>(windowHeight) / kScreenHeight);
+  const float scale =
+      std::min(static_cast<float>(windowWidth) / kScreenWidth, static_cast<float>(windowHeight) / kScreenHeight);
   return {(static_cast<float>(windowWidth) - kScreenWidth * scale) / 2,
           (static_cast<float>(windowHeight) - kScreenHeight * scale) / 2, scale};
 }
@@ -145,9 +152,7 @@ FrameInput SdlWindow::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT:
-        state_->closeRequested = true;
-        break;
+      case SDL_QUIT: state_->closeRequested = true; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) state_->closeRequested = true;
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && state_->window) {
@@ -158,17 +163,17 @@ FrameInput SdlWindow::PumpEvents() {
       case SDL_MOUSEBUTTONUP:
         // A touch also arrives as a made-up mouse click; the finger event below counts.
         if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
-        input.pointer.push_back(ToLogical(
-            event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
-            static_cast<float>(event.button.x), static_cast<float>(event.button.y), windowW, windowH));
+        input.pointer.push_back(
+            ToLogical(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
+                      static_cast<float>(event.button.x), static_cast<float>(event.button.y), windowW, windowH));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
         // Fingers come as fractions of the window.
-        input.pointer.push_back(ToLogical(event.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
-                                                                       : PointerEvent::Type::Up,
-                                          event.tfinger.x * static_cast<float>(windowW),
-                                          event.tfinger.y * static_cast<float>(windowH), windowW, windowH));
+        input.pointer.push_back(
+            ToLogical(event.type == SDL_FINGERDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
+                      event.tfinger.x * static_cast<float>(windowW), event.tfinger.y * static_cast<float>(windowH),
+                      windowW, windowH));
         break;
       case SDL_KEYDOWN: {
         const auto key = MapKey(event.key.keysym);
@@ -176,11 +181,8 @@ FrameInput SdlWindow::PumpEvents() {
         if (key && (!event.key.repeat || *key == Key::Backspace)) input.keysDown.push_back(*key);
         break;
       }
-      case SDL_TEXTINPUT:
-        input.text += event.text.text;
-        break;
-      default:
-        break;
+      case SDL_TEXTINPUT: input.text += event.text.text; break;
+      default: break;
     }
   }
   return input;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -37,7 +37,9 @@ struct WebDownloader::State {
   State(DownloadLimits l, Log& lg) : limits(l), log(lg) {}
   ~State();
   void Add(WebDownload* download) { active.push_back(download); }
-  void Forget(WebDownload* download) { active.erase(std::remove(active.begin(), active.end(), download), active.end()); }
+  void Forget(WebDownload* download) {
+    active.erase(std::remove(active.begin(), active.end(), download), active.end());
+  }
 
   DownloadLimits limits;
   Log& log;

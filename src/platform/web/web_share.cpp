@@ -16,7 +16,8 @@ Result<std::string> SharePictureInPage(const std::filesystem::path& picture, con
   std::ifstream in(picture, std::ios::binary);
   if (!in) return MakeError("cannot read " + picture.string());
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty() || bytes.size() > kMaxPictureBytes) return MakeError("the picture at " + picture.string() + " is empty or too big");
+  if (bytes.empty() || bytes.size() > kMaxPictureBytes)
+    return MakeError("the picture at " + picture.string() + " is empty or too big");
   const std::string name = "trivium-question.png";
   const int how = trivium_share_png(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), text.c_str());
   // The share sheet speaks for itself; a download deserves a word.

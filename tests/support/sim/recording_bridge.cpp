@@ -97,7 +97,8 @@ Result<JavaRef> RecordingBridge::FindClass(const std::string& qualifiedName) {
   if (Begin("FindClass " + qualifiedName, nullptr, {qualifiedName})) {
     return Finish<JavaRef>(MakeError("java.lang.ClassNotFoundException: " + qualifiedName + " (failed on purpose)"));
   }
-  if (qualifiedName != android::kIntentClass && qualifiedName != android::kUriClass && qualifiedName != android::kActivityClass) {
+  if (qualifiedName != android::kIntentClass && qualifiedName != android::kUriClass &&
+      qualifiedName != android::kActivityClass) {
     return Finish<JavaRef>(MakeError("java.lang.ClassNotFoundException: " + qualifiedName));
   }
   return Finish<JavaRef>(MakeObject(qualifiedName, "class"));
@@ -133,7 +134,8 @@ Result<JavaRef> RecordingBridge::GetStaticObject(const JavaRef& cls, const std::
   return Finish<JavaRef>(MakeError("java.lang.NoSuchFieldError: " + NameOf(cls) + "." + field));
 }
 
-Result<void> RecordingBridge::Call(const JavaRef& object, const std::string& method, const std::vector<JavaValue>& args) {
+Result<void> RecordingBridge::Call(const JavaRef& object, const std::string& method,
+                                   const std::vector<JavaValue>& args) {
   if (Begin("Call " + NameOf(object) + "." + method + DescribeArgs(args), object, args)) {
     return Finish<void>(MakeError("call failed: " + method + " (failed on purpose)"));
   }
@@ -148,13 +150,16 @@ Result<void> RecordingBridge::Call(const JavaRef& object, const std::string& met
       return Finish<void>({});
     }
   }
-  if (IsInstance(object, android::kActivityClass) && method == "startActivity" && args.size() == 1 && IsObject(args[0], android::kIntentClass)) {
+  if (IsInstance(object, android::kActivityClass) && method == "startActivity" && args.size() == 1 &&
+      IsObject(args[0], android::kIntentClass)) {
     return Finish<void>({});
   }
-  return Finish<void>(MakeError("java.lang.NoSuchMethodError: " + object->className + "." + method + DescribeArgs(args)));
+  return Finish<void>(
+      MakeError("java.lang.NoSuchMethodError: " + object->className + "." + method + DescribeArgs(args)));
 }
 
-Result<JavaRef> RecordingBridge::CallStatic(const JavaRef& cls, const std::string& method, const std::vector<JavaValue>& args) {
+Result<JavaRef> RecordingBridge::CallStatic(const JavaRef& cls, const std::string& method,
+                                            const std::vector<JavaValue>& args) {
   if (Begin("CallStatic " + NameOf(cls) + "." + method + DescribeArgs(args), cls, args)) {
     return Finish<JavaRef>(MakeError("call failed: " + method + " (failed on purpose)"));
   }
@@ -163,8 +168,8 @@ Result<JavaRef> RecordingBridge::CallStatic(const JavaRef& cls, const std::strin
     Store(uri, "uri", args[0]);
     return Finish<JavaRef>(uri);
   }
-  if (IsClass(cls, android::kIntentClass) && method == "createChooser" && args.size() == 2 && IsObject(args[0], android::kIntentClass) &&
-      IsText(args[1])) {
+  if (IsClass(cls, android::kIntentClass) && method == "createChooser" && args.size() == 2 &&
+      IsObject(args[0], android::kIntentClass) && IsText(args[1])) {
     auto chooser = MakeObject(android::kIntentClass, "instance");
     Store(chooser, "chooserOf", args[0]);
     Store(chooser, "title", args[1]);
@@ -174,7 +179,8 @@ Result<JavaRef> RecordingBridge::CallStatic(const JavaRef& cls, const std::strin
 }
 
 Result<JavaRef> RecordingBridge::CurrentActivity() {
-  if (Begin("CurrentActivity", nullptr, {})) return Finish<JavaRef>(MakeError("no current activity (failed on purpose)"));
+  if (Begin("CurrentActivity", nullptr, {}))
+    return Finish<JavaRef>(MakeError("no current activity (failed on purpose)"));
   return Finish<JavaRef>(MakeObject(android::kActivityClass, "instance"));
 }
 

@@ -13,10 +13,10 @@ namespace trivium::sim {
 // One call as the bridge saw it, with the very objects involved, so a test can tell that
 // the intent given the extras is the one the chooser wraps.
 struct BridgeCall {
-  std::string text;              // as in RecordingBridge::calls
-  JavaRef target;                // the class or object called on; null for FindClass, NewObject, CurrentActivity
+  std::string text;  // as in RecordingBridge::calls
+  JavaRef target;    // the class or object called on; null for FindClass, NewObject, CurrentActivity
   std::vector<JavaValue> args;
-  JavaRef result;                // the object handed back, if any
+  JavaRef result;  // the object handed back, if any
   bool failed = false;
 };
 
@@ -27,7 +27,8 @@ class RecordingBridge final : public AndroidBridge {
   Result<std::string> GetStaticString(const JavaRef& cls, const std::string& field) override;
   Result<JavaRef> GetStaticObject(const JavaRef& cls, const std::string& field) override;
   Result<void> Call(const JavaRef& object, const std::string& method, const std::vector<JavaValue>& args) override;
-  Result<JavaRef> CallStatic(const JavaRef& cls, const std::string& method, const std::vector<JavaValue>& args) override;
+  Result<JavaRef> CallStatic(const JavaRef& cls, const std::string& method,
+                             const std::vector<JavaValue>& args) override;
   Result<JavaRef> CurrentActivity() override;
 
   // "FindClass android.content.Intent", "Call android.content.Intent.setAction(android.intent.action.SEND)", ...

@@ -19,7 +19,9 @@ struct ScriptedAds::Journal {
 
   explicit Journal(GameClock& c) : clock(&c) {}
 
-  void Record(std::string text, bool query = false) { calls.push_back({clock ? clock->Frame() : 0, std::move(text), query}); }
+  void Record(std::string text, bool query = false) {
+    calls.push_back({clock ? clock->Frame() : 0, std::move(text), query});
+  }
   void Queue(std::function<void()> effect) { pending.push_back({clock ? clock->Frame() : 0, std::move(effect)}); }
 
   GameClock* clock;
@@ -31,16 +33,14 @@ namespace {
 
 const char* SizeName(AdSize size) {
   switch (size) {
-    case AdSize::SmartBanner:
-      return "SmartBanner";
+    case AdSize::SmartBanner: return "SmartBanner";
   }
   return "?";
 }
 
 const char* PositionName(AdPosition position) {
   switch (position) {
-    case AdPosition::Bottom:
-      return "Bottom";
+    case AdPosition::Bottom: return "Bottom";
   }
   return "?";
 }
@@ -130,7 +130,11 @@ void ScriptedAds::Interstitial::LeaveApplication() {
 
 ScriptedAds::Banner::Banner(std::shared_ptr<Journal> journal, std::string unitId, AdSize adSize, AdPosition adPosition,
                             std::string adName)
-    : unit(std::move(unitId)), size(adSize), position(adPosition), name(std::move(adName)), journal_(std::move(journal)) {
+    : unit(std::move(unitId)),
+      size(adSize),
+      position(adPosition),
+      name(std::move(adName)),
+      journal_(std::move(journal)) {
   Watch(OnAdFailedToLoad, journal_, name + ".OnAdFailedToLoad");
 }
 
@@ -230,11 +234,13 @@ std::vector<std::string> ScriptedAds::Calls(bool withQueries) const {
 
 void ScriptedAds::ClearCalls() { journal_->calls.clear(); }
 
-std::uint64_t ScriptedAds::FrameOfLastCall() const { return journal_->calls.empty() ? 0 : journal_->calls.back().frame; }
+std::uint64_t ScriptedAds::FrameOfLastCall() const {
+  return journal_->calls.empty() ? 0 : journal_->calls.back().frame;
+}
 
 int ScriptedAds::IsLoadedQueries() const {
-  return static_cast<int>(std::count_if(journal_->calls.begin(), journal_->calls.end(),
-                                        [](const Journal::Call& c) { return c.query; }));
+  return static_cast<int>(
+      std::count_if(journal_->calls.begin(), journal_->calls.end(), [](const Journal::Call& c) { return c.query; }));
 }
 
 ScriptedAds::Interstitial* ScriptedAds::LastInterstitial() const {

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/services/ad_sdk.h"
 #include "core/clock.h"
+#include "core/services/ad_sdk.h"
 
 namespace trivium::sim {
 

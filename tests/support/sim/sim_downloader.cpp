@@ -100,8 +100,7 @@ void SimDownloader::Poll() {
     if (!pending) continue;
     if (pending->SilentPast(now)) {
       pending->finished = true;
-      pending->error = "timed out: nothing received for " +
-std::to_string(pending->transportSeconds) + " seconds";
+      pending->error = "timed out: nothing received for " + std::to_string(pending->transportSeconds) + " seconds";
       ++transportTimeOuts_;
     } else if (pending->Waiting() && now + GameClock::kEpsilon >= pending->due) {
       pending->Finish();

@@ -59,8 +59,8 @@ void SimHost::UseBridge(std::unique_ptr<AndroidBridge> b) {
 
 Host& SimHost::GetHost() {
   if (!host_) {
-    host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, resources, *files, downloads, images,
-                                        renderer, audio, device, random, *bridge, *ads, *workerInUse_});
+    host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, resources, *files, downloads,
+                                        images, renderer, audio, device, random, *bridge, *ads, *workerInUse_});
   }
   return *host_;
 }
@@ -131,14 +131,14 @@ bool SimHost::StepUntil(const std::function<bool()>& cond, double maxSeconds) {
   for (int i = 0; i < limit; ++i) {
     Step();
     if (cond()) return true;
-    const bool canWake = scheduler.HasTimedWaits() || (tweens.ActiveCount() > 0 && clock.TimeScale() > 0) ||
-                         downloads.HasPending();
+    const bool canWake =
+        scheduler.HasTimedWaits() || (tweens.ActiveCount() > 0 && clock.TimeScale() > 0) || downloads.HasPending();
     // Two quiet frames: a component switched on by the last routine gets its Start first.
     idleFrames = canWake ? 0 : idleFrames + 1;
     if (idleFrames >= 2) {
       SimFailure() << "StepUntil: nothing can ever wake up at frame " << Frame() << " (scaled time " << clock.Time()
-                    << ", time scale " << clock.TimeScale()
-                    << "): no routine waits for time or a condition, no tween runs, no download is in flight";
+                   << ", time scale " << clock.TimeScale()
+                   << "): no routine waits for time or a condition, no tween runs, no download is in flight";
       return false;
     }
   }

@@ -16,26 +16,26 @@
 #include <string>
 #include <vector>
 
+#include "core/clock.h"
+#include "core/frame_loop.h"
+#include "core/log.h"
+#include "core/routine.h"
+#include "core/scene/registry.h"
+#include "core/scene/scene.h"
 #include "core/services/ad_sdk.h"
 #include "core/services/android_bridge.h"
 #include "core/services/audio.h"
-#include "core/clock.h"
 #include "core/services/device.h"
 #include "core/services/download.h"
 #include "core/services/files.h"
-#include "core/frame_loop.h"
 #include "core/services/host.h"
 #include "core/services/image.h"
 #include "core/services/input.h"
-#include "core/log.h"
 #include "core/services/prefs.h"
 #include "core/services/random.h"
 #include "core/services/renderer.h"
 #include "core/services/resources.h"
 #include "core/services/worker.h"
-#include "core/routine.h"
-#include "core/scene/registry.h"
-#include "core/scene/scene.h"
 #include "core/tween.h"
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/disk_file_system.h"
@@ -44,10 +44,10 @@ namespace trivium::sim {
 
 // A scripted response. Time is the unscaled clock: downloads go on while the game is paused.
 struct Response {
-  double delaySeconds = 0;            // finished this long after the request
-  std::optional<std::string> body;    // done with this body
-  std::optional<std::string> error;   // or failed with this text
-  bool never = false;                 // a silent server: never finishes
+  double delaySeconds = 0;           // finished this long after the request
+  std::optional<std::string> body;   // done with this body
+  std::optional<std::string> error;  // or failed with this text
+  bool never = false;                // a silent server: never finishes
 };
 
 // Network transfers keep the transport time-outs of the real downloader: one whose server

@@ -28,12 +28,14 @@ void SimResources::AddSound(const std::string& path) {
 std::optional<std::string> SimResources::ReadText(const std::string& path) {
   if (auto it = texts_.find(path); it != texts_.end()) return it->second;
   if (disk_) return disk_->ReadText(path);
-  if (!IsConfinedResourcePath(path)) log_.Warning("resource path refused, it would leave the resources: \"" + path + "\"");
+  if (!IsConfinedResourcePath(path))
+    log_.Warning("resource path refused, it would leave the resources: \"" + path + "\"");
   return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> SimResources::ReadBytes(const std::string& path) {
-  if (auto it = texts_.find(path); it != texts_.end()) return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
+  if (auto it = texts_.find(path); it != texts_.end())
+    return std::vector<std::uint8_t>(it->second.begin(), it->second.end());
   if (auto it = sounds_.find(path); it != sounds_.end()) return it->second->bytes;
   if (disk_) return disk_->ReadBytes(path);
   return std::nullopt;

@@ -39,7 +39,7 @@ int SimRandom::Range(int lo, int hi) {
   queued_.erase(queued_.begin());
   if (value < lo || value >= hi) {
     SimFailure() << "SimRandom: queued value " << value << " is outside the range [" << lo << ", " << hi
-                  << ") the game asked for";
+                 << ") the game asked for";
     return std::clamp(value, lo, hi - 1);
   }
   return value;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "core/utf8.h"
 #include "questions/source_position.h"
 
 // TRIVIUM_BANK_READER_SCALAR turns the SSE2 runs off, so that an x86 build can test the
@@ -85,24 +86,6 @@ std::string CodePointName(std::uint32_t cp) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(cp));
   return buffer;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -328,7 +311,7 @@ class Parser {
         return Fail(
             start, std::string("the character reference ") + std::string(Span(start, p_)) + " is not an XML character");
       }
-      if (out) AppendUtf8(*out, value);
+      if (out) AppendUtf8(*out, static_cast<char32_t>(value));
       return true;
     }
     const char* literal = "'&' must begin a reference such as &amp;; write &amp; for a literal '&'";

@@ -253,7 +253,6 @@ void QuizController::Start() {
   AnswervD = {FirstChildLabel(child(LongBarAnswersSc, 3)), FirstChildLabel(child(ShortBarAnswersSc, 3))};
 
   host.clock.SetTimeScale(1);
-  isMenu = true;
   SoundFX = GetElement().Get<SoundPlayer>();
 
   // The stored profile.
@@ -303,12 +302,7 @@ void QuizController::Start() {
   Hide(ProfilePage);
   Hide(SettingsPage);
   SetText(TopBarText, "Home");
-
-  isMenu = true;
-  Playing = false;
-  CategoryShow = false;
-  GameOver = true;
-  Paused = false;
+  EnterScreen(Screen::MenuHome);
 
   RequestStartupBanner();
 }
@@ -333,24 +327,29 @@ void QuizController::Update() {
     UpdateScore();
   }
 
-  // Each test asks the key afresh: the operations before it may have changed the flags.
-  const Input& input = GetHost().input;
-  if (input.GetKeyDown(Key::Back) && !GameOver && !Paused) {
-    PauseGame();
-  } else if (input.GetKeyDown(Key::Back) && !GameOver && Paused) {
-    ResumeGame();
+  if (!GetHost().input.GetKeyDown(Key::Back)) return;
+  switch (screen_) {
+    case Screen::Question: PauseGame(); break;  // or closes the review, or opens the quit panel
+    case Screen::Paused: ResumeGame(); break;
+    case Screen::Categories:
+    case Screen::CategoryPicked: HideCategory(); break;
+    case Screen::MenuPage: ShowMainMenu(); break;
+    case Screen::MenuHome: GetHost().device.Quit(); break;
+    // Spinning, loading and the game-over panel have their own buttons and ignore the key.
+    case Screen::Roulette:
+    case Screen::Loading:
+    case Screen::GameOverPanel: break;
   }
-  if (input.GetKeyDown(Key::Back) && CategoryShow) {
-    HideCategory();
-    return;
-  }
-  if (input.GetKeyDown(Key::Back) && GameOver && !Paused && !CategoryShow && !isMenu && !Playing) {
-    ShowMainMenu();
-    return;
-  }
-  if (input.GetKeyDown(Key::Back) && GameOver && !Paused && !CategoryShow && isMenu && !Playing) {
-    GetHost().device.Quit();
-  }
+}
+
+void QuizController::EnterScreen(Screen screen) {
+  const ScreenFlags flags = FlagsOf(screen);
+  screen_ = screen;
+  GameOver = flags.GameOver;
+  Paused = flags.Paused;
+  CategoryShow = flags.CategoryShow;
+  isMenu = flags.isMenu;
+  Playing = flags.Playing;
 }
 
 }  // namespace trivium

@@ -19,6 +19,7 @@
 #include "questions/velmora.h"
 #include "quiz/download_mode.h"
 #include "quiz/judgement.h"
+#include "quiz/screen.h"
 
 namespace trivium {
 
@@ -208,6 +209,10 @@ class QuizController : public Component {
   // Length of the cross-fades between menu pages (fadeDuration).
   virtual float FadeDuration() const = 0;
 
+  // Moves to a screen: its five flags are set together (quiz/screen.h).
+  void EnterScreen(Screen screen);
+  Screen CurrentScreen() const { return screen_; }
+
   // The path of the screenshot file of a name ("" when the scene has no screenshot camera).
   std::string ScreenshotPath(const std::string& name) const;
 
@@ -288,6 +293,9 @@ class QuizController : public Component {
   void MenuOperations(OperationTable& ops);
 
  private:
+  // A new controller's flags (GameOver set, the rest clear) are a menu page's; the start-up
+  // enters the home page.
+  Screen screen_ = Screen::MenuPage;
   RoutineHandle presentation_;     // the NextQuestion of the question on screen
   RoutineHandle captureCall_;      // CaptureScreenshot, 0.5 s after a judgement
   RoutineHandle afterAnswerCall_;  // the after-answer step, 0.5 s after the capture

@@ -15,7 +15,7 @@ using namespace views;
 
 void QuizController::EndGame(GameEnd form) {
   PreferenceStore& prefs = GetHost().prefs;
-  GameOver = true;
+  EnterScreen(Screen::GameOverPanel);
   // The score earned, not the label's eased value, which may still be a hair below it; the
   // store writes it out at the end of this frame.
   if (scoreCount > highscore) prefs.SetFloat(HighscoreKey(), scoreCount);
@@ -44,7 +44,7 @@ void QuizController::PauseGame() {
   }
   GetHost().clock.SetTimeScale(0);
   if (ticking) StopSound();
-  Paused = true;
+  EnterScreen(Screen::Paused);
   Show(PauseCanvas);
 }
 
@@ -54,7 +54,7 @@ void QuizController::ResumeGame() {
     StopSound();
     PlayClip(TickingSound);
   }
-  Paused = false;
+  EnterScreen(Screen::Question);
   Hide(PauseCanvas);
 }
 
@@ -68,16 +68,13 @@ void QuizController::ForfeitGame() {
 void QuizController::MainMenu() {
   if (ticking) StopSound();
   AbandonQuestionWork();
-  Paused = false;
   Hide(GameCanvas);
   Hide(CategoryCanvas);
   Hide(GameOverCanvas);
   Hide(PauseCanvas);
   Hide(ScreenshotCanvas);
   Show(MenuCanvas);
-  isMenu = true;
-  Playing = false;
-  GameOver = true;
+  EnterScreen(Screen::MenuHome);
   GetHost().clock.SetTimeScale(1);
 }
 

@@ -80,7 +80,7 @@ void QuizController::ShowProfile() {
   Hide(SettingsButton);
   Show(BackButton);
   SetText(TopBarText, "Profile");
-  isMenu = false;
+  EnterScreen(Screen::MenuPage);
 }
 
 void QuizController::ShowSettings() {
@@ -94,7 +94,7 @@ void QuizController::ShowSettings() {
   Hide(ProfileButton);
   Show(BackButton);
   SetText(TopBarText, "Settings");
-  isMenu = false;
+  EnterScreen(Screen::MenuPage);
 }
 
 void QuizController::ShowMainMenu() {
@@ -105,7 +105,7 @@ void QuizController::ShowMainMenu() {
   Show(ProfileButton);
   Show(SettingsButton);
   SetText(TopBarText, "Home");
-  isMenu = true;
+  EnterScreen(Screen::MenuHome);
 }
 
 // ---- Profile ------------------------------------------------------------------------

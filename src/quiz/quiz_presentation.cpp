@@ -44,8 +44,7 @@ void ShuffleInPlace(std::vector<T>& list, int& i, Random& random) {
 }  // namespace
 
 void QuizController::BeginLoading(DownloadMode source, const std::string& onlinePath, const std::string& offlinePath) {
-  Playing = true;
-  CategoryShow = false;
+  EnterScreen(Screen::Loading);
   Hide(CategoryGroup);
   if (Loading) {
     Show(Loading);
@@ -81,8 +80,7 @@ void QuizController::ShowBankError() {
   } else {
     // Without an error panel the category screen is the way back.
     Show(CategoryGroup);
-    CategoryShow = true;
-    Playing = false;
+    EnterScreen(Screen::Categories);
   }
 }
 
@@ -159,7 +157,7 @@ void QuizController::PrepareNewGame() {
   Show(ScreenshotCanvas);
   OnGameScreenShown();
 
-  GameOver = false;
+  EnterScreen(Screen::Question);
   TimeLeft = TimerAmount;
   SetTimerText();
   Show(TimerText);

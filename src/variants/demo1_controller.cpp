@@ -72,8 +72,7 @@ void Demo1Controller::Continue1() {
 
 void Demo1Controller::RestartGame() {
   Answered = true;
-  Paused = false;
-  PrepareNewGame();
+  PrepareNewGame();  // enters the game screen, unpaused
 }
 
 bool Demo1Controller::AdvanceToNextQuestion() {
@@ -112,11 +111,7 @@ void Demo1Controller::StartGame() {
   StopAndHide(Loading);
   Hide(MenuCanvas);
   Show(CategoryCanvas);
-  isMenu = false;
-  Playing = false;
-  CategoryShow = true;
-  GameOver = true;
-  Paused = false;
+  EnterScreen(Screen::Categories);
   Show(CategoryGroup);
   Hide(ErrorPanel);
 }
@@ -125,8 +120,7 @@ void Demo1Controller::HideCategory() {
   if (!CategoryShow) return;
   Hide(CategoryCanvas);
   Show(MenuCanvas);
-  isMenu = true;
-  CategoryShow = false;
+  EnterScreen(Screen::MenuHome);
 }
 
 void Demo1Controller::CloseError() {

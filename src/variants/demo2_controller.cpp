@@ -97,11 +97,7 @@ void Demo2Controller::StartGame() {
     GetHost().log.Error("the category screen has no category to show: the scene holds no Demo2XmlDownloader");
   }
 
-  isMenu = false;
-  Playing = false;
-  CategoryShow = true;
-  GameOver = true;
-  Paused = false;
+  EnterScreen(Screen::Categories);
 
   Show(CategoryGroup);
   Hide(RetryAdPanel);
@@ -142,8 +138,7 @@ void Demo2Controller::PlayAgain() {
 }
 
 Routine Demo2Controller::CategoryLoop() {
-  Playing = true;
-  CategoryShow = false;
+  EnterScreen(Screen::Roulette);
 
   if (Demo2XmlDownloader* shown = Record(a)) {
     ShowPicture(CategoryDisplay, shown->CategoryImage);
@@ -177,16 +172,14 @@ Routine Demo2Controller::CategoryLoop() {
   }
   Show(PlayButton);
   Show(RetryButton);
-  CategoryShow = true;
+  EnterScreen(Screen::CategoryPicked);
 }
 
 void Demo2Controller::HideCategory() {
   if (!CategoryShow) return;
   Show(MenuCanvas);
   Hide(CategoryCanvas);
-  isMenu = true;
-  Playing = false;
-  CategoryShow = false;
+  EnterScreen(Screen::MenuHome);
 }
 
 void Demo2Controller::PlayGame() {
@@ -207,7 +200,7 @@ void Demo2Controller::CloseError() {
   // Back to the category screen as it was: the pick stands and can be played again.
   Hide(ErrorPanel);
   Show(CategoryGroup);
-  CategoryShow = true;
+  EnterScreen(Screen::CategoryPicked);
 }
 
 // ---- Game flow differences -------------------------------------------------------

@@ -24,6 +24,14 @@ struct Velmora {
   std::optional<std::string> Image;
 
   bool operator==(const Velmora&) const = default;
+
+  // Swaps field by field (each in place, no temporary question), so that shuffling a large
+  // bank costs a few pointer swaps per move even in a debug build.
+  friend void swap(Velmora& a, Velmora& b) noexcept {
+    a.Question.swap(b.Question);
+    a.Answer.swap(b.Answer);
+    a.Image.swap(b.Image);
+  }
 };
 
 // True when the question shows a picture: a reference of at least two characters, counted

@@ -31,13 +31,15 @@ using namespace views;
 
 namespace {
 
-// One forward pass: position i swaps with a uniform draw from [i, n).
+// One forward pass: position i swaps with a uniform draw from [i, n). The element's own
+// swap is found first: a question swaps its fields in place instead of being moved three times.
 template <class T>
 void ShuffleInPlace(std::vector<T>& list, int& i, Random& random) {
+  using std::swap;
   const int n = static_cast<int>(list.size());
   for (i = 0; i < n; ++i) {
     const int r = random.Range(i, n);
-    std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(r)]);
+    swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(r)]);
   }
 }
 

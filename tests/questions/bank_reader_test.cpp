@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "questions/bank_fixtures.h"
 #include "questions/source_position.h"
 
@@ -56,6 +58,27 @@ TEST(BankReader, KeepsMissingFieldsApartFromEmptyTexts) {
   // Empty Question and Image elements: empty texts.
   EXPECT_EQ(bank.Quizes[2].Question, "");
   EXPECT_EQ(bank.Quizes[2].Image, "");
+}
+
+// The shuffle swaps questions field by field: every pairing of missing, empty and given
+// fields must come out exchanged, as a swap through a temporary would leave them.
+TEST(BankReader, SwappingTwoQuestionsExchangesEveryField) {
+  const VelmoraContainer bank = MustRead("good/edge_texts.xml");
+  ASSERT_EQ(bank.Quizes.size(), 3u);
+  for (std::size_t a = 0; a < bank.Quizes.size(); ++a) {
+    for (std::size_t b = 0; b < bank.Quizes.size(); ++b) {
+      Velmora first = bank.Quizes[a];
+      Velmora second = bank.Quizes[b];
+      using std::swap;
+      swap(first, second);
+      EXPECT_EQ(first, bank.Quizes[b]) << a << " with " << b;
+      EXPECT_EQ(second, bank.Quizes[a]) << a << " with " << b;
+    }
+    Velmora self = bank.Quizes[a];
+    using std::swap;
+    swap(self, self);
+    EXPECT_EQ(self, bank.Quizes[a]) << "a question swapped with itself stays as it is";
+  }
 }
 
 TEST(BankReader, DecodesReferencesAndCdataAndKeepsWhitespaceOnlyTexts) {

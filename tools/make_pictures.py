@@ -370,25 +370,25 @@ def encode_png(width, height, raw, colour_type):
 FLAG_WIDTH = 600
 
 
-def hstripes(c, colours, weights=None):
+def stripes(c, colours, weights, start, end, strip):
+    """Fills `strip(from, to)` with each colour in turn, from `start` to `end`, each stripe as
+    wide as its share of `weights` (equal shares without them)."""
     weights = weights or [1] * len(colours)
     total = float(sum(weights))
-    y = 0.0
+    at = start
     for colour, weight in zip(colours, weights):
-        h = c.h * weight / total
-        c.fill(Rect(0, y, c.w, y + h), colour)
-        y += h
+        size = (end - start) * weight / total
+        c.fill(strip(at, at + size), colour)
+        at += size
+
+
+def hstripes(c, colours, weights=None):
+    stripes(c, colours, weights, 0.0, c.h, lambda top, bottom: Rect(0, top, c.w, bottom))
 
 
 def vstripes(c, colours, weights=None, x0=0.0, x1=None):
     x1 = c.w if x1 is None else x1
-    weights = weights or [1] * len(colours)
-    total = float(sum(weights))
-    x = x0
-    for colour, weight in zip(colours, weights):
-        w = (x1 - x0) * weight / total
-        c.fill(Rect(x, 0, x + w, c.h), colour)
-        x += w
+    stripes(c, colours, weights, x0, x1, lambda left, right: Rect(left, 0, right, c.h))
 
 
 def nordic(c, field, cross, columns, rows, border=None, inner_units=None):

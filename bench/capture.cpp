@@ -5,7 +5,6 @@
 // the timed part and reported beside it. A second benchmark sets the game's PNG encoder
 // against libpng at its default level on the same frame, for time and size.
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include "core/services/image.h"
 #include "core/services/renderer.h"
+#include "libpng_default.h"
 #include "list_game_host.h"
 #include "quiz/cam_screenshot.h"
 
@@ -58,33 +58,6 @@ void BM_CaptureFrameCostVsFrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureFrameCostVsFrameCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// libpng at its default settings, into memory: the yardstick of the encoder.
-std::vector<std::uint8_t> LibpngDefault(const trivium::Bitmap& bitmap) {
-  std::vector<std::uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(
-      png, &out,
-      [](png_structp p, png_bytep data, png_size_t length) {
-        auto* o = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
-        o->insert(o->end(), data, data + length);
-      },
-      nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < bitmap.height; ++y) {
-    png_write_row(png, const_cast<png_bytep>(bitmap.rgba.data() + static_cast<std::size_t>(y) * bitmap.width * 4));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
-
 void BM_PngEncodeVsLibpngDefault(benchmark::State& state) {
   trivium::bench::ListGameHost game;
   if (!game.error.empty()) {
@@ -103,7 +76,7 @@ void BM_PngEncodeVsLibpngDefault(benchmark::State& state) {
     const auto t0 = Clock::now();
     auto ours = game.GetHost().images.EncodePng(*frame);
     const auto t1 = Clock::now();
-    auto reference = LibpngDefault(*frame);
+    auto reference = trivium::bench::LibpngDefault(*frame);
     const auto t2 = Clock::now();
     if (!ours) {
       state.SkipWithError(ours.ErrorText().c_str());

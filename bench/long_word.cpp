@@ -8,12 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "platform/sdl/sdl_renderer.h"
-#include "platform/sdl/sdl_window.h"
 #include "sample_screen.h"
 
 namespace {
@@ -21,16 +17,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void BM_FrameWithLongWord(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  trivium::sim::SimHost sim;
-  trivium::Scene* scene = nullptr;
-  if (trivium::bench::BuildSampleScreen(sim, scene) < 60) {
+  trivium::bench::SampleScreen sample;
+  if (!sample.Built()) {
     state.SkipWithError("the sample screen could not be built");
     return;
   }
-  trivium::CaptureLog log;
-  trivium::SdlWindow window(/*headless=*/true, "bench", log);
-  trivium::SdlRenderer renderer(window, log, std::filesystem::path(TRIVIUM_BENCH_ASSETS) / "fonts");
+  trivium::SdlRenderer& renderer = sample.renderer;
+  trivium::Scene* scene = sample.scene;
   auto* question = scene->Find("Question")->Get<trivium::Label>();
   auto* answer = scene->Find("AnswerText0")->Get<trivium::Label>();
   const std::string ordinary = question->text;

@@ -5,64 +5,24 @@
 // (goal <= 1.1, so the speed is not bought with bloated files).
 #include <benchmark/benchmark.h>
 
-#include <png.h>
-#include <filesystem>
-
 #include <chrono>
-#include <cstdlib>
-#include <vector>
 
+#include "libpng_default.h"
 #include "platform/sdl/sdl_image_codec.h"
-#include "platform/sdl/sdl_renderer.h"
-#include "platform/sdl/sdl_window.h"
 #include "sample_screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void Append(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
-}
-
-void NoFlush(png_structp) {}
-
-// libpng as a program that sets nothing but the picture itself would use it.
-std::vector<std::uint8_t> LibpngDefault(const trivium::Bitmap& bitmap) {
-  std::vector<std::uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, Append, NoFlush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.width), static_cast<png_uint_32>(bitmap.height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_bytep> rows(static_cast<std::size_t>(bitmap.height));
-  for (int y = 0; y < bitmap.height; ++y) {
-    rows[static_cast<std::size_t>(y)] =
-        const_cast<png_bytep>(&bitmap.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width) * 4]);
-  }
-  png_write_image(png, rows.data());
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return out;
-}
-
 void BM_EncodePngVsLibpngDefault(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  trivium::sim::SimHost sim;
-  trivium::Scene* scene = nullptr;
-  if (trivium::bench::BuildSampleScreen(sim, scene) < 60) {
+  trivium::bench::SampleScreen sample;
+  if (!sample.Built()) {
     state.SkipWithError("the sample screen could not be built");
     return;
   }
-  trivium::CaptureLog log;
-  trivium::SdlWindow window(/*headless=*/true, "bench", log);
-  trivium::SdlRenderer renderer(window, log, std::filesystem::path(TRIVIUM_BENCH_ASSETS) / "fonts");
+  trivium::SdlRenderer& renderer = sample.renderer;
+  trivium::Scene* scene = sample.scene;
   renderer.RenderScreen(*scene);
   auto screen = renderer.ReadScreen();
   if (!screen) {
@@ -78,7 +38,7 @@ void BM_EncodePngVsLibpngDefault(benchmark::State& state) {
     const auto t0 = Clock::now();
     auto ours = codec.EncodePng(frame);
     const auto t1 = Clock::now();
-    auto reference = LibpngDefault(frame);
+    auto reference = trivium::bench::LibpngDefault(frame);
     const auto t2 = Clock::now();
     if (!ours || reference.empty()) {
       state.SkipWithError("an encoder failed");

@@ -4,33 +4,25 @@
 // (goal <= 10): drawing a frame should cost a handful of full-screen copies, no more.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 
 #include "frame_vs_copy.h"
-#include "platform/sdl/sdl_renderer.h"
-#include "platform/sdl/sdl_window.h"
 #include "sample_screen.h"
 
 namespace {
 
 void BM_RenderFrameVsFrameCopy(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  trivium::sim::SimHost sim;
-  trivium::Scene* scene = nullptr;
-  const int elements = trivium::bench::BuildSampleScreen(sim, scene);
-  if (elements < 60) {
+  trivium::bench::SampleScreen sample;
+  if (!sample.Built()) {
     state.SkipWithError("the sample screen could not be built");
     return;
   }
-  trivium::CaptureLog log;
-  trivium::SdlWindow window(/*headless=*/true, "bench", log);
-  trivium::SdlRenderer renderer(window, log, std::filesystem::path(TRIVIUM_BENCH_ASSETS) / "fonts");
+  trivium::SdlRenderer& renderer = sample.renderer;
+  trivium::Scene* scene = sample.scene;
   // The steady state: text and pictures are in their caches after the first frame.
   renderer.RenderScreen(*scene);
 
   trivium::bench::MeasureAgainstFrameCopy(state, "render_ms", [&] { renderer.RenderScreen(*scene); });
-  state.counters["elements"] = elements;
+  state.counters["elements"] = sample.elements;
   state.counters["text_rasterised"] = renderer.Stats().textRasterised;
 }
 BENCHMARK(BM_RenderFrameVsFrameCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

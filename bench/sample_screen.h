@@ -3,6 +3,8 @@
 // lives gauge, a flag in a rounded frame, a wrapped question, four raised answer buttons,
 // a grid of category tiles with pictures, captions), loaded on the simulation host and
 // drawn by the real software renderer.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -13,6 +15,8 @@
 #include "core/log.h"
 #include "core/scene/registry.h"
 #include "platform/sdl/sdl_image_codec.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
 #include "support/sim/sim_host.h"
 
 namespace trivium::bench {
@@ -116,5 +120,21 @@ inline int BuildSampleScreen(sim::SimHost& sim, Scene*& scene) {
   scene->Walk([&](Element&) { ++count; });
   return count - 1;  // the root is no element of the screen
 }
+
+// The sample screen loaded on its own simulation host, with the headless window and the
+// real renderer that draw it. `Built()` is false when a picture could not be read.
+struct SampleScreen {
+  static bool UseDummyVideo() { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }
+
+  bool dummyVideo = UseDummyVideo();  // before the window is made
+  sim::SimHost sim;
+  Scene* scene = nullptr;
+  int elements = BuildSampleScreen(sim, scene);
+  CaptureLog log;
+  SdlWindow window{/*headless=*/true, "bench", log};
+  SdlRenderer renderer{window, log, std::filesystem::path(TRIVIUM_BENCH_ASSETS) / "fonts"};
+
+  bool Built() const { return elements >= 60; }
+};
 
 }  // namespace trivium::bench

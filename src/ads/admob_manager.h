@@ -16,10 +16,8 @@
 
 namespace trivium {
 
-class AdmobManager final : public Component {
+class AdmobManager final : public ComponentKind<"AdmobManager"> {
  public:
-  static constexpr std::string_view kTypeName = "AdmobManager";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Operations(OperationTable& ops) override;
 

@@ -10,10 +10,8 @@
 
 namespace trivium {
 
-class SimulatedAdSettings final : public Component {
+class SimulatedAdSettings final : public ComponentKind<"SimulatedAdSettings"> {
  public:
-  static constexpr std::string_view kTypeName = "SimulatedAdSettings";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override {
     v.Float("fillRate", fillRate, FieldRole::Editor, {0, 1});
     v.String("failMessage", failMessage);

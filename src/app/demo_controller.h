@@ -6,10 +6,8 @@
 
 namespace trivium {
 
-class DemoController final : public Component {
+class DemoController final : public ComponentKind<"DemoController"> {
  public:
-  static constexpr std::string_view kTypeName = "DemoController";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Operations(OperationTable& ops) override;
   void Start() override;

@@ -10,10 +10,8 @@ namespace trivium {
 
 class Label;
 
-class ShareToast final : public Component {
+class ShareToast final : public ComponentKind<"ShareToast"> {
  public:
-  static constexpr std::string_view kTypeName = "ShareToast";
-  std::string_view TypeName() const override { return kTypeName; }
   void Update() override;
   void Reflect(FieldVisitor& v) override;
 

@@ -12,10 +12,8 @@ namespace trivium {
 
 class SoundPlayer;
 
-class ButtonClickSound final : public Component {
+class ButtonClickSound final : public ComponentKind<"ButtonClickSound"> {
  public:
-  static constexpr std::string_view kTypeName = "ButtonClickSound";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

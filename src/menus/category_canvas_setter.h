@@ -4,10 +4,8 @@
 
 namespace trivium {
 
-class CategoryCanvasSetter final : public Component {
+class CategoryCanvasSetter final : public ComponentKind<"CategoryCanvasSetter"> {
  public:
-  static constexpr std::string_view kTypeName = "CategoryCanvasSetter";
-  std::string_view TypeName() const override { return kTypeName; }
   void Awake() override { AlignComponents(); }
   void AlignComponents();
 };

@@ -8,10 +8,8 @@ namespace trivium {
 
 class SoundPlayer;
 
-class MenuMusic final : public Component {
+class MenuMusic final : public ComponentKind<"MenuMusic"> {
  public:
-  static constexpr std::string_view kTypeName = "MenuMusic";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

@@ -9,10 +9,8 @@
 
 namespace trivium {
 
-class RandomText final : public Component {
+class RandomText final : public ComponentKind<"RandomText"> {
  public:
-  static constexpr std::string_view kTypeName = "RandomText";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Awake() override;
   void OnEnable() override;

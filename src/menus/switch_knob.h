@@ -9,10 +9,8 @@ namespace trivium {
 
 class Picture;
 
-class SwitchKnob final : public Component {
+class SwitchKnob final : public ComponentKind<"SwitchKnob"> {
  public:
-  static constexpr std::string_view kTypeName = "SwitchKnob";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

@@ -9,10 +9,8 @@
 
 namespace trivium {
 
-class UIAnimator final : public Component {
+class UIAnimator final : public ComponentKind<"UIAnimator"> {
  public:
-  static constexpr std::string_view kTypeName = "UIAnimator";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;

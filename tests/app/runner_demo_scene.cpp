@@ -35,10 +35,8 @@ class SimDriver final : public RunnerDriver {
 };
 
 // Answers(int) for scenes with answer buttons.
-class AnswerProbe final : public Component {
+class AnswerProbe final : public ComponentKind<"AnswerProbe"> {
  public:
-  static constexpr std::string_view kTypeName = "AnswerProbe";
-  std::string_view TypeName() const override { return kTypeName; }
   void Operations(OperationTable& ops) override {
     ops.AddInt("Answers", [this](int i) { answers.push_back(i); });
   }

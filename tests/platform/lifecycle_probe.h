@@ -14,11 +14,9 @@ namespace trivium::testing {
 
 using Journal = std::vector<std::string>;
 
-class LifecycleProbe final : public Component {
+class LifecycleProbe final : public ComponentKind<"LifecycleProbe"> {
  public:
-  static constexpr std::string_view kTypeName = "LifecycleProbe";
   explicit LifecycleProbe(Journal* journal = nullptr) : journal_(journal) {}
-  std::string_view TypeName() const override { return kTypeName; }
 
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }

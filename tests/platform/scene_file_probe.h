@@ -16,10 +16,8 @@ namespace trivium::testing {
 enum class ProbeMode { Online, Offline, Hybrid };
 inline constexpr std::array<const char*, 3> kProbeModeNames{"Online", "Offline", "Hybrid"};
 
-class ProbeController final : public Component {
+class ProbeController final : public ComponentKind<"ProbeController"> {
  public:
-  static constexpr std::string_view kTypeName = "ProbeController";
-  std::string_view TypeName() const override { return kTypeName; }
 
   void Reflect(FieldVisitor& v) override {
     v.Int("Lives", Lives, FieldRole::Editor, {0, 10});

@@ -7,6 +7,8 @@
 //   Update     every frame while active
 //   OnDisable  each time it stops being active in the hierarchy
 //   OnDestroy  once, when the element or the scene goes away (its routines stop then)
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +85,23 @@ class Component {
   bool started_ = false;
   bool awoken_ = false;
   bool enabled_ = false;  // OnEnable ran and OnDisable has not yet: active in the hierarchy
+};
+
+// The name a kind has in scene files, as a template argument: ComponentKind<"Label">.
+template <std::size_t N>
+struct KindName {
+  constexpr KindName(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  constexpr std::string_view View() const { return {chars, N - 1}; }
+  char chars[N];
+};
+
+// The base of a component kind: its name is written once, and `kTypeName` (what the registry
+// files it under) and `TypeName()` both give it.
+template <KindName Name>
+class ComponentKind : public Component {
+ public:
+  static constexpr std::string_view kTypeName = Name.View();
+  std::string_view TypeName() const final { return kTypeName; }
 };
 
 // A reference to a component that reads as null once the component is destroyed.

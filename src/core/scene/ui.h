@@ -12,10 +12,8 @@ namespace trivium {
 
 enum class TextAlign { Left, Center, Right };
 
-class Label final : public Component {
+class Label final : public ComponentKind<"Label"> {
  public:
-  static constexpr std::string_view kTypeName = "Label";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
 
   std::string text;
@@ -33,10 +31,8 @@ enum class FillMethod { None, Horizontal };
 
 // The picture element: shows a sprite (or a plain rounded rectangle of its colour when it
 // has none).
-class Picture final : public Component {
+class Picture final : public ComponentKind<"Picture"> {
  public:
-  static constexpr std::string_view kTypeName = "Picture";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
 
   SpritePtr picture;
@@ -57,10 +53,8 @@ struct ButtonBinding {
   std::string Describe() const;  // "Answers(2)"
 };
 
-class Button final : public Component {
+class Button final : public ComponentKind<"Button"> {
  public:
-  static constexpr std::string_view kTypeName = "Button";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
 
   // Runs the scene bindings, then the listeners added in code.
@@ -78,10 +72,8 @@ class Button final : public Component {
   int nextListener_ = 1;
 };
 
-class TextInput final : public Component {
+class TextInput final : public ComponentKind<"TextInput"> {
  public:
-  static constexpr std::string_view kTypeName = "TextInput";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
 
   void Focus();
@@ -97,10 +89,8 @@ class TextInput final : public Component {
   std::vector<ButtonBinding> onEndEdit;
 };
 
-class Slider final : public Component {
+class Slider final : public ComponentKind<"Slider"> {
  public:
-  static constexpr std::string_view kTypeName = "Slider";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   float minValue = 0;
   float maxValue = 1;
@@ -110,10 +100,8 @@ class Slider final : public Component {
 };
 
 // A looping animation (the loading spinner): played, stopped, drawn by the renderer.
-class Animation final : public Component {
+class Animation final : public ComponentKind<"Animation"> {
  public:
-  static constexpr std::string_view kTypeName = "Animation";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Play() { playing = true; }
   void Stop() { playing = false; }
@@ -123,20 +111,16 @@ class Animation final : public Component {
 
 // Alpha multiplied into the subtree; whether its buttons take input; whether the
 // subtree catches touches at all.
-class FadeGroup final : public Component {
+class FadeGroup final : public ComponentKind<"FadeGroup"> {
  public:
-  static constexpr std::string_view kTypeName = "FadeGroup";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
 };
 
-class SoundPlayer final : public Component {
+class SoundPlayer final : public ComponentKind<"SoundPlayer"> {
  public:
-  static constexpr std::string_view kTypeName = "SoundPlayer";
-  std::string_view TypeName() const override { return kTypeName; }
   void Awake() override;
   void OnDestroy() override;
   void Reflect(FieldVisitor& v) override;
@@ -151,10 +135,8 @@ class SoundPlayer final : public Component {
 };
 
 // The camera of a capture: renders the named canvas only, off-screen.
-class Camera final : public Component {
+class Camera final : public ComponentKind<"Camera"> {
  public:
-  static constexpr std::string_view kTypeName = "Camera";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   std::string canvas;  // name or path of the canvas it sees
 };

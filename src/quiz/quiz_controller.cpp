@@ -44,7 +44,7 @@ Label* LabelAmongChildren(Element* e) {
 
 }  // namespace
 
-QuizController::QuizController() = default;
+QuizController::QuizController(const VariantRules& rules) : rules_(rules) {}
 QuizController::~QuizController() = default;
 
 void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, FloatRange timerRange) {

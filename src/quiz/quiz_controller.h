@@ -20,6 +20,7 @@
 #include "quiz/download_mode.h"
 #include "quiz/judgement.h"
 #include "quiz/screen.h"
+#include "quiz/variant_rules.h"
 
 namespace trivium {
 
@@ -27,7 +28,7 @@ class Element;
 
 class QuizController : public Component {
  public:
-  QuizController();
+  explicit QuizController(const VariantRules& rules);
   ~QuizController() override;
 
   void Start() override;   // the start-up of the scene
@@ -206,8 +207,9 @@ class QuizController : public Component {
   Routine CacheImages();
   void RetryImageDownload();
 
+  const VariantRules& Rules() const { return rules_; }
   // Length of the cross-fades between menu pages (fadeDuration).
-  virtual float FadeDuration() const = 0;
+  float FadeDuration() const { return rules_.fadeDuration; }
 
   // Moves to a screen: its five flags are set together (quiz/screen.h).
   void EnterScreen(Screen screen);
@@ -272,11 +274,8 @@ class QuizController : public Component {
   virtual void BeforeScoring() {}
   // Per-category statistics of a judged question: 1 right, 0 wrong or timed out.
   virtual void RecordJudgement(int value) { (void)value; }
-  // Which answer sets stop taking input at a time-out.
-  virtual bool TimeOutLocksBothSets() const = 0;
   // Game preparation: the question index, and what the variant shows with the new game.
   virtual void ResetQuestionOrder() {}
-  virtual bool ResetsScreenshotMarksOnPrepare() const = 0;
   virtual void OnGameScreenShown() {}
   virtual void ShowGameOverCategory() {}
   // The picture retry skips the open question; false when that ended the game.
@@ -293,6 +292,7 @@ class QuizController : public Component {
   void MenuOperations(OperationTable& ops);
 
  private:
+  const VariantRules rules_;
   // A new controller's flags (GameOver set, the rest clear) are a menu page's; the start-up
   // enters the home page.
   Screen screen_ = Screen::MenuPage;

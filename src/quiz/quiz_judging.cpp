@@ -57,7 +57,7 @@ void QuizController::TimeOutQuestion() {
   Host& host = GetHost();
   FadeGroup* longSet = Get<FadeGroup>(LongBarAnswers);
   FadeGroup* shortSet = Get<FadeGroup>(ShortBarAnswers);
-  if (TimeOutLocksBothSets()) {
+  if (rules_.timeOutLocksBothSets) {
     if (longSet) longSet->interactable = false;
     if (shortSet) shortSet->interactable = false;
   } else if (FadeGroup* active = TextOnly ? longSet : shortSet) {

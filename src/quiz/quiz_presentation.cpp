@@ -147,7 +147,7 @@ void QuizController::PrepareNewGame() {
   ResetQuestionOrder();
   SetText(ScoreText, Prefix + "0");
 
-  ResetAnswerColors(ResetsScreenshotMarksOnPrepare());
+  ResetAnswerColors(rules_.resetsScreenshotMarksOnPrepare);
 
   highscore = host.prefs.GetFloat(HighscoreKey(), 0);
 

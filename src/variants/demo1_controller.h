@@ -14,6 +14,11 @@ class Demo1Controller final : public QuizController {
  public:
   static constexpr std::string_view kTypeName = "Demo1Controller";
   std::string_view TypeName() const override { return kTypeName; }
+  // A time-out closes both answer sets; a new game resets the colours of the live answers only.
+  static constexpr VariantRules kRules{.timeOutLocksBothSets = true,
+                                       .resetsScreenshotMarksOnPrepare = false,
+                                       .fadeDuration = 0.5f};
+  Demo1Controller() : QuizController(kRules) {}
   void Reflect(FieldVisitor& v) override;
   void Operations(OperationTable& ops) override;
 
@@ -28,7 +33,6 @@ class Demo1Controller final : public QuizController {
   void StartGame() override;
   void HideCategory() override;
   void CloseError() override;
-  float FadeDuration() const override { return 0.5f; }
 
   std::string BannerAdUnitId = "INSERT_BANNER_AD_UNIT_ID_HERE";
   Element* CurCategoryText = nullptr;
@@ -46,9 +50,7 @@ class Demo1Controller final : public QuizController {
   std::string LevelKey() const override { return LevelPref; }
   std::string CorrectAnswersKey() const override { return AnswerPref; }
   std::string HighscoreKey() const override { return hScorePref; }
-  bool TimeOutLocksBothSets() const override { return true; }
   void ResetQuestionOrder() override { CurrentQuestion = 0; }
-  bool ResetsScreenshotMarksOnPrepare() const override { return false; }
   void ShowGameOverCategory() override;
   bool SkipFaultyQuestion() override;
   void UpdateProfile() override;

@@ -28,7 +28,7 @@ void ShowPicture(Element* view, const SpritePtr& picture) {
 
 }  // namespace
 
-Demo2Controller::Demo2Controller() {
+Demo2Controller::Demo2Controller() : QuizController(kRules) {
   TimeOut = 45;
   // Overwritten before any use: the count when a correct answer is scored or the profile
   // opens, the time when a game is prepared, the order when a game starts.

@@ -17,6 +17,11 @@ class Demo2Controller final : public QuizController {
  public:
   static constexpr std::string_view kTypeName = "Demo2Controller";
   std::string_view TypeName() const override { return kTypeName; }
+  // A time-out closes only the answer set on screen; a new game resets the colours of the
+  // screenshot copies too; the menu pages fade a little faster.
+  static constexpr VariantRules kRules{.timeOutLocksBothSets = false,
+                                       .resetsScreenshotMarksOnPrepare = true,
+                                       .fadeDuration = 0.4f};
   Demo2Controller();
   void Reflect(FieldVisitor& v) override;
   void Operations(OperationTable& ops) override;
@@ -35,8 +40,6 @@ class Demo2Controller final : public QuizController {
 
   // Per-category statistics of the picked category: value 1 right, 0 wrong or timed out.
   void CategoryPerformance(int value);
-
-  float FadeDuration() const override { return 0.4f; }
 
   // ---- Views of this variant ------------------------------------------------------
   Element* LevelText = nullptr;
@@ -65,8 +68,6 @@ class Demo2Controller final : public QuizController {
   std::string HighscoreKey() const override { return "Highscore"; }
   void BeforeScoring() override;
   void RecordJudgement(int value) override { CategoryPerformance(value); }
-  bool TimeOutLocksBothSets() const override { return false; }
-  bool ResetsScreenshotMarksOnPrepare() const override { return true; }
   void OnGameScreenShown() override;
   bool SkipFaultyQuestion() override;
   void UpdateProfile() override;

@@ -19,6 +19,7 @@
 #include "core/services/host.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/font_runs.h"
+#include "platform/sdl/painter.h"
 #include "platform/sdl/raster.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/text_layout.h"
@@ -62,19 +63,19 @@ struct TextKey {
 };
 
 struct TextEntry {
-  raster::Mask mask;
+  CachedMask text;
   std::uint64_t lastUsed = 0;
 };
 
 struct PictureEntry {
   std::weak_ptr<const Sprite> owner;  // the address is only ours while this lives
   const Bitmap* bitmap = nullptr;
-  raster::Image image;
+  CachedImage image;
   std::uint64_t lastUsed = 0;
 };
 
 struct Frame {
-  raster::Target target;
+  Painter* painter = nullptr;
   float scaleX = 1;  // target pixels per logical pixel
   float scaleY = 1;
   double clock = 0;  // unscaled seconds, for the spinner and the caret
@@ -104,8 +105,8 @@ struct SdlRenderer::State {
   std::map<const Sprite*, PictureEntry> pictures;
 
   FontPair Font(bool bold, int size);
-  const raster::Mask* Text(const TextKey& key, int boxWidth);
-  const raster::Image* PictureImage(const SpritePtr& picture, int w, int h);
+  CachedMask* Text(const TextKey& key, int boxWidth);
+  CachedImage* PictureImage(const SpritePtr& picture, int w, int h);
   void Evict();
 
   void Draw(Frame& f, const Element& e, float alpha, bool skipOffscreen);
@@ -138,7 +139,7 @@ Box ToTarget(const Frame& f, const ScreenRect& r) {
   return {r.x * f.scaleX, r.y * f.scaleY, (r.x + r.w) * f.scaleX, (r.y + r.h) * f.scaleY};
 }
 
-Clip WholeClip(const Frame& f) { return raster::WholeOf(f.target); }
+Clip WholeClip(const Frame& f) { return f.painter->Whole(); }
 
 int TextWidth(const FontPair& font, const std::string& s) { return RunsWidth(font, s); }
 
@@ -206,10 +207,10 @@ FontPair SdlRenderer::State::Font(bool bold, int size) {
   return pair;
 }
 
-const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
+CachedMask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
   if (auto it = texts.find(key); it != texts.end()) {
     it->second.lastUsed = frame;
-    return &it->second.mask;
+    return &it->second.text;
   }
   FontPair font = Font(key.bold, key.size);
   if (!font.main) return nullptr;
@@ -242,7 +243,7 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
   ++textRasterised;
   TextEntry entry;
   entry.lastUsed = frame;
-  raster::Mask& mask = entry.mask;
+  raster::Mask& mask = entry.text.mask;
   const int skip = TTF_FontLineSkip(font.main);
   const int lineHeight = TTF_FontHeight(font.main);
   for (const auto& line : lines) mask.width = std::max(mask.width, TextWidth(font, line));
@@ -279,10 +280,10 @@ const raster::Mask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
     }
   }
   textBytes += mask.coverage.size() + key.text.size();
-  return &texts.emplace(key, std::move(entry)).first->second.mask;
+  return &texts.emplace(key, std::move(entry)).first->second.text;
 }
 
-const raster::Image* SdlRenderer::State::PictureImage(const SpritePtr& picture, int w, int h) {
+CachedImage* SdlRenderer::State::PictureImage(const SpritePtr& picture, int w, int h) {
   const Bitmap* bitmap = picture->bitmap.get();
   if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 ||
       bitmap->rgba.size() != static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height) * 4) {
@@ -291,10 +292,11 @@ const raster::Image* SdlRenderer::State::PictureImage(const SpritePtr& picture, 
   PictureEntry& entry = pictures[picture.get()];
   const bool stale = entry.owner.owner_before(picture) || picture.owner_before(entry.owner) || entry.owner.expired() ||
                      entry.bitmap != bitmap;
-  if (stale || entry.image.width != w || entry.image.height != h) {
+  if (stale || entry.image.image.width != w || entry.image.image.height != h) {
     entry.owner = picture;
     entry.bitmap = bitmap;
-    entry.image = raster::Resample(bitmap->rgba.data(), bitmap->width, bitmap->height, w, h);
+    entry.image.image = raster::Resample(bitmap->rgba.data(), bitmap->width, bitmap->height, w, h);
+    entry.image.texture.reset();  // made again from the new pixels when a GPU painter draws it
   }
   entry.lastUsed = frame;
   return &entry.image;
@@ -311,7 +313,7 @@ void SdlRenderer::State::Evict() {
   }
   for (auto it = texts.begin(); it != texts.end();) {
     if (frame - it->second.lastUsed > kKeepUnusedFrames || textBytes > kTextCacheBytes) {
-      textBytes -= std::min(textBytes, it->second.mask.coverage.size() + it->first.text.size());
+      textBytes -= std::min(textBytes, it->second.text.mask.coverage.size() + it->first.text.size());
       it = texts.erase(it);
     } else {
       ++it;
@@ -357,10 +359,10 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
   }
   if (p.shadow > 0) {
     const float drop = p.shadow * f.scaleY * std::abs(worldScale.y);
-    raster::FillRoundRect(f.target, clip, box.x0, box.y0 + drop, box.x1, box.y1 + drop, radius,
+    f.painter->FillRoundRect(clip, box.x0, box.y0 + drop, box.x1, box.y1 + drop, radius,
                           ToRgb(p.color, shade * kShadowShade), a);
   }
-  const raster::Image* image = nullptr;
+  CachedImage* image = nullptr;
   Box shown = box;
   if (p.picture && p.picture->bitmap) {
     const Bitmap& bitmap = *p.picture->bitmap;
@@ -382,7 +384,7 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
     image = PictureImage(p.picture, std::min(baseW, 4 * kScreenHeight), std::min(baseH, 4 * kScreenHeight));
   }
   if (!image) {
-    raster::FillRoundRect(f.target, clip, box.x0, box.y0, box.x1, box.y1, radius, ToRgb(p.color, shade), a);
+    f.painter->FillRoundRect(clip, box.x0, box.y0, box.x1, box.y1, radius, ToRgb(p.color, shade), a);
     return;
   }
   const int x = static_cast<int>(std::lround(shown.x0));
@@ -391,10 +393,10 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
   const int h = static_cast<int>(std::lround(shown.y1)) - y;
   if (e.rotation != 0) {
     const bool round = 2 * radius >= std::min(shown.W(), shown.H()) - 1;
-    raster::DrawImageTurned(f.target, clip, *image, shown.x0, shown.y0, shown.W(), shown.H(), e.rotation, a, round);
+    f.painter->DrawImageTurned(clip, *image, shown.x0, shown.y0, shown.W(), shown.H(), e.rotation, a, round);
     return;
   }
-  raster::DrawImage(f.target, clip, *image, x, y, w, h, radius, std::clamp(p.color.r * shade, 0.0f, 1.0f),
+  f.painter->DrawImage(clip, *image, x, y, w, h, radius, std::clamp(p.color.r * shade, 0.0f, 1.0f),
                     std::clamp(p.color.g * shade, 0.0f, 1.0f), std::clamp(p.color.b * shade, 0.0f, 1.0f), a);
 }
 
@@ -421,15 +423,15 @@ void SdlRenderer::State::DrawLabel(Frame& f, const Element& e, const Label& labe
               maxLines,
               label.align};
   if (key.size < 2) return;
-  const raster::Mask* mask = Text(key, std::max(1, static_cast<int>(std::floor(baseW))));
-  if (!mask || mask->width == 0) return;
-  const int w = static_cast<int>(std::lround(static_cast<float>(mask->width) * std::abs(ws.x)));
-  const int h = static_cast<int>(std::lround(static_cast<float>(mask->height) * std::abs(ws.y)));
+  CachedMask* mask = Text(key, std::max(1, static_cast<int>(std::floor(baseW))));
+  if (!mask || mask->mask.width == 0) return;
+  const int w = static_cast<int>(std::lround(static_cast<float>(mask->mask.width) * std::abs(ws.x)));
+  const int h = static_cast<int>(std::lround(static_cast<float>(mask->mask.height) * std::abs(ws.y)));
   float x = box.x0 + (box.W() - static_cast<float>(w)) / 2;
   if (label.align == static_cast<int>(TextAlign::Left)) x = box.x0;
   if (label.align == static_cast<int>(TextAlign::Right)) x = box.x1 - static_cast<float>(w);
   const float y = box.y0 + (box.H() - static_cast<float>(h)) / 2;
-  raster::DrawMask(f.target, WholeClip(f), *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w,
+  f.painter->DrawMask(WholeClip(f), *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w,
                    h, ToRgb(label.color), a);
 }
 
@@ -437,7 +439,7 @@ void SdlRenderer::State::DrawSlider(Frame& f, const Element& e, const Slider& sl
   const Box box = ToTarget(f, e.WorldRect());
   if (box.W() <= 0 || box.H() <= 0) return;
   const float radius = box.H() / 2;
-  raster::FillRoundRect(f.target, WholeClip(f), box.x0, box.y0, box.x1, box.y1, radius, ToRgb(slider.trackColor),
+  f.painter->FillRoundRect(WholeClip(f), box.x0, box.y0, box.x1, box.y1, radius, ToRgb(slider.trackColor),
                         slider.trackColor.a * alpha);
   const float span = slider.maxValue - slider.minValue;
   const float fraction = span > 0 ? std::clamp((slider.value - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
@@ -446,7 +448,7 @@ void SdlRenderer::State::DrawSlider(Frame& f, const Element& e, const Slider& sl
   const float x1 = box.x0 + std::max(box.H(), box.W() * fraction);
   Clip clip = WholeClip(f);
   clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(box.x0 + box.W() * fraction)));
-  raster::FillRoundRect(f.target, clip, box.x0, box.y0, std::min(x1, box.x1), box.y1, radius, ToRgb(slider.fillColor),
+  f.painter->FillRoundRect(clip, box.x0, box.y0, std::min(x1, box.x1), box.y1, radius, ToRgb(slider.fillColor),
                         slider.fillColor.a * alpha);
 }
 
@@ -468,7 +470,7 @@ void SdlRenderer::State::DrawSpinner(Frame& f, const Element& e, const Animation
     const float y = cy + ring * static_cast<float>(std::sin(angle));
     const int behind = (head - i + kDots) % kDots;  // the head is brightest, its tail fades
     const float fade = 1.0f - 0.85f * static_cast<float>(behind) / kDots;
-    raster::FillRoundRect(f.target, WholeClip(f), x - dot, y - dot, x + dot, y + dot, dot, ToRgb(anim.color),
+    f.painter->FillRoundRect(WholeClip(f), x - dot, y - dot, x + dot, y + dot, dot, ToRgb(anim.color),
                           anim.color.a * alpha * fade);
   }
 }
@@ -491,23 +493,24 @@ void SdlRenderer::State::DrawTextInput(Frame& f, const Element& e, const TextInp
   float textEnd = box.x0 + padding;
   const float lineHeight = static_cast<float>(size) * 1.2f;
   if (!shown.empty()) {
-    const raster::Mask* mask = Text({shown, false, size, 0, 0, 1, static_cast<int>(TextAlign::Left)}, 0);
-    if (mask && mask->width > 0) {
+    CachedMask* mask = Text({shown, false, size, 0, 0, 1, static_cast<int>(TextAlign::Left)}, 0);
+    if (mask && mask->mask.width > 0) {
+      const raster::Mask& m = mask->mask;
       // A long entry shows its end, where the caret is.
       float x = box.x0 + padding;
       const float room = box.W() - 2 * padding;
-      if (!empty && static_cast<float>(mask->width) > room) x = box.x1 - padding - static_cast<float>(mask->width);
-      const float y = box.y0 + (box.H() - static_cast<float>(mask->height)) / 2;
-      raster::DrawMask(f.target, clip, *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-                       mask->width, mask->height, ToRgb(ink), alpha * (empty ? 0.5f : 1.0f));
-      if (!empty) textEnd = x + static_cast<float>(mask->width);
+      if (!empty && static_cast<float>(m.width) > room) x = box.x1 - padding - static_cast<float>(m.width);
+      const float y = box.y0 + (box.H() - static_cast<float>(m.height)) / 2;
+      f.painter->DrawMask(clip, *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                       m.width, m.height, ToRgb(ink), alpha * (empty ? 0.5f : 1.0f));
+      if (!empty) textEnd = x + static_cast<float>(m.width);
     }
   }
   const bool caretOn = std::fmod(f.clock, 1.0) < 0.5;
   if (input.focused && caretOn) {
     const float x = textEnd + 2 * f.scaleX;
     const float cy = (box.y0 + box.y1) / 2;
-    raster::FillRoundRect(f.target, clip, x, cy - lineHeight / 2, x + 3 * f.scaleX, cy + lineHeight / 2, 0, ToRgb(ink),
+    f.painter->FillRoundRect(clip, x, cy - lineHeight / 2, x + 3 * f.scaleX, cy + lineHeight / 2, 0, ToRgb(ink),
                           alpha);
   }
 }
@@ -521,10 +524,10 @@ void SdlRenderer::State::DrawKeyFocus(Frame& f, const Element& e) {
   const Box o{box.x0 - gap - width, box.y0 - gap - width, box.x1 + gap + width, box.y1 + gap + width};
   const Rgb amber{245, 158, 11};
   const Clip clip = WholeClip(f);
-  raster::FillRoundRect(f.target, clip, o.x0, o.y0, o.x1, o.y0 + width, 0, amber, 1);
-  raster::FillRoundRect(f.target, clip, o.x0, o.y1 - width, o.x1, o.y1, 0, amber, 1);
-  raster::FillRoundRect(f.target, clip, o.x0, o.y0 + width, o.x0 + width, o.y1 - width, 0, amber, 1);
-  raster::FillRoundRect(f.target, clip, o.x1 - width, o.y0 + width, o.x1, o.y1 - width, 0, amber, 1);
+  f.painter->FillRoundRect(clip, o.x0, o.y0, o.x1, o.y0 + width, 0, amber, 1);
+  f.painter->FillRoundRect(clip, o.x0, o.y1 - width, o.x1, o.y1, 0, amber, 1);
+  f.painter->FillRoundRect(clip, o.x0, o.y0 + width, o.x0 + width, o.y1 - width, 0, amber, 1);
+  f.painter->FillRoundRect(clip, o.x1 - width, o.y0 + width, o.x1, o.y1 - width, 0, amber, 1);
 }
 
 SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir)
@@ -561,9 +564,10 @@ void SdlRenderer::RenderScreen(Scene& scene) {
   if (!s.screen) return;
   ++s.frame;
   Frame f;
-  f.target = {static_cast<std::uint32_t*>(s.screen->pixels), s.screen->w, s.screen->h, s.screen->pitch / 4};
+  RasterPainter painter({static_cast<std::uint32_t*>(s.screen->pixels), s.screen->w, s.screen->h, s.screen->pitch / 4});
+  f.painter = &painter;
   f.clock = scene.GetHost().clock.UnscaledTime();
-  raster::Clear(f.target, ToRgb(scene.clearColor));
+  f.painter->Clear(ToRgb(scene.clearColor));
   s.Draw(f, scene.Root(), 1.0f, /*skipOffscreen=*/true);
   if (const Button* focus = scene.KeyFocus()) s.DrawKeyFocus(f, focus->GetElement());
   s.rendered = true;
@@ -584,12 +588,13 @@ Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height)
   bitmap.height = height;
   bitmap.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   Frame f;
-  f.target = {reinterpret_cast<std::uint32_t*>(bitmap.rgba.data()), width, height, width};
+  RasterPainter painter({reinterpret_cast<std::uint32_t*>(bitmap.rgba.data()), width, height, width});
+  f.painter = &painter;
   f.scaleX = static_cast<float>(width) / kScreenWidth;
   f.scaleY = static_cast<float>(height) / kScreenHeight;
   Scene& scene = canvas.GetScene();
   f.clock = scene.GetHost().clock.UnscaledTime();
-  raster::Clear(f.target, ToRgb(scene.clearColor));
+  f.painter->Clear(ToRgb(scene.clearColor));
   float alpha = 1;
   for (const Element* e = canvas.Parent(); e; e = e->Parent()) alpha *= FadeOf(*e);
   s.Draw(f, canvas, alpha, /*skipOffscreen=*/false);

@@ -24,6 +24,7 @@
 
 namespace trivium {
 
+class BankJob;
 class Element;
 
 class QuizController : public Component {
@@ -233,8 +234,8 @@ class QuizController : public Component {
 
   // PlayGame's shared tail: flags, loading graphic, the source routine, the interstitial.
   void BeginLoading(DownloadMode source, const std::string& onlinePath, const std::string& offlinePath);
-  // Loads a built-in bank into Questions; false (logged) when there is nothing to play.
-  bool FillFromBuiltinBank(const std::string& path);
+  // Takes a decoded built-in bank into Questions; false (logged) when there is nothing to play.
+  bool FillFromBuiltinBank(BankJob& job);
   void ShowBankError();
 
   void StartNextQuestion();  // NextQuestion, keeping its handle

@@ -15,11 +15,10 @@
 #include "core/services/prefs.h"
 #include "core/services/random.h"
 #include "core/services/resources.h"
-#include "core/services/worker.h"
 #include "core/tween.h"
 #include "questions/picture_cache.h"
-#include "questions/playable_bank.h"
 #include "questions/velmora_container.h"
+#include "quiz/bank_job.h"
 #include "questions/web_link.h"
 #include "quiz/number_format.h"
 #include "quiz/quiz_controller.h"
@@ -63,15 +62,16 @@ void QuizController::BeginLoading(DownloadMode source, const std::string& online
   RequestInterstitialForGame();
 }
 
-bool QuizController::FillFromBuiltinBank(const std::string& path) {
+bool QuizController::FillFromBuiltinBank(BankJob& job) {
   Host& host = GetHost();
-  auto bank = VelmoraContainer::Load(path, host.resources, host.log);
+  auto bank = job.Take(host.log);
+  // A bank that cannot be read or holds no question cannot start a game: the category
+  // screen says so instead of opening an empty game screen.
   if (!bank || bank->Quizes.empty()) {
-    host.log.Error("question bank \"" + path + "\" has no question to play");
+    host.log.Error("question bank \"" + job.Name() + "\" has no question to play");
     return false;
   }
-  Questions.clear();
-  for (auto& q : bank->Quizes) Questions.push_back(std::move(q));
+  Questions = std::move(bank->Quizes);
   return true;
 }
 
@@ -91,37 +91,14 @@ Routine QuizController::LoadQuestions(std::string category) {
   // The text is read here; decoding it into questions (a tenth of a second for 100,000 of
   // them) runs on the worker during the second of waiting, so the loading graphic keeps
   // moving. A decode that takes longer than the second is waited for.
-  struct Decoded {
-    std::optional<VelmoraContainer> bank;
-    CaptureLog log;  // written on the worker, read here once the job is done
-  };
   const double started = host.clock.Time();
-  std::optional<std::string> text = host.resources.ReadText(category);
-  if (!text) {
-    host.log.Error("Could not read question bank \"" + category + "\": there is no such text resource");
-    host.log.Error("question bank \"" + category + "\" has no question to play");
+  std::shared_ptr<BankJob> job = BankJob::Builtin(host, category);
+  const WaitUntil decoded{[raw = job.get()] { return raw->Done(); }};
+  co_await decoded;
+  if (!FillFromBuiltinBank(*job)) {
     ShowBankError();
     co_return;
   }
-  auto decoded = std::make_shared<Decoded>();
-  std::shared_ptr<const WorkerJob> job = host.worker.Run([decoded, text = std::move(*text), category]() mutable {
-    decoded->bank = ReadPlayableBank(std::move(text), category, decoded->log);
-  });
-  const WaitUntil done{[raw = job.get()] { return raw->Done(); }};
-  co_await done;
-  for (const auto& line : decoded->log.Lines()) {
-    if (line.level == LogLevel::Error) host.log.Error(line.message);
-    else if (line.level == LogLevel::Warning) host.log.Warning(line.message);
-    else host.log.Info(line.message);
-  }
-  // A bank that cannot be read or holds no question cannot start a game: the category
-  // screen says so instead of opening an empty game screen.
-  if (!decoded->bank || decoded->bank->Quizes.empty()) {
-    host.log.Error("question bank \"" + category + "\" has no question to play");
-    ShowBankError();
-    co_return;
-  }
-  Questions = std::move(decoded->bank->Quizes);
   OnlineMode = false;
   if (const double left = 1.0 - (host.clock.Time() - started); left > 0) co_await WaitSeconds{left};
   PrepareNewGame();

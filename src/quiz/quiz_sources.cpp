@@ -13,9 +13,8 @@
 #include "core/services/host.h"
 #include "core/services/image.h"
 #include "questions/picture_cache.h"
-#include "questions/text_reader.h"
-#include "questions/velmora_container.h"
 #include "questions/web_link.h"
+#include "quiz/bank_job.h"
 #include "quiz/quiz_controller.h"
 #include "quiz/views.h"
 
@@ -61,11 +60,42 @@ std::string FailureOf(const Download& download) {
   return "no answer in time";
 }
 
-// The bank in a finished download, or nothing (the reader logs why) when the body is
-// not a bank with a question the game can play: such a body counts as a failed download.
-std::optional<VelmoraContainer> ReadDownloadedBank(Host& host, const Download& download, const std::string& address) {
-  TextReader reader(download.Text(), "downloaded question bank " + LinkForLog(address));
-  return VelmoraContainer::DownloadedXML(reader, host.log);
+// A bank download whose body is decoded on the worker from the frame it arrives in, so the
+// once-a-second poll that sees the download done finds its questions decoded (or waits
+// for what is left of the decode). The poll still looks at the download itself: its
+// budget, its retry on a reported error and its "late" rule see the download as before.
+struct BankDownload {
+  BankDownload(Host& h, std::shared_ptr<Download> d, std::string a)
+      : host(h), download(std::move(d)), address(std::move(a)) {}
+
+  // Starts the decode of a body that has arrived; once only, whoever sees it first.
+  void DecodeIfArrived() {
+    if (!decode && download->IsDone()) decode = BankJob::Downloaded(host, download, address);
+  }
+
+  Host& host;
+  std::shared_ptr<Download> download;
+  std::string address;
+  std::shared_ptr<BankJob> decode;
+};
+
+// Watches the download every frame until it ends and starts the decode then. It holds the
+// download only weakly: a download its routine dropped is abandoned as before.
+Routine DecodeOnArrival(std::weak_ptr<BankDownload> watched) {
+  const WaitUntil ended{[watched] {
+    auto bank = watched.lock();
+    return !bank || bank->download->Finished();
+  }};
+  co_await ended;
+  if (auto bank = watched.lock()) bank->DecodeIfArrived();
+}
+
+std::shared_ptr<BankDownload> FetchBank(Host& host, const Component* owner, const std::string& address,
+                                        int waitSeconds) {
+  auto bank =
+      std::make_shared<BankDownload>(host, FetchWebLink(host, address, "the question bank", waitSeconds), address);
+  host.scheduler.Start(owner, DecodeOnArrival(bank));
+  return bank;
 }
 
 // Several chains may share the list; each takes out the one entry it handled, which
@@ -80,13 +110,17 @@ void RemoveFirst(std::vector<std::string>& links, const std::string& link) {
 Routine QuizController::DownlaodXML(std::string OnlineXML) {
   Host& host = GetHost();
   bool retried = false;
-  std::shared_ptr<Download> download = FetchWebLink(host, OnlineXML, "the question bank", TimeOut);
+  std::shared_ptr<BankDownload> bank = FetchBank(host, this, OnlineXML, TimeOut);
   int timeout = TimeOut;
   for (;;) {
+    const std::shared_ptr<Download>& download = bank->download;
     if (download->Finished()) {
       if (download->IsDone()) {
-        if (auto bank = ReadDownloadedBank(host, *download, OnlineXML)) {
-          Questions = std::move(bank->Quizes);
+        bank->DecodeIfArrived();
+        const WaitUntil decoded{[raw = bank->decode.get()] { return raw->Done(); }};
+        co_await decoded;
+        if (auto read = bank->decode->Take(host.log)) {
+          Questions = std::move(read->Quizes);
           OnlineMode = true;
           PrepareNewGame();
           co_return;
@@ -101,7 +135,7 @@ Routine QuizController::DownlaodXML(std::string OnlineXML) {
       download->Discard();
       co_await WaitSeconds{2};
       retried = true;
-      download = FetchWebLink(host, OnlineXML, "the question bank", TimeOut);
+      bank = FetchBank(host, this, OnlineXML, TimeOut);
       timeout = TimeOut;
       continue;
     }
@@ -119,14 +153,18 @@ Routine QuizController::DownlaodXML(std::string OnlineXML) {
 
 Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePath) {
   Host& host = GetHost();
-  std::shared_ptr<Download> download = FetchWebLink(host, OnlinePath, "the question bank", TimeOut);
+  std::shared_ptr<BankDownload> bank = FetchBank(host, this, OnlinePath, TimeOut);
+  const std::shared_ptr<Download>& download = bank->download;
   int loadtimeout = TimeOut;
   bool timedOut = false;
   for (;;) {
     if (download->Finished()) {
       if (download->IsDone()) {
-        if (auto bank = ReadDownloadedBank(host, *download, OnlinePath)) {
-          Questions = std::move(bank->Quizes);
+        bank->DecodeIfArrived();
+        const WaitUntil decoded{[raw = bank->decode.get()] { return raw->Done(); }};
+        co_await decoded;
+        if (auto read = bank->decode->Take(host.log)) {
+          Questions = std::move(read->Quizes);
           OnlineMode = true;
           PrepareNewGame();
           co_return;
@@ -149,7 +187,11 @@ Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePa
                                                : FailureOf(*download);
   host.log.Info("the question bank \"" + LinkForLog(OnlinePath) + "\" could not be downloaded (" + why +
                 "); playing the built-in copy \"" + OfflinePath + "\"");
-  if (!FillFromBuiltinBank(OfflinePath)) {
+  // The built-in copy is decoded on the worker as well; the second of waiting starts once it is in.
+  std::shared_ptr<BankJob> builtin = BankJob::Builtin(host, OfflinePath);
+  const WaitUntil decoded{[raw = builtin.get()] { return raw->Done(); }};
+  co_await decoded;
+  if (!FillFromBuiltinBank(*builtin)) {
     ShowBankError();
     co_return;
   }

@@ -1,11 +1,13 @@
-// The frames of a click on a category whose built-in bank holds 100,000 questions, from
-// the press until the game screen opens, on the shipped category-list scene. Each frame's
-// own time (input, routines, tweens, the drawing of the simulation host) is measured on
-// the wall clock. The bank is decoded on the desktop's worker thread; the same run with
-// the decode inside the frame (the simulation host's inline worker) is the yardstick.
-// The figure to watch: worker_longest_frame_ms (goal < 16.7), against inline_longest_frame_ms;
-// the frame that opens the game (PrepareNewGame shuffling 100,000 questions) is reported
-// apart, as opening_frame_ms.
+// The frames of a click on a category whose bank holds 100,000 questions, from the press
+// until the game screen opens, on the shipped category-list scene: the built-in bank, the
+// same bank downloaded (it arrives half a second after the press), and a hybrid category
+// whose download fails so that its built-in copy is played. Each frame's own time (input,
+// routines, tweens, the drawing of the simulation host) is measured on the wall clock. The
+// banks are decoded on the desktop's worker thread; the built-in load with the decode
+// inside the frame (the simulation host's inline worker) is the yardstick.
+// The figures to watch (goal < 16.7 each): *_longest_frame_ms, the longest frame before the
+// game opens, and *_opening_frame_ms, the frame that opens it (PrepareNewGame shuffling
+// 100,000 questions).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,9 +16,11 @@
 #include <string>
 
 #include "app/game_registry.h"
+#include "quiz/download_mode.h"
 #include "platform/posix/thread_worker.h"
 #include "support/sim/sim_host.h"
 #include "variants/demo1_controller.h"
+#include "variants/demo1_xml_downloader.h"
 
 namespace {
 
@@ -37,16 +41,31 @@ std::string Bank(int questions) {
   return xml + "</QuestionDatabase>\n";
 }
 
+const std::string kBankAddress = "http://bench.test/general.xml";
+
 // The longest frame from the press on General (that frame included) until the frame
 // before its game opens, in ms; `opening` is the frame that opens it.
-double LongestFrameOfTheLoad(const std::string& bank, bool onTheWorker, int& frames, double& opening) {
+double LongestFrameOfTheLoad(const std::string& bank, DownloadMode source, bool onTheWorker, int& frames,
+                             double& opening) {
   sim::SimHost sim;
   ThreadWorker thread;
   if (onTheWorker) sim.UseWorker(thread);
   sim.resources.SetRoot(TRIVIUM_BENCH_ASSETS);
   sim.resources.AddText("banks/general", bank);
+  sim::Response answer;
+  if (source == DownloadMode::Online) {
+    answer.body = bank;
+    answer.delaySeconds = 0.5;
+  } else {
+    answer.error = "HTTP 503";  // the hybrid category falls back to its built-in copy
+  }
+  sim.downloads.Script(kBankAddress, answer);
   Scene& scene = sim.LoadScene(TRIVIUM_BENCH_ASSETS "/scenes/category-list.json", GameRegistry());
   auto* controller = scene.FindAny<Demo1Controller>();
+  auto* general = scene.Find("/CategoryCanvas/CategoryGroup/CategoryGeneral")->Get<Demo1XmlDownloader>();
+  general->Mode = source;
+  general->OnlinePath = kBankAddress;
+  general->OfflinePath = "banks/general";
   sim.Step();
   sim.Click("PlayButton");
   sim.Step();  // the category buttons listen once their screen is shown
@@ -75,28 +94,36 @@ double LongestFrameOfTheLoad(const std::string& bank, bool onTheWorker, int& fra
 
 void BM_FramesWhileA100000QuestionBankLoads(benchmark::State& state) {
   const std::string bank = Bank(100000);
-  double worker = 0, inline_ = 0, workerOpening = 0, inlineOpening = 0;
-  int workerFrames = 0, inlineFrames = 0;
+  struct Run {
+    const char* name;
+    DownloadMode source;
+    bool onTheWorker;
+    double longest = 0, opening = 0;
+    int frames = 0;
+  };
+  Run runs[] = {{"worker", DownloadMode::Offline, true},
+                {"inline", DownloadMode::Offline, false},
+                {"downloaded", DownloadMode::Online, true},
+                {"hybrid_builtin", DownloadMode::Hybrid, true}};
   for (auto _ : state) {
-    double wo = 0, io = 0;
-    const double w = LongestFrameOfTheLoad(bank, true, workerFrames, wo);
-    const double i = LongestFrameOfTheLoad(bank, false, inlineFrames, io);
-    workerOpening = std::max(workerOpening, wo);
-    inlineOpening = std::max(inlineOpening, io);
-    worker = std::max(worker, w);
-    inline_ = std::max(inline_, i);
-    if (w < 0 || i < 0) {
-      state.SkipWithError("the game did not start");
-      break;
+    for (Run& run : runs) {
+      double opening = 0;
+      const double longest = LongestFrameOfTheLoad(bank, run.source, run.onTheWorker, run.frames, opening);
+      if (longest < 0) {
+        state.SkipWithError((std::string("the game did not start: ") + run.name).c_str());
+        return;
+      }
+      run.longest = std::max(run.longest, longest);
+      run.opening = std::max(run.opening, opening);
     }
   }
   state.counters["bank_MB"] = static_cast<double>(bank.size()) / 1e6;
-  state.counters["worker_longest_frame_ms"] = worker;  // goal < 16.7
-  state.counters["inline_longest_frame_ms"] = inline_;
-  state.counters["worker_opening_frame_ms"] = workerOpening;  // not yet under 16.7: the shuffle
-  state.counters["inline_opening_frame_ms"] = inlineOpening;
-  state.counters["worker_frames_to_game"] = workerFrames;
-  state.counters["inline_frames_to_game"] = inlineFrames;
+  for (const Run& run : runs) {
+    const std::string name = run.name;
+    state.counters[name + "_longest_frame_ms"] = run.longest;  // goal < 16.7 (inline: the yardstick)
+    state.counters[name + "_opening_frame_ms"] = run.opening;  // goal < 16.7
+    state.counters[name + "_frames_to_game"] = run.frames;
+  }
 }
 BENCHMARK(BM_FramesWhileA100000QuestionBankLoads)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -9,22 +9,38 @@
 
 namespace trivium::sim {
 
+namespace {
+const std::vector<std::uint8_t> kNoBytes;
+}
+
+// A scripted body is kept once, as bytes, and shared by every download that returns it: a
+// test's large bank costs the frames that request and finish it no copy of its own.
+std::shared_ptr<const std::vector<std::uint8_t>> SimDownloader::Scripted::BytesOf(const Response& r) {
+  if (!r.body) return nullptr;
+  return std::make_shared<const std::vector<std::uint8_t>>(r.body->begin(), r.body->end());
+}
+
 struct SimDownloader::Pending final : Download {
   SimDownloader* owner = nullptr;
-  Response response;
+  double delaySeconds = 0;
+  std::optional<std::string> scriptedError;
+  bool never = false;
+  std::shared_ptr<const std::vector<std::uint8_t>> scriptedBytes;  // null: an empty body
   double due = 0;
   double transportGivesUp = 0;  // 0: a local file, no transport
   long transportSeconds = 0;
   bool finished = false;
   bool discarded = false;
   std::optional<std::string> error;
-  std::string body;
-  std::vector<std::uint8_t> bytes;
+  std::shared_ptr<const std::vector<std::uint8_t>> bytes;  // set once done
 
   bool IsDone() const override { return finished && !error; }
   std::optional<std::string> Error() const override { return error; }
-  std::string Text() const override { return IsDone() ? body : std::string(); }
-  const std::vector<std::uint8_t>& Bytes() const override { return bytes; }
+  std::string Text() const override {
+    const auto& body = Bytes();
+    return IsDone() ? std::string(body.begin(), body.end()) : std::string();
+  }
+  const std::vector<std::uint8_t>& Bytes() const override { return bytes ? *bytes : kNoBytes; }
   void Discard() override {
     if (discarded) return;
     discarded = true;
@@ -34,25 +50,32 @@ struct SimDownloader::Pending final : Download {
       error = "aborted";
     }
   }
-  bool Waiting() const { return !finished && !discarded && !response.never; }
+  bool Waiting() const { return !finished && !discarded && !never; }
   bool SilentPast(double now) const {
     if (finished || discarded || transportGivesUp <= 0) return false;
-    const bool answered = !response.never && now + GameClock::kEpsilon >= due;
+    const bool answered = !never && now + GameClock::kEpsilon >= due;
     return !answered && now + GameClock::kEpsilon >= transportGivesUp;
+  }
+  void Take(const Response& r, std::shared_ptr<const std::vector<std::uint8_t>> body) {
+    delaySeconds = r.delaySeconds;
+    scriptedError = r.error;
+    never = r.never;
+    scriptedBytes = std::move(body);
   }
   void Finish() {
     finished = true;
-    if (response.error) {
-      error = response.error;
+    if (scriptedError) {
+      error = scriptedError;
       return;
     }
-    body = response.body.value_or("");
-    bytes.assign(body.begin(), body.end());
+    bytes = scriptedBytes;
   }
 };
 
 void SimDownloader::Script(const std::string& address, Response response) {
-  scripts_[address].push_back(std::move(response));
+  auto bytes = Scripted::BytesOf(response);
+  response.body.reset();
+  scripts_[address].push_back(Scripted{std::move(response), std::move(bytes)});
 }
 
 void SimDownloader::ScriptBytes(const std::string& address, std::vector<std::uint8_t> bytes, double delaySeconds) {
@@ -71,20 +94,21 @@ std::shared_ptr<Download> SimDownloader::Get(const std::string& address, int wai
   auto script = scripts_.find(address);
   if (script != scripts_.end() && !script->second.empty()) {
     std::size_t& used = used_[address];
-    pending->response = script->second[std::min(used, script->second.size() - 1)];
+    const Scripted& scripted = script->second[std::min(used, script->second.size() - 1)];
+    pending->Take(scripted.response, scripted.bytes);
     ++used;
   } else if (address.rfind("file:///", 0) == 0) {
     // Local files load as the real downloader loads them: regular files only, capped.
     auto bytes = ReadRegularFile(address.substr(7), DownloadLimits{}.maxBytes);
     if (bytes) {
-      pending->response.body = std::string(bytes->begin(), bytes->end());
+      pending->scriptedBytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes.Value()));
     } else {
-      pending->response.error = "cannot read " + address.substr(7) + ": " + bytes.ErrorText();
+      pending->scriptedError = "cannot read " + address.substr(7) + ": " + bytes.ErrorText();
     }
   } else {
-    pending->response.error = "no scripted response for " + address;
+    pending->scriptedError = "no scripted response for " + address;
   }
-  pending->due = clock_.UnscaledTime() + pending->response.delaySeconds;
+  pending->due = clock_.UnscaledTime() + pending->delaySeconds;
   if (address.rfind("file:///", 0) != 0) {
     pending->transportSeconds = TransportTimeoutsFor(limits_, waitSeconds).lowSpeedSeconds;
     pending->transportGivesUp = clock_.UnscaledTime() + static_cast<double>(pending->transportSeconds);

@@ -74,9 +74,14 @@ class SimDownloader final : public Downloader {
 
  private:
   struct Pending;
+  struct Scripted {
+    static std::shared_ptr<const std::vector<std::uint8_t>> BytesOf(const Response& r);
+    Response response;  // without its body, which is kept as bytes
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+  };
   GameClock& clock_;
   DownloadLimits limits_;
-  std::map<std::string, std::vector<Response>> scripts_;
+  std::map<std::string, std::vector<Scripted>> scripts_;
   std::map<std::string, std::size_t> used_;
   std::vector<std::string> requests_;
   std::vector<int> waits_;

@@ -215,86 +215,76 @@ void QuizController::Operations(OperationTable& ops) {
 }
 
 void QuizController::Start() {
-  Host& host = GetHost();
-
   AdCount = AdFrequency;
   HandTestModeToAds();
-
   CollectCategories();
+  FindPageAndAnswerViews();
+  GetHost().clock.SetTimeScale(1);
+  SoundFX = GetElement().Get<SoundPlayer>();
+  ApplyStoredProfile();
+  ApplyStoredSettings();
+  ShowHomeScreen();
+  RequestStartupBanner();
+}
 
+std::array<std::array<Label*, 2>*, 4> QuizController::AnswerLabelPairs(bool screenshotCopy) {
+  if (screenshotCopy) return {&AnswervA, &AnswervB, &AnswervC, &AnswervD};
+  return {&AnswerA, &AnswerB, &AnswerC, &AnswerD};
+}
+
+std::array<Element*, 4> QuizController::AnswerButtons(bool textOnly) const {
+  if (textOnly) return {LongBarA, LongBarB, LongBarC, LongBarD};
+  return {ShortBarA, ShortBarB, ShortBarC, ShortBarD};
+}
+
+void QuizController::FindPageAndAnswerViews() {
   CGMenu = Get<FadeGroup>(MenuCanvas);
   CGHomepage = Get<FadeGroup>(Homepage);
   CGProfile = Get<FadeGroup>(ProfilePage);
   CGSettings = Get<FadeGroup>(SettingsPage);
 
   auto child = [](Element* parent, std::size_t i) { return parent ? parent->Child(i) : nullptr; };
-  LongBarA = child(LongBarAnswers, 0);
-  LongBarB = child(LongBarAnswers, 1);
-  LongBarC = child(LongBarAnswers, 2);
-  LongBarD = child(LongBarAnswers, 3);
-  ShortBarA = child(ShortBarAnswers, 0);
-  ShortBarB = child(ShortBarAnswers, 1);
-  ShortBarC = child(ShortBarAnswers, 2);
-  ShortBarD = child(ShortBarAnswers, 3);
-
-  AnswerA = {FirstChildLabel(LongBarA), FirstChildLabel(ShortBarA)};
-  AnswerB = {FirstChildLabel(LongBarB), FirstChildLabel(ShortBarB)};
-  AnswerC = {FirstChildLabel(LongBarC), FirstChildLabel(ShortBarC)};
-  AnswerD = {FirstChildLabel(LongBarD), FirstChildLabel(ShortBarD)};
-
+  Element** const longBars[] = {&LongBarA, &LongBarB, &LongBarC, &LongBarD};
+  Element** const shortBars[] = {&ShortBarA, &ShortBarB, &ShortBarC, &ShortBarD};
+  const auto live = AnswerLabelPairs(false);
+  const auto copies = AnswerLabelPairs(true);
+  for (std::size_t k = 0; k < 4; ++k) {
+    *longBars[k] = child(LongBarAnswers, k);
+    *shortBars[k] = child(ShortBarAnswers, k);
+    *live[k] = {FirstChildLabel(*longBars[k]), FirstChildLabel(*shortBars[k])};
+    *copies[k] = {FirstChildLabel(child(LongBarAnswersSc, k)), FirstChildLabel(child(ShortBarAnswersSc, k))};
+  }
+  // Only C and D of the copies are kept: a question with two choices hides them.
   LongBarScC = child(LongBarAnswersSc, 2);
   LongBarScD = child(LongBarAnswersSc, 3);
   ShortBarScC = child(ShortBarAnswersSc, 2);
   ShortBarScD = child(ShortBarAnswersSc, 3);
+}
 
-  AnswervA = {FirstChildLabel(child(LongBarAnswersSc, 0)), FirstChildLabel(child(ShortBarAnswersSc, 0))};
-  AnswervB = {FirstChildLabel(child(LongBarAnswersSc, 1)), FirstChildLabel(child(ShortBarAnswersSc, 1))};
-  AnswervC = {FirstChildLabel(child(LongBarAnswersSc, 2)), FirstChildLabel(child(ShortBarAnswersSc, 2))};
-  AnswervD = {FirstChildLabel(child(LongBarAnswersSc, 3)), FirstChildLabel(child(ShortBarAnswersSc, 3))};
-
-  host.clock.SetTimeScale(1);
-  SoundFX = GetElement().Get<SoundPlayer>();
-
-  // The stored profile.
+void QuizController::ApplyStoredProfile() {
+  Host& host = GetHost();
   ActiveAvatar = host.prefs.GetInt("Avatar", 0);
   ShowAvatar(ActiveAvatar);
   // Cleaned for the field: the store may hold a name this build would not have taken.
   if (auto* name = Get<TextInput>(Username)) name->text = NameFieldText(host.prefs.GetString("Username", "Username"));
+}
 
-  // Sound: any stored value other than 0 counts as on and is put right.
-  Sound = host.prefs.GetInt("Sound", 1);
+void QuizController::ApplyStoredSettings() {
+  // Any stored value other than 0 counts as on and is put right.
+  PreferenceStore& prefs = GetHost().prefs;
+  Sound = prefs.GetInt("Sound", 1);
   SoundText = LabelAmongChildren(SoundButton);
-  if (Sound != 0) {
-    if (Sound != 1) host.prefs.SetInt("Sound", 1);
-    host.audio.SetPaused(false);
-    SetText(SoundText, "Sound ON");
-    if (auto* p = Get<Picture>(SoundButton)) p->color = Color::Green();
-  } else {
-    host.audio.SetPaused(true);
-    SetText(SoundText, "Sound OFF");
-    if (auto* p = Get<Picture>(SoundButton)) p->color = Color::Red();
-  }
+  if (Sound != 0 && Sound != 1) prefs.SetInt("Sound", 1);
+  ShowSoundSwitch(Sound != 0);
 
-  VibrateState = host.prefs.GetInt("Vibration", 1);
+  VibrateState = prefs.GetInt("Vibration", 1);
   VibrateText = LabelAmongChildren(VibrateButton);
-  if (VibrateState != 0) {
-    CanVibrate = true;
-    if (VibrateState != 1) host.prefs.SetInt("Vibration", 1);
-    SetText(VibrateText, "Vibration ON");
-    if (auto* p = Get<Picture>(VibrateButton)) p->color = Color::Green();
-  } else {
-    CanVibrate = false;
-    SetText(VibrateText, "Vibration OFF");
-    if (auto* p = Get<Picture>(VibrateButton)) p->color = Color::Red();
-  }
+  if (VibrateState != 0 && VibrateState != 1) prefs.SetInt("Vibration", 1);
+  ShowVibrationSwitch(VibrateState != 0);
+}
 
-  Hide(GameCanvas);
-  Hide(CategoryCanvas);
-  Hide(GameOverCanvas);
-  Hide(PauseCanvas);
-  Hide(ScreenshotCanvas);
-  Show(MenuCanvas);
-
+void QuizController::ShowHomeScreen() {
+  ShowMenuCanvasOnly();
   Show(ProfileButton);
   Show(SettingsButton);
   Hide(BackButton);
@@ -303,8 +293,6 @@ void QuizController::Start() {
   Hide(SettingsPage);
   SetText(TopBarText, "Home");
   EnterScreen(Screen::MenuHome);
-
-  RequestStartupBanner();
 }
 
 void QuizController::ShowAvatar(int avatarIndex) {
@@ -340,6 +328,15 @@ void QuizController::Update() {
     case Screen::Loading:
     case Screen::GameOverPanel: break;
   }
+}
+
+void QuizController::ShowMenuCanvasOnly() {
+  Hide(GameCanvas);
+  Hide(CategoryCanvas);
+  Hide(GameOverCanvas);
+  Hide(PauseCanvas);
+  Hide(ScreenshotCanvas);
+  Show(MenuCanvas);
 }
 
 void QuizController::EnterScreen(Screen screen) {

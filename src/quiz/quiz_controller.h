@@ -25,6 +25,7 @@
 namespace trivium {
 
 class BankJob;
+class Download;
 class Element;
 
 class QuizController : public Component {
@@ -216,6 +217,11 @@ class QuizController : public Component {
   void EnterScreen(Screen screen);
   Screen CurrentScreen() const { return screen_; }
 
+  // The label pairs of buttons A to D (AnswerA to AnswerD, or the screenshot copies' AnswervA
+  // to AnswervD), and buttons A to D of the text-only set (LongBar) or of the picture set.
+  std::array<std::array<Label*, 2>*, 4> AnswerLabelPairs(bool screenshotCopy);
+  std::array<Element*, 4> AnswerButtons(bool textOnly) const;
+
   // The path of the screenshot file of a name ("" when the scene has no screenshot camera).
   std::string ScreenshotPath(const std::string& name) const;
 
@@ -239,6 +245,24 @@ class QuizController : public Component {
   void ShowBankError();
 
   void StartNextQuestion();  // NextQuestion, keeping its handle
+  // The steps of NextQuestion that take no time.
+  enum class CachedPicture { Shown, Refetching, Failed };
+  struct ShownAnswerSet {
+    std::array<Element*, 4> buttons{};  // A to D of the set on screen, scaled in one by one
+    FadeGroup* group = nullptr;         // its fade group, which takes input once the question opens
+  };
+  void CloseForPresentation();
+  void DealAnswers(const Velmora& question);
+  void ShowNoPicture();
+  void ShowBuiltinPicture(const std::string& name);
+  // Decodes the cache file of the question's picture once it is loaded: shown; a file that
+  // is no picture deleted and fetched again; or failed (the caller shows the retry panel).
+  CachedPicture TakeCachedPicture(Download& load, const std::string& link, const std::string& path);
+  // Queues the pictures from the question on screen on, and starts the pre-cache.
+  void RequeuePicturesFromScreen();
+  void FillQuestionLabels(const Velmora& question);
+  ShownAnswerSet ShowAnswerSet();
+  void OpenQuestion(FadeGroup* group);
   void SetTimerText();
   void SetLives();
   void TimeOutQuestion();
@@ -251,6 +275,12 @@ class QuizController : public Component {
   void PlayClip(const SoundClipPtr& clip);
   void StopSound();
   void ShowAvatar(int avatarIndex);
+  // Hides every screen but the menu (each only where the scene has it).
+  void ShowMenuCanvasOnly();
+  // The settings switches: the state on their label and colour (the sound one also pauses
+  // or resumes all audio, the vibration one sets CanVibrate).
+  void ShowSoundSwitch(bool on);
+  void ShowVibrationSwitch(bool on);
   // Leaves the question work of an abandoned game: the countdown chain, the presentation and
   // the delayed screenshot and after-answer steps stop, and no mark of it stays behind.
   void AbandonQuestionWork();
@@ -312,6 +342,12 @@ class QuizController : public Component {
   void FadePage(FadeGroup* group, float to, TweenHandle& handle, void (QuizController::*onDone)());
   void PageShownIn();
   void HomeShownIn();
+
+  // The steps of the start-up.
+  void FindPageAndAnswerViews();
+  void ApplyStoredProfile();
+  void ApplyStoredSettings();
+  void ShowHomeScreen();
 };
 
 }  // namespace trivium

@@ -68,12 +68,7 @@ void QuizController::ForfeitGame() {
 void QuizController::MainMenu() {
   if (ticking) StopSound();
   AbandonQuestionWork();
-  Hide(GameCanvas);
-  Hide(CategoryCanvas);
-  Hide(GameOverCanvas);
-  Hide(PauseCanvas);
-  Hide(ScreenshotCanvas);
-  Show(MenuCanvas);
+  ShowMenuCanvasOnly();
   EnterScreen(Screen::MenuHome);
   GetHost().clock.SetTimeScale(1);
 }
@@ -88,8 +83,10 @@ void QuizController::AbandonQuestionWork() {
   ticking = false;  // the stopped countdown step would have cleared it on waking
 
   Tweener& tweens = GetHost().tweens;
-  for (Element* bar : {LongBarA, LongBarB, LongBarC, LongBarD, ShortBarA, ShortBarB, ShortBarC, ShortBarD}) {
-    if (bar) tweens.KillAll(*bar);
+  for (bool textOnly : {true, false}) {
+    for (Element* bar : AnswerButtons(textOnly)) {
+      if (bar) tweens.KillAll(*bar);
+    }
   }
   if (ImageDispay) tweens.KillAll(*ImageDispay);
   // The marks of the abandoned question would otherwise stay on the screenshot copy.

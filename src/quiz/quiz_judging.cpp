@@ -109,24 +109,12 @@ void QuizController::Answers(int ButtonIndex) {
 
 namespace {
 
-// The two labels (text-only set, picture set) of button k, live or on the screenshot copy.
-std::array<Label*, 2>* AnswerLabels(QuizController& c, int k, bool copy) {
-  switch (k) {
-    case 0: return copy ? &c.AnswervA : &c.AnswerA;
-    case 1: return copy ? &c.AnswervB : &c.AnswerB;
-    case 2: return copy ? &c.AnswervC : &c.AnswerC;
-    case 3: return copy ? &c.AnswervD : &c.AnswerD;
-    default: return nullptr;
-  }
-}
-
 void Mark(QuizController& c, int k, const Color& color) {
-  auto* live = AnswerLabels(c, k, false);
-  auto* copy = AnswerLabels(c, k, true);
-  if (!live || !copy) return;  // no such button: nothing is marked
+  if (k < 0 || k > 3) return;  // no such button: nothing is marked
+  const auto button = static_cast<std::size_t>(k);
   const std::size_t set = c.TextOnly ? 0 : 1;
-  SetButtonColor((*live)[set], color);
-  SetButtonColor((*copy)[set], color);
+  SetButtonColor((*c.AnswerLabelPairs(false)[button])[set], color);
+  SetButtonColor((*c.AnswerLabelPairs(true)[button])[set], color);
 }
 
 }  // namespace
@@ -219,11 +207,7 @@ void QuizController::ReviewQuestion() {
   }
   auto bitmap = std::make_shared<Bitmap>(std::move(decoded.Value()));
   ScreenshotTexture = bitmap;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = ScreenshotName;
-  sprite->bitmap = bitmap;
-  sprite->pivot = {0.5f, 0};
-  ScreenshotSp = sprite;
+  ScreenshotSp = PictureOfBitmap(bitmap, ScreenshotName);
   view->picture = ScreenshotSp;
 }
 
@@ -263,21 +247,20 @@ int QuizController::StoredCorrectAnswers() const { return GetHost().prefs.GetInt
 void QuizController::StartNextQuestion() { presentation_ = GetHost().scheduler.Start(this, NextQuestion()); }
 
 void QuizController::ResetAnswerColors(bool withScreenshotCopies) {
-  for (auto* labels : {&AnswerA, &AnswerB, &AnswerC, &AnswerD}) {
-    for (Label* label : *labels) SetButtonColor(label, Color::White());
-  }
-  if (withScreenshotCopies) {
-    for (auto* labels : {&AnswervA, &AnswervB, &AnswervC, &AnswervD}) {
+  const auto whiten = [](const std::array<std::array<Label*, 2>*, 4>& pairs) {
+    for (auto* labels : pairs) {
       for (Label* label : *labels) SetButtonColor(label, Color::White());
     }
-  }
+  };
+  whiten(AnswerLabelPairs(false));
+  if (withScreenshotCopies) whiten(AnswerLabelPairs(true));
   // The random game captures the unmarked question in this very frame.
   AnswerMark::RefreshAll(GetScene());
 }
 
 void QuizController::ScaleAllAnswerButtons(Vec3 scale) {
-  for (Element* bar : {LongBarA, LongBarB, LongBarC, LongBarD, ShortBarA, ShortBarB, ShortBarC, ShortBarD}) {
-    SetScale(bar, scale);
+  for (bool textOnly : {true, false}) {
+    for (Element* bar : AnswerButtons(textOnly)) SetScale(bar, scale);
   }
 }
 

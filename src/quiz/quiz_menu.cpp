@@ -138,34 +138,30 @@ void QuizController::ToggleSound() {
   // The stored value decides, not the label. Start-up has put any odd value right; one
   // that appears since counts as on, as start-up reads it, so the switch never goes dead.
   Sound = host.prefs.GetInt("Sound", 1);
-  if (Sound != 0) {
-    host.audio.SetPaused(true);
-    host.prefs.SetInt("Sound", 0);
-    SetText(SoundText, "Sound OFF");
-    Paint(SoundButton, Color::Red());
-  } else {
-    host.audio.SetPaused(false);
-    host.prefs.SetInt("Sound", 1);
-    SetText(SoundText, "Sound ON");
-    Paint(SoundButton, Color::Green());
-  }
+  const bool on = Sound == 0;
+  host.prefs.SetInt("Sound", on ? 1 : 0);
+  ShowSoundSwitch(on);
   StopSound();
 }
 
 void QuizController::ToggleVibration() {
   PreferenceStore& prefs = GetHost().prefs;
   VibrateState = prefs.GetInt("Vibration", 1);
-  if (VibrateState != 0) {
-    CanVibrate = false;
-    prefs.SetInt("Vibration", 0);
-    SetText(VibrateText, "Vibration OFF");
-    Paint(VibrateButton, Color::Red());
-  } else {
-    CanVibrate = true;
-    prefs.SetInt("Vibration", 1);
-    SetText(VibrateText, "Vibration ON");
-    Paint(VibrateButton, Color::Green());
-  }
+  const bool on = VibrateState == 0;
+  prefs.SetInt("Vibration", on ? 1 : 0);
+  ShowVibrationSwitch(on);
+}
+
+void QuizController::ShowSoundSwitch(bool on) {
+  GetHost().audio.SetPaused(!on);
+  SetText(SoundText, on ? "Sound ON" : "Sound OFF");
+  Paint(SoundButton, on ? Color::Green() : Color::Red());
+}
+
+void QuizController::ShowVibrationSwitch(bool on) {
+  CanVibrate = on;
+  SetText(VibrateText, on ? "Vibration ON" : "Vibration OFF");
+  Paint(VibrateButton, on ? Color::Green() : Color::Red());
 }
 
 void QuizController::URL(const std::string& link) { GetHost().device.OpenLink(link); }

@@ -167,6 +167,9 @@ void QuizController::ShuffleAnswers() { ShuffleInPlace(AnswersAvailable, index, 
 
 void QuizController::SetTimerText() { SetText(TimerText, FormatCountdown(TimeLeft)); }
 
+// A question goes on screen in steps: the screen is cleared and closed, the choices dealt,
+// the picture obtained (for a downloaded bank by waiting for its cache file), the labels
+// filled, the answer set shown and its buttons scaled in one by one; then it opens.
 Routine QuizController::NextQuestion() {
   Host& host = GetHost();
   const int at = QuestionOnScreen();
@@ -177,39 +180,13 @@ Routine QuizController::NextQuestion() {
   // A copy: a restart may reshuffle the list while this routine waits.
   const Velmora question = Questions[static_cast<std::size_t>(at)];
 
-  // The question is appearing: no set takes input and nothing is judged until it opens with
-  // its own right answer below. A first question comes after a set left taking input (the
-  // scene's start, a game left in mid-question), so both sets are closed here, not only at
-  // a judgement.
-  Answered = true;
-  for (Element* set : {LongBarAnswers, ShortBarAnswers}) {
-    if (auto* group = Get<FadeGroup>(set)) group->interactable = false;
-  }
-
-  CheckAdStatus();
-
-  Hide(ImageErrorPanel);
-  Hide(QuestionDisplay);
-  Hide(ImageDispay);
-  auto* picture = Get<Picture>(ImageDispay);
-  auto* pictureSc = Get<Picture>(ImageDispaySc);
-  if (picture) picture->color.a = 0;
-  Hide(ContinueButton);
-  Hide(ReviewButton);
-  Hide(ReviewPanel);
-
-  AnswersAvailable.clear();
-  AnswersAvailable = question.Answer;
-  ShuffleAnswers();
+  CloseForPresentation();
+  DealAnswers(question);
 
   if (!HasPicture(question)) {
-    TextOnly = true;
-    if (picture) picture->picture = nullptr;
+    ShowNoPicture();
   } else if (!OnlineMode) {
-    SpritePtr shown = host.resources.LoadPicture("Images/" + *question.Image);
-    if (picture) picture->picture = shown;
-    if (pictureSc) pictureSc->picture = shown;
-    TextOnly = false;
+    ShowBuiltinPicture(*question.Image);
   } else {
     // A downloaded bank: the picture comes from its cache file, which the pre-cache writes.
     const std::string path = PictureCacheFile(host.files.TemporaryCachePath(), *question.Image);
@@ -219,48 +196,12 @@ Routine QuizController::NextQuestion() {
         // A named awaitable: GCC 12 destroys a temporary one twice when the loop goes round.
         const WaitUntil loaded{[raw = load.get()] { return raw->Finished(); }};
         co_await loaded;
-        if (load->Error()) {
+        const CachedPicture taken = TakeCachedPicture(*load, *question.Image, path);
+        if (taken == CachedPicture::Failed) {
           Show(ImageErrorPanel);
           co_return;
         }
-        // The previous question's picture goes first, also from the views that show it,
-        // so that no more than one decoded picture is ever held.
-        curTex.reset();
-        curSprite.reset();
-        if (picture) picture->picture = nullptr;
-        if (pictureSc) pictureSc->picture = nullptr;
-        auto decoded = host.images.Decode(load->Bytes());
-        load->Discard();
-        if (!decoded) {
-          host.log.Warning("Unsupported Image file found. Retrying...");
-          if (auto deleted = host.files.Delete(path); !deleted) {
-            // The file would be found and refused again at every look: the question is
-            // given up as faulty, and the retry button skips it.
-            host.log.Error("cannot delete the cache file of the picture \"" + LinkForLog(*question.Image) +
-                           "\": " + deleted.ErrorText());
-            FaultyLinks.push_back(*question.Image);
-            CacheFailed = true;
-            Show(ImageErrorPanel);
-            co_return;
-          }
-          ImageLinks.push_back(*question.Image);
-          StartCacheImages();
-          continue;
-        }
-        // Kept at the size the picture box draws it, so a large picture costs what the
-        // screen shows of it and no more.
-        const ScreenRect box = ImageDispay ? ImageDispay->UnscaledWorldRect() : ScreenRect{};
-        auto bitmap = std::make_shared<Bitmap>(FitWithin(std::move(decoded.Value()), static_cast<int>(std::ceil(box.w)),
-                                                         static_cast<int>(std::ceil(box.h))));
-        curTex = bitmap;
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = *question.Image;
-        sprite->bitmap = bitmap;
-        sprite->pivot = {0.5f, 0};
-        curSprite = sprite;
-        if (picture) picture->picture = curSprite;
-        if (pictureSc) pictureSc->picture = curSprite;
-        TextOnly = false;
+        if (taken == CachedPicture::Refetching) continue;
         break;
       }
       Show(ImageLoadingAnimation);
@@ -273,22 +214,117 @@ Routine QuizController::NextQuestion() {
           Show(ImageErrorPanel);
           co_return;
         }
-        if (ImageLinks.empty()) {
-          for (std::size_t i = static_cast<std::size_t>(QuestionOnScreen()); i < Questions.size(); ++i) {
-            if (HasPicture(Questions[i])) ImageLinks.push_back(*Questions[i].Image);
-          }
-          StartCacheImages();
-        }
+        if (ImageLinks.empty()) RequeuePicturesFromScreen();
       }
     }
   }
 
   StopAndHide(ImageLoadingAnimation);
+  FillQuestionLabels(question);
+  const ShownAnswerSet shown = ShowAnswerSet();
 
-  // Labels: each button that has an entry gets its text on both sets and their copies.
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (shown.buttons[k]) host.tweens.Scale(*shown.buttons[k], {1, 1, 1}, 0.25);
+    if (k < 3) co_await WaitSeconds{0.1};
+  }
+
+  StopSoundIfPlaying();
+  OpenQuestion(shown.group);
+}
+
+void QuizController::CloseForPresentation() {
+  // The question is appearing: no set takes input and nothing is judged until it opens with
+  // its own right answer. A first question comes after a set left taking input (the scene's
+  // start, a game left in mid-question), so both sets are closed here, not only at a
+  // judgement.
+  Answered = true;
+  for (Element* set : {LongBarAnswers, ShortBarAnswers}) {
+    if (auto* group = Get<FadeGroup>(set)) group->interactable = false;
+  }
+
+  CheckAdStatus();
+
+  Hide(ImageErrorPanel);
+  Hide(QuestionDisplay);
+  Hide(ImageDispay);
+  if (auto* picture = Get<Picture>(ImageDispay)) picture->color.a = 0;
+  Hide(ContinueButton);
+  Hide(ReviewButton);
+  Hide(ReviewPanel);
+}
+
+void QuizController::DealAnswers(const Velmora& question) {
+  AnswersAvailable.clear();
+  AnswersAvailable = question.Answer;
+  ShuffleAnswers();
+}
+
+void QuizController::ShowNoPicture() {
+  TextOnly = true;
+  if (auto* picture = Get<Picture>(ImageDispay)) picture->picture = nullptr;
+}
+
+void QuizController::ShowBuiltinPicture(const std::string& name) {
+  SpritePtr shown = GetHost().resources.LoadPicture("Images/" + name);
+  if (auto* picture = Get<Picture>(ImageDispay)) picture->picture = shown;
+  if (auto* pictureSc = Get<Picture>(ImageDispaySc)) pictureSc->picture = shown;
+  TextOnly = false;
+}
+
+QuizController::CachedPicture QuizController::TakeCachedPicture(Download& load, const std::string& link,
+                                                                const std::string& path) {
+  Host& host = GetHost();
+  if (load.Error()) return CachedPicture::Failed;
+  auto* picture = Get<Picture>(ImageDispay);
+  auto* pictureSc = Get<Picture>(ImageDispaySc);
+  // The previous question's picture goes first, also from the views that show it, so that
+  // no more than one decoded picture is ever held.
+  curTex.reset();
+  curSprite.reset();
+  if (picture) picture->picture = nullptr;
+  if (pictureSc) pictureSc->picture = nullptr;
+  auto decoded = host.images.Decode(load.Bytes());
+  load.Discard();
+  if (!decoded) {
+    host.log.Warning("Unsupported Image file found. Retrying...");
+    if (auto deleted = host.files.Delete(path); !deleted) {
+      // The file would be found and refused again at every look: the question is given up
+      // as faulty, and the retry button skips it.
+      host.log.Error("cannot delete the cache file of the picture \"" + LinkForLog(link) +
+                     "\": " + deleted.ErrorText());
+      FaultyLinks.push_back(link);
+      CacheFailed = true;
+      return CachedPicture::Failed;
+    }
+    ImageLinks.push_back(link);
+    StartCacheImages();
+    return CachedPicture::Refetching;
+  }
+  // Kept at the size the picture box draws it, so a large picture costs what the screen
+  // shows of it and no more.
+  const ScreenRect box = ImageDispay ? ImageDispay->UnscaledWorldRect() : ScreenRect{};
+  auto bitmap = std::make_shared<Bitmap>(
+      FitWithin(std::move(decoded.Value()), static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h))));
+  curTex = bitmap;
+  curSprite = PictureOfBitmap(bitmap, link);
+  if (picture) picture->picture = curSprite;
+  if (pictureSc) pictureSc->picture = curSprite;
+  TextOnly = false;
+  return CachedPicture::Shown;
+}
+
+void QuizController::RequeuePicturesFromScreen() {
+  for (std::size_t i = static_cast<std::size_t>(QuestionOnScreen()); i < Questions.size(); ++i) {
+    if (HasPicture(Questions[i])) ImageLinks.push_back(*Questions[i].Image);
+  }
+  StartCacheImages();
+}
+
+void QuizController::FillQuestionLabels(const Velmora& question) {
+  // Each button that has an entry gets its text on both sets and their copies.
   const std::size_t n = AnswersAvailable.size();
-  const std::array<std::array<Label*, 2>*, 4> live = {&AnswerA, &AnswerB, &AnswerC, &AnswerD};
-  const std::array<std::array<Label*, 2>*, 4> copies = {&AnswervA, &AnswervB, &AnswervC, &AnswervD};
+  const auto live = AnswerLabelPairs(false);
+  const auto copies = AnswerLabelPairs(true);
   for (std::size_t k = 0; k < 4 && k < n; ++k) {
     const std::string text = AnswersAvailable[k].Choices.value_or("");
     for (int set = 0; set < 2; ++set) {
@@ -300,11 +336,19 @@ Routine QuizController::NextQuestion() {
   Show(QuestionDisplay);
   SetText(QuestionDisplay, question.Question.value_or(""));
   SetText(QuestionDisplaySc, question.Question.value_or(""));
+}
 
-  std::array<Element*, 4> chosen{};
-  std::array<Element*, 4> chosenCopy{};
-  FadeGroup* chosenGroup = nullptr;
-  auto copyButton = [](Element* set, std::size_t i) { return set ? set->Child(i) : nullptr; };
+QuizController::ShownAnswerSet QuizController::ShowAnswerSet() {
+  // The text-only set for a question without a picture, else the picture set, each with its
+  // screenshot copy; the other set and its copy go.
+  Element* const set = TextOnly ? LongBarAnswers : ShortBarAnswers;
+  Element* const setSc = TextOnly ? LongBarAnswersSc : ShortBarAnswersSc;
+  auto copyButton = [](Element* parent, std::size_t i) { return parent ? parent->Child(i) : nullptr; };
+  ShownAnswerSet shown;
+  shown.buttons = AnswerButtons(TextOnly);
+  const std::array<Element*, 4> copies = {copyButton(setSc, 0), copyButton(setSc, 1),
+                                          TextOnly ? LongBarScC : ShortBarScC, TextOnly ? LongBarScD : ShortBarScD};
+  shown.group = Get<FadeGroup>(set);
   if (TextOnly) {
     Show(LongBarAnswers);
     Show(LongBarAnswersSc);
@@ -312,9 +356,6 @@ Routine QuizController::NextQuestion() {
     Hide(ShortBarAnswersSc);
     Hide(ImageDispay);
     Hide(ImageDispaySc);
-    chosen = {LongBarA, LongBarB, LongBarC, LongBarD};
-    chosenCopy = {copyButton(LongBarAnswersSc, 0), copyButton(LongBarAnswersSc, 1), LongBarScC, LongBarScD};
-    chosenGroup = Get<FadeGroup>(LongBarAnswers);
   } else {
     Hide(LongBarAnswers);
     Hide(LongBarAnswersSc);
@@ -322,29 +363,24 @@ Routine QuizController::NextQuestion() {
     Show(ShortBarAnswersSc);
     Show(ImageDispaySc);
     Show(ImageDispay);
-    if (picture) host.tweens.FadeAlpha(*picture, 1, 1);
-    chosen = {ShortBarA, ShortBarB, ShortBarC, ShortBarD};
-    chosenCopy = {copyButton(ShortBarAnswersSc, 0), copyButton(ShortBarAnswersSc, 1), ShortBarScC, ShortBarScD};
-    chosenGroup = Get<FadeGroup>(ShortBarAnswers);
+    if (auto* picture = Get<Picture>(ImageDispay)) GetHost().tweens.FadeAlpha(*picture, 1, 1);
   }
 
   // A button without an entry is hidden, so a short question never shows an old answer.
+  const std::size_t n = AnswersAvailable.size();
   for (std::size_t k = 0; k < 4; ++k) {
     const bool used = k < n;
-    if (chosen[k]) chosen[k]->SetActive(used);
-    if (chosenCopy[k]) chosenCopy[k]->SetActive(used);
+    if (shown.buttons[k]) shown.buttons[k]->SetActive(used);
+    if (copies[k]) copies[k]->SetActive(used);
   }
+  return shown;
+}
 
-  for (std::size_t k = 0; k < 4; ++k) {
-    if (chosen[k]) host.tweens.Scale(*chosen[k], {1, 1, 1}, 0.25);
-    if (k < 3) co_await WaitSeconds{0.1};
-  }
-
-  StopSoundIfPlaying();
-
+void QuizController::OpenQuestion(FadeGroup* group) {
   // The right button among those shown, found before the set takes input and the countdown
   // starts: a countdown of zero seconds times out inside its first step and must mark this
   // question's answer. A question that marks no shown choice right has no right button (-1).
+  const std::size_t n = AnswersAvailable.size();
   CorrectAnswer = -1;
   for (std::size_t k = 0; k < 4 && k < n; ++k) {
     if (AnswersAvailable[k].Correct) {
@@ -355,10 +391,10 @@ Routine QuizController::NextQuestion() {
 
   // Open: the set takes presses and one countdown runs. A chain still waiting from an earlier
   // question would count this one down a second time, so it goes first.
-  if (chosenGroup) chosenGroup->interactable = true;
+  if (group) group->interactable = true;
   Answered = false;
   Timer.Stop();
-  Timer = host.scheduler.Start(this, UpdateTimer());
+  Timer = GetHost().scheduler.Start(this, UpdateTimer());
 }
 
 }  // namespace trivium

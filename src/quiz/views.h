@@ -2,12 +2,23 @@
 // The controller holds its views as elements found by name; these helpers reach the
 // component a view stands for and treat an absent optional view as "nothing to do".
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
 
 namespace trivium::views {
+
+// A picture made from a decoded bitmap, standing on its bottom centre as the question
+// pictures and the screenshot do.
+inline SpritePtr PictureOfBitmap(std::shared_ptr<const Bitmap> bitmap, std::string name) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = std::move(name);
+  sprite->bitmap = std::move(bitmap);
+  sprite->pivot = {0.5f, 0};
+  return sprite;
+}
 
 template <class T>
 T* Get(Element* e) {

@@ -15,9 +15,8 @@ class Demo1Controller final : public QuizController {
   static constexpr std::string_view kTypeName = "Demo1Controller";
   std::string_view TypeName() const override { return kTypeName; }
   // A time-out closes both answer sets; a new game resets the colours of the live answers only.
-  static constexpr VariantRules kRules{.timeOutLocksBothSets = true,
-                                       .resetsScreenshotMarksOnPrepare = false,
-                                       .fadeDuration = 0.5f};
+  static constexpr VariantRules kRules{
+      .timeOutLocksBothSets = true, .resetsScreenshotMarksOnPrepare = false, .fadeDuration = 0.5f};
   Demo1Controller() : QuizController(kRules) {}
   void Reflect(FieldVisitor& v) override;
   void Operations(OperationTable& ops) override;

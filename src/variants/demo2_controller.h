@@ -19,9 +19,8 @@ class Demo2Controller final : public QuizController {
   std::string_view TypeName() const override { return kTypeName; }
   // A time-out closes only the answer set on screen; a new game resets the colours of the
   // screenshot copies too; the menu pages fade a little faster.
-  static constexpr VariantRules kRules{.timeOutLocksBothSets = false,
-                                       .resetsScreenshotMarksOnPrepare = true,
-                                       .fadeDuration = 0.4f};
+  static constexpr VariantRules kRules{
+      .timeOutLocksBothSets = false, .resetsScreenshotMarksOnPrepare = true, .fadeDuration = 0.4f};
   Demo2Controller();
   void Reflect(FieldVisitor& v) override;
   void Operations(OperationTable& ops) override;

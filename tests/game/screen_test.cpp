@@ -1,8 +1,8 @@
 // The screens of the controller: each one sets the five flags the game's routines and the
 // Back key read, all together, and playing walks through them in the order the player sees.
+#include "quiz/screen.h"
 #include "demo2_fixture.h"
 #include "list_game_fixture.h"
-#include "quiz/screen.h"
 
 namespace trivium::testing_game {
 namespace {

@@ -67,38 +67,38 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   v.View("ProfileButton", ProfileButton, R);
   v.View("BackButton", BackButton, R);
   v.View("SettingsButton", SettingsButton, R);
-  v.View("Homepage", Homepage, R, Has<FadeGroup>(), "fade group");
-  v.View("ProfilePage", ProfilePage, R, Has<FadeGroup>(), "fade group");
-  v.View("SettingsPage", SettingsPage, R, Has<FadeGroup>(), "fade group");
-  v.View("TopBarText", TopBarText, R, Has<Label>(), "label");
-  v.View("ProfileAvatar", ProfileAvatar, R, Has<Picture>(), "picture element");
-  v.View("Username", Username, R, Has<TextInput>(), "text input field");
-  v.View("SoundButton", SoundButton, R, Has<Picture>(), "picture element");
-  v.View("VibrateButton", VibrateButton, R, Has<Picture>(), "picture element");
+  ViewCarrying<FadeGroup>(v, "Homepage", Homepage);
+  ViewCarrying<FadeGroup>(v, "ProfilePage", ProfilePage);
+  ViewCarrying<FadeGroup>(v, "SettingsPage", SettingsPage);
+  ViewCarrying<Label>(v, "TopBarText", TopBarText);
+  ViewCarrying<Picture>(v, "ProfileAvatar", ProfileAvatar);
+  ViewCarrying<TextInput>(v, "Username", Username);
+  ViewCarrying<Picture>(v, "SoundButton", SoundButton);
+  ViewCarrying<Picture>(v, "VibrateButton", VibrateButton);
 
   v.View("CategoryGroup", CategoryGroup, R);
   v.View("ErrorPanel", ErrorPanel, O);
-  v.View("Loading", Loading, O, Has<Animation>(), "animation");
+  ViewCarrying<Animation>(v, "Loading", Loading, O);
 
-  v.View("CurrentCategoryText", CurrentCategoryText, R, Has<Label>(), "label");
-  v.View("QuestionDisplay", QuestionDisplay, R, Has<Label>(), "label");
-  v.View("ImageDispay", ImageDispay, R, Has<Picture>(), "picture element");
-  v.View("ScoreText", ScoreText, R, Has<Label>(), "label");
-  v.View("ImageLoadingAnimation", ImageLoadingAnimation, R, Has<Animation>(), "animation");
+  ViewCarrying<Label>(v, "CurrentCategoryText", CurrentCategoryText);
+  ViewCarrying<Label>(v, "QuestionDisplay", QuestionDisplay);
+  ViewCarrying<Picture>(v, "ImageDispay", ImageDispay);
+  ViewCarrying<Label>(v, "ScoreText", ScoreText);
+  ViewCarrying<Animation>(v, "ImageLoadingAnimation", ImageLoadingAnimation);
   v.View("ImageErrorPanel", ImageErrorPanel, R);
-  v.View("TimerText", TimerText, R, Has<Label>(), "label");
-  v.View("LifeFill", LifeFill, R, Has<Picture>(), "picture element");
-  v.View("LivesText", LivesText, R, Has<Label>(), "label");
+  ViewCarrying<Label>(v, "TimerText", TimerText);
+  ViewCarrying<Picture>(v, "LifeFill", LifeFill);
+  ViewCarrying<Label>(v, "LivesText", LivesText);
   v.View("LongBarAnswers", LongBarAnswers, R, Has<FadeGroup>(), "panel with a fade group");
   v.View("ShortBarAnswers", ShortBarAnswers, R, Has<FadeGroup>(), "panel with a fade group");
   v.View("ContinueButton", ContinueButton, R);
   v.View("ReviewButton", ReviewButton, R);
   v.View("QuitPanel", QuitPanel, R);
   v.View("ReviewPanel", ReviewPanel, O);
-  v.View("ScreenshotView", ScreenshotView, R, Has<Picture>(), "picture element");
+  ViewCarrying<Picture>(v, "ScreenshotView", ScreenshotView);
   v.View("VideoAdPanel", VideoAdPanel, O);
-  v.View("FinalScore", FinalScore, R, Has<Label>(), "label");
-  v.View("CurHighscore", CurHighscore, R, Has<Label>(), "label");
+  ViewCarrying<Label>(v, "FinalScore", FinalScore);
+  ViewCarrying<Label>(v, "CurHighscore", CurHighscore);
 
   v.Float("TimerAmount", TimerAmount, FieldRole::Editor, timerRange);
   v.Int("TimeOut", TimeOut, FieldRole::Editor, timeOutRange);
@@ -111,8 +111,8 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   v.ColorValue("FailColor", FailColor);
   v.Bool("EnablePausing", EnablePausing);
 
-  v.View("QuestionDisplaySc", QuestionDisplaySc, R, Has<Label>(), "label");
-  v.View("ImageDispaySc", ImageDispaySc, R, Has<Picture>(), "picture element");
+  ViewCarrying<Label>(v, "QuestionDisplaySc", QuestionDisplaySc);
+  ViewCarrying<Picture>(v, "ImageDispaySc", ImageDispaySc);
   v.View("LongBarAnswersSc", LongBarAnswersSc, R);
   v.View("ShortBarAnswersSc", ShortBarAnswersSc, R);
 

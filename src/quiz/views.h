@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/scene/element.h"
+#include "core/scene/reflect.h"
 #include "core/scene/ui.h"
 
 namespace trivium::views {
@@ -68,6 +69,28 @@ inline void SetButtonColor(Label* label, const Color& color) {
 template <class T>
 std::function<bool(const Element&)> Has() {
   return [](const Element& e) { return e.Get<T>() != nullptr; };
+}
+
+// What the scene editor calls an element that carries T; the loader's errors name it.
+template <class T>
+inline constexpr const char* kViewKind = "element";
+template <>
+inline constexpr const char* kViewKind<Label> = "label";
+template <>
+inline constexpr const char* kViewKind<Picture> = "picture element";
+template <>
+inline constexpr const char* kViewKind<Animation> = "animation";
+template <>
+inline constexpr const char* kViewKind<FadeGroup> = "fade group";
+template <>
+inline constexpr const char* kViewKind<Slider> = "slider";
+template <>
+inline constexpr const char* kViewKind<TextInput> = "text input field";
+
+// A view field whose element must carry a T.
+template <class T>
+void ViewCarrying(FieldVisitor& v, std::string_view name, Element*& view, ViewNeed need = ViewNeed::Required) {
+  v.View(name, view, need, Has<T>(), kViewKind<T>);
 }
 
 }  // namespace trivium::views

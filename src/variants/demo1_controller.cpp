@@ -16,7 +16,7 @@ void Demo1Controller::Reflect(FieldVisitor& v) {
   ReflectShared(v, {5, 60}, {0, 60});
   constexpr auto S = FieldRole::State;
   v.String("BannerAdUnitId", BannerAdUnitId);
-  v.View("CurCategoryText", CurCategoryText, ViewNeed::Required, Has<Label>(), "label");
+  ViewCarrying<Label>(v, "CurCategoryText", CurCategoryText);
   v.Int("index", index, S);
   v.Int("CurrentQuestion", CurrentQuestion, S);
   v.String("LevelPref", LevelPref, S);

@@ -17,7 +17,7 @@ void Demo1XmlDownloader::Reflect(FieldVisitor& v) {
   Mode = static_cast<DownloadMode>(mode);
   v.String("OnlinePath", OnlinePath);
   v.String("OfflinePath", OfflinePath);
-  v.View("PerformanceText", PerformanceText, ViewNeed::Optional, views::Has<Label>(), "label");
+  views::ViewCarrying<Label>(v, "PerformanceText", PerformanceText, ViewNeed::Optional);
   v.String("LevelPrefName", LevelPrefName);
   v.String("AnswerPrefName", AnswerPrefName);
   v.String("ScorePrefName", ScorePrefName);

@@ -41,11 +41,11 @@ void Demo2Controller::Reflect(FieldVisitor& v) {
   ReflectShared(v, {20, 100}, {0, 100});
   const auto R = ViewNeed::Required;
   constexpr auto S = FieldRole::State;
-  v.View("LevelText", LevelText, R, Has<Label>(), "label");
-  v.View("ProgressBar", ProgressBar, R, Has<Slider>(), "slider");
-  v.View("CorrectAnswersLeft", CorrectAnswersLeft, R, Has<Label>(), "label");
-  v.View("CategoryName", CategoryName, R, Has<Label>(), "label");
-  v.View("CategoryDisplay", CategoryDisplay, R, Has<Picture>(), "picture element");
+  ViewCarrying<Label>(v, "LevelText", LevelText);
+  ViewCarrying<Slider>(v, "ProgressBar", ProgressBar);
+  ViewCarrying<Label>(v, "CorrectAnswersLeft", CorrectAnswersLeft);
+  ViewCarrying<Label>(v, "CategoryName", CategoryName);
+  ViewCarrying<Picture>(v, "CategoryDisplay", CategoryDisplay);
   v.View("PickButton", PickButton, R);
   v.View("RetryButton", RetryButton, R);
   v.View("PlayButton", PlayButton, R);

@@ -13,7 +13,7 @@ void Demo2XmlDownloader::Reflect(FieldVisitor& v) {
   Mode = static_cast<DownloadMode>(mode);
   v.String("OnlinePath", OnlinePath);
   v.String("OfflinePath", OfflinePath);
-  v.View("PerformanceText", PerformanceText, ViewNeed::Required, views::Has<Label>(), "label");
+  views::ViewCarrying<Label>(v, "PerformanceText", PerformanceText);
   v.String("QuestionPref", QuestionPref);
   v.String("AnswerPref", AnswerPref);
   v.String("PerformancePref", PerformancePref);

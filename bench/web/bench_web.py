@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Benchmarks of the browser build in headless Chromium, in one run:
 
-    bench_web.py BUILD_DIR
+    bench_web.py BUILD_DIR [gpu|software]
 
-- frame time on the game screen: the time each frame of the game's main loop takes (the
-  software rasteriser, the texture upload and the draw), and the interval between the
+The page draws through WebGL (gpu, the default); `software` draws the desktop's way, the
+whole frame in software uploaded as one texture, for comparison.
+
+- frame time on the game screen: the time each frame of the game's main loop takes (its
+  drawing, through WebGL or in software with a texture upload), and the interval between the
   browser's animation frames, as p50/p95 against the 16.7 ms of a 60 Hz frame;
 - page load to first frame, against the page's own load event (the yardstick: what the
   browser needs for the page before the game's download and start);
@@ -70,6 +73,7 @@ requestAnimationFrame(tick);
 
 def main():
     build = os.path.abspath(sys.argv[1])
+    painter = sys.argv[2] if len(sys.argv) > 2 else "gpu"
     with Server({"/": build}) as server, Browser() as browser:
         play = element_centre(browser, server, "PlayButton")
         # Page load to first frame, three fresh loads (the browser's cache is warm after the first).
@@ -87,7 +91,7 @@ def main():
         category = element_centre(browser, server, "CategoryGeneral")
 
         # The game screen, played: the menu, a category, then frames on the question.
-        browser.open(server.origin + "/index.html?data=bench-play&seed=1")
+        browser.open(server.origin + f"/index.html?data=bench-play&seed=1&painter={painter}")
         browser.run_async("(function wait() { if (trivium.timing.firstFrame !== null) done(); else setTimeout(wait, 20); })();")
         time.sleep(2.5)
         click_logical(browser, *play)
@@ -97,10 +101,10 @@ def main():
         screen = browser.run_async("trivium.command('dump GameCanvas').then(done);")
         on_game_screen = bool(screen) and json.loads(screen[-1]).get("shown")
         samples = browser.run_async(MEASURE % 300)
-        browser.screenshot(os.path.join(build, "bench-game-screen.png"))
+        browser.screenshot(os.path.join(build, f"bench-game-screen-{painter}.png"))
 
     frames, intervals = samples["frames"], samples["intervals"]
-    print("browser benchmarks (headless Chromium, software WebGL)")
+    print(f"browser benchmarks (headless Chromium, software WebGL), painter {painter}")
     if not on_game_screen:
         print("  warning: the clicks did not reach the game screen; the frames below are of another screen")
     print(f"  game screen, main-loop frame: p50 {percentile(frames, 50):.2f} ms, p95 {percentile(frames, 95):.2f} ms "
@@ -119,7 +123,7 @@ def main():
     ok = percentile(frames, 95) <= BUDGET_MS
     shown = 1000 / statistics.median(intervals)
     print("  verdict: the game's own frame work " + ("fits" if ok else "does NOT fit") + " a 60 Hz frame at p95; "
-          f"the browser presents {shown:.0f} frames a second here (its compositing of the uploaded texture, on software WebGL)")
+          f"the browser presents {shown:.0f} frames a second here (on software WebGL)")
 
 
 if __name__ == "__main__":

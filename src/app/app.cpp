@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -195,8 +196,16 @@ int App::Run() {
         "no display is set (DISPLAY, WAYLAND_DISPLAY): the window cannot be seen; run under "
         "xvfb-run, or use --headless --script FILE");
   }
-  auto sdl = CreateSdlBackends(
-      SdlOptions{.headless = options_.headless, .title = "Trivium", .fontDir = assets / "fonts"}, log);
+  // TRIVIUM_PAINTER=gpu draws the window through SDL's renderer, as the browser build does,
+  // to compare the two by eye; screenshots stay the software painter's either way.
+  const char* painter = std::getenv("TRIVIUM_PAINTER");
+  const Painting painting =
+      painter && std::string_view(painter) == "gpu" ? Painting::Gpu : Painting::Software;
+  auto sdl = CreateSdlBackends(SdlOptions{.headless = options_.headless,
+                                          .title = "Trivium",
+                                          .fontDir = assets / "fonts",
+                                          .painting = painting},
+                               log);
   if (!sdl) return StartupError("cannot start SDL: " + sdl.ErrorText());
 
   GameClock clock;

@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -155,8 +156,17 @@ bool WebApp::Start() {
   const DataPaths paths = ResolveDataPaths(options_.dataDir.value_or(kDefaultDataDir));
   const std::uint64_t seed = options_.seed.value_or(FreshSeed());
 
-  auto sdl = CreateSdlBackends(
-      SdlOptions{.headless = false, .title = "Trivium", .fontDir = std::filesystem::path(kAssets) / "fonts"}, log);
+  // The page is drawn through WebGL: a full software frame uploaded as a texture every frame
+  // does not keep 60 a second there. ?painter=software (TRIVIUM_PAINTER) draws it the
+  // desktop's way, for comparison; screenshots are the software painter's either way.
+  const char* painter = std::getenv("TRIVIUM_PAINTER");
+  const Painting painting =
+      painter && std::string_view(painter) == "software" ? Painting::Software : Painting::Gpu;
+  auto sdl = CreateSdlBackends(SdlOptions{.headless = false,
+                                          .title = "Trivium",
+                                          .fontDir = std::filesystem::path(kAssets) / "fonts",
+                                          .painting = painting},
+                               log);
   if (!sdl) {
     std::fprintf(stderr, "trivium: cannot start SDL: %s\n", sdl.ErrorText().c_str());
     return false;

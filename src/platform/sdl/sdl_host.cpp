@@ -58,7 +58,7 @@ Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log) {
   sdl.session = std::make_unique<SdlSession>(subsystems);
   sdl.window = std::make_unique<SdlWindow>(options.headless, options.title, log);
   if (!sdl.window->Ok()) return MakeError(std::string("cannot open the game window: ") + SDL_GetError());
-  sdl.renderer = std::make_unique<SdlRenderer>(*sdl.window, log, options.fontDir);
+  sdl.renderer = std::make_unique<SdlRenderer>(*sdl.window, log, options.fontDir, options.painting);
   sdl.images = std::make_unique<SdlImageCodec>();
   sdl.audio = std::make_unique<SdlAudio>(log);  // starts SDL audio itself, or stays silent
   sdl.device = std::make_unique<SdlDevice>(sdl.window.get(), log);

@@ -27,6 +27,7 @@ struct SdlOptions {
   bool headless = false;
   std::string title = "Trivium";
   std::filesystem::path fontDir;  // the assets' fonts/ folder
+  Painting painting = Painting::Software;  // how a window is drawn (headless: always software)
 };
 
 // Owns SDL itself: declared first, so SDL shuts down after every backend that uses it.

@@ -19,6 +19,7 @@
 #include "core/services/host.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/font_runs.h"
+#include "platform/sdl/gpu_painter.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/raster.h"
 #include "platform/sdl/sdl_window.h"
@@ -91,6 +92,8 @@ struct SdlRenderer::State {
   void* screenPixels = nullptr;   // the screen's memory, ours to free after it
   bool rendered = false;
   std::uint64_t frame = 0;
+  std::unique_ptr<GpuPainter> gpu;  // set when the window is drawn through its renderer
+  Scene* drawnScene = nullptr;      // what the GPU painter drew last, for ReadScreen
 
   std::filesystem::path fontDir;  // the assets' fonts/ folder
   std::string fontFiles[3];       // regular, bold, fall-back
@@ -108,6 +111,7 @@ struct SdlRenderer::State {
   CachedMask* Text(const TextKey& key, int boxWidth);
   CachedImage* PictureImage(const SpritePtr& picture, int w, int h);
   void Evict();
+  void DrawScreen(Painter& painter, Scene& scene);
 
   void Draw(Frame& f, const Element& e, float alpha, bool skipOffscreen);
   void DrawPicture(Frame& f, const Element& e, const Picture& p, float alpha);
@@ -530,7 +534,16 @@ void SdlRenderer::State::DrawKeyFocus(Frame& f, const Element& e) {
   f.painter->FillRoundRect(clip, o.x1 - width, o.y0 + width, o.x1, o.y1 - width, 0, amber, 1);
 }
 
-SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir)
+void SdlRenderer::State::DrawScreen(Painter& painter, Scene& scene) {
+  Frame f;
+  f.painter = &painter;
+  f.clock = scene.GetHost().clock.UnscaledTime();
+  painter.Clear(ToRgb(scene.clearColor));
+  Draw(f, scene.Root(), 1.0f, /*skipOffscreen=*/true);
+  if (const Button* focus = scene.KeyFocus()) DrawKeyFocus(f, focus->GetElement());
+}
+
+SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting)
     : state_(std::make_unique<State>()) {
   state_->window = &window;
   state_->log = &log;
@@ -545,6 +558,13 @@ SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path font
                                                         kScreenWidth * 4, SDL_PIXELFORMAT_RGBA32);
   }
   if (!state_->screen) log.Error(std::string("renderer: no memory for the screen: ") + SDL_GetError());
+  if (painting == Painting::Gpu) {
+    if (auto* renderer = static_cast<SDL_Renderer*>(window.NativeRenderer())) {
+      state_->gpu = std::make_unique<GpuPainter>(renderer);
+    } else if (!window.Headless()) {
+      log.Warning("renderer: the window has no renderer to draw through; drawing in software");
+    }
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -563,13 +583,16 @@ void SdlRenderer::RenderScreen(Scene& scene) {
   State& s = *state_;
   if (!s.screen) return;
   ++s.frame;
-  Frame f;
-  RasterPainter painter({static_cast<std::uint32_t*>(s.screen->pixels), s.screen->w, s.screen->h, s.screen->pitch / 4});
-  f.painter = &painter;
-  f.clock = scene.GetHost().clock.UnscaledTime();
-  f.painter->Clear(ToRgb(scene.clearColor));
-  s.Draw(f, scene.Root(), 1.0f, /*skipOffscreen=*/true);
-  if (const Button* focus = scene.KeyFocus()) s.DrawKeyFocus(f, focus->GetElement());
+  if (s.gpu) {
+    const SdlWindow::Letterbox box = s.window->BeginDrawnFrame();
+    s.gpu->Place(kScreenWidth, kScreenHeight, box.x, box.y, box.scale);
+    s.DrawScreen(*s.gpu, scene);
+    s.drawnScene = &scene;
+  } else {
+    RasterPainter painter(
+        {static_cast<std::uint32_t*>(s.screen->pixels), s.screen->w, s.screen->h, s.screen->pitch / 4});
+    s.DrawScreen(painter, scene);
+  }
   s.rendered = true;
   s.Evict();
 }
@@ -602,9 +625,14 @@ Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height)
 }
 
 Result<Bitmap> SdlRenderer::ReadScreen() {
-  const State& s = *state_;
+  State& s = *state_;
   if (!s.screen) return MakeError("the renderer has no screen");
   if (!s.rendered) return MakeError("nothing has been rendered yet");
+  if (s.gpu && s.drawnScene) {
+    RasterPainter painter(
+        {static_cast<std::uint32_t*>(s.screen->pixels), s.screen->w, s.screen->h, s.screen->pitch / 4});
+    s.DrawScreen(painter, *s.drawnScene);
+  }
   Bitmap bitmap;
   bitmap.width = s.screen->w;
   bitmap.height = s.screen->h;
@@ -620,11 +648,25 @@ Result<Bitmap> SdlRenderer::ReadScreen() {
 
 void SdlRenderer::Present() {
   const State& s = *state_;
-  if (s.screen && s.rendered) s.window->ShowFrame(s.screen->pixels, s.screen->pitch);
+  if (!s.screen || !s.rendered) return;
+  if (s.gpu) {
+    s.window->PresentDrawn();
+  } else {
+    s.window->ShowFrame(s.screen->pixels, s.screen->pitch);
+  }
 }
 
 SdlRenderer::CacheStats SdlRenderer::Stats() const {
-  return {static_cast<int>(state_->texts.size()), state_->textRasterised, static_cast<int>(state_->pictures.size())};
+  CacheStats stats{static_cast<int>(state_->texts.size()), state_->textRasterised,
+                   static_cast<int>(state_->pictures.size())};
+  if (state_->gpu) {
+    const GpuPainter::Counts counts = state_->gpu->TextureCounts();
+    stats.texturesMade = counts.made;
+    stats.texturesAlive = counts.alive;
+  }
+  return stats;
 }
+
+Painting SdlRenderer::Paints() const { return state_->gpu ? Painting::Gpu : Painting::Software; }
 
 }  // namespace trivium

@@ -13,17 +13,27 @@ namespace trivium {
 class Log;
 class SdlWindow;
 
+// How the screen reaches the window. Software draws the whole frame with our own blits and
+// hands it over as one picture; Gpu draws it through the window's SDL_Renderer (WebGL in a
+// browser), where uploading a full 1080 x 1920 frame every frame is too slow. Screenshots
+// (ReadScreen) and captures (RenderCanvas) are drawn by the software painter either way,
+// so their bytes are the same on every machine.
+enum class Painting { Software, Gpu };
+
 class SdlRenderer final : public Renderer {
  public:
-  // `window` may be headless; then Present does nothing. `fontDir` is the assets' fonts/
-  // folder, where the game's typefaces are shipped.
-  SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir);
+  // `window` may be headless; then Present does nothing (and Gpu falls back to Software).
+  // `fontDir` is the assets' fonts/ folder, where the game's typefaces are shipped.
+  SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting = Painting::Software);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void RenderScreen(Scene& scene) override;
   Result<Bitmap> RenderCanvas(Element& canvas, int width, int height) override;
+  // The screen last rendered, as the software painter draws it. With Gpu painting that
+  // draws the scene of the last RenderScreen again, so the scene must still be alive: read
+  // it right after rendering, as a screenshot does.
   Result<Bitmap> ReadScreen() override;
   void Present() override;
 
@@ -32,8 +42,11 @@ class SdlRenderer final : public Renderer {
     int textEntries = 0;
     int textRasterised = 0;  // rasterisations since start
     int pictureEntries = 0;
+    int texturesMade = 0;  // Gpu painting: textures made from the caches since start
+    int texturesAlive = 0;
   };
   CacheStats Stats() const;
+  Painting Paints() const;
 
   struct State;
 

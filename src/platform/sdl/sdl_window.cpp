@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@ struct SdlWindow::State {
   SDL_Window* window = nullptr;
   SDL_Renderer* presenter = nullptr;
   SDL_Texture* frame = nullptr;  // the logical screen, streamed each Present
+  SDL_Surface* offscreen = nullptr;  // what an offscreen window's renderer draws into
   bool closeRequested = false;
   Uint8 barR = 0, barG = 0, barB = 0;  // the letterbox bars
 };
@@ -105,6 +107,45 @@ SdlWindow::~SdlWindow() {
   if (state_->frame) SDL_DestroyTexture(state_->frame);
   if (state_->presenter) SDL_DestroyRenderer(state_->presenter);
   if (state_->window) SDL_DestroyWindow(state_->window);
+  if (state_->offscreen) SDL_FreeSurface(state_->offscreen);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Offscreen(int width, int height, Log& log) {
+  auto window = std::make_unique<SdlWindow>(true, "", log);
+  State& s = *window->state_;
+  s.offscreen = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+  if (s.offscreen) s.presenter = SDL_CreateSoftwareRenderer(s.offscreen);
+  if (!s.presenter) log.Error(std::string("cannot draw offscreen: ") + SDL_GetError());
+  return window;
+}
+
+std::vector<std::uint8_t> SdlWindow::DrawnPixels() const {
+  const SDL_Surface* surface = state_->offscreen;
+  if (!surface) return {};
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4);
+  const std::size_t row = static_cast<std::size_t>(surface->w) * 4;
+  for (int y = 0; y < surface->h; ++y) {
+    std::memcpy(&rgba[row * static_cast<std::size_t>(y)],
+                static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch, row);
+  }
+  return rgba;
+}
+
+void* SdlWindow::NativeRenderer() const { return state_->presenter; }
+
+SdlWindow::Letterbox SdlWindow::BeginDrawnFrame() {
+  if (!state_->presenter) return {};
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(state_->presenter, &outW, &outH);
+  SDL_RenderSetClipRect(state_->presenter, nullptr);
+  SDL_SetRenderDrawColor(state_->presenter, state_->barR, state_->barG, state_->barB, 255);
+  SDL_RenderClear(state_->presenter);
+  return Fit(outW, outH);
+}
+
+void SdlWindow::PresentDrawn() {
+  if (state_->presenter) SDL_RenderPresent(state_->presenter);
 }
 
 bool SdlWindow::Ok() const { return state_->headless || state_->frame; }

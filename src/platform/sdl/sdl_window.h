@@ -2,8 +2,10 @@
 // The window host: a resizable portrait window that shows the logical 1080 x 1920 screen
 // letterboxed (HiDPI aware), or no window at all when headless. It turns SDL's events
 // into one frame's input in logical screen pixels.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/services/input.h"
 
@@ -57,6 +59,20 @@ class SdlWindow {
 
   // The SDL_Window, opaque here so that no SDL type leaks; null when headless.
   void* NativeWindow() const;
+
+  // For drawing straight into the window instead of showing a finished frame (the GPU
+  // painter): the window's SDL_Renderer, opaque here; null when headless.
+  void* NativeRenderer() const;
+  // Clears the window to the bars' colour and says where the logical screen goes in the
+  // renderer's output pixels; PresentDrawn shows what was drawn since.
+  Letterbox BeginDrawnFrame();
+  void PresentDrawn();
+
+  // A window without a display for tests of drawing through a renderer: SDL's software
+  // renderer into a width x height surface in memory, read back by DrawnPixels.
+  static std::unique_ptr<SdlWindow> Offscreen(int width, int height, Log& log);
+  // The offscreen window's pixels (RGBA bytes, width x height); empty for any other window.
+  std::vector<std::uint8_t> DrawnPixels() const;
 
   struct State;
 

@@ -10,7 +10,6 @@ namespace trivium::testing_game {
 namespace {
 
 using sim::BridgeCall;
-using sim::JavaState;
 using sim::RecordingBridge;
 
 class Share : public RandomGame {

@@ -20,6 +20,12 @@ struct JavaObject {
   std::vector<std::pair<std::string, JavaValue>> state;  // implementation's own bookkeeping
 };
 
+// What an object keeps under a key (an intent's "action", an extra's name), or null; a null
+// object keeps nothing.
+const JavaValue* JavaState(const JavaRef& object, const std::string& key);
+// Keeps `value` under `key` on the object, in place of what it kept there.
+void SetJavaState(const JavaRef& object, const std::string& key, JavaValue value);
+
 class AndroidBridge {
  public:
   virtual ~AndroidBridge() = default;

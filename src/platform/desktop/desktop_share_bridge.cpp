@@ -29,24 +29,6 @@ JavaRef MakeObject(std::string className) {
   return object;
 }
 
-const JavaValue* Lookup(const JavaRef& object, const std::string& key) {
-  if (!object) return nullptr;
-  for (const auto& [k, v] : object->state) {
-    if (k == key) return &v;
-  }
-  return nullptr;
-}
-
-void Store(const JavaRef& object, const std::string& key, JavaValue value) {
-  for (auto& [k, v] : object->state) {
-    if (k == key) {
-      v = std::move(value);
-      return;
-    }
-  }
-  object->state.push_back({key, std::move(value)});
-}
-
 std::string Text(const JavaValue* value) {
   if (!value) return {};
   if (auto* s = std::get_if<std::string>(value)) return *s;
@@ -157,15 +139,15 @@ Result<void> DesktopShareBridge::Call(const JavaRef& object, const std::string& 
   if (!object) return MakeError("java.lang.NullPointerException: " + method);
   if (object->className == android::kIntentClass) {
     if (method == "setAction" && args.size() == 1) {
-      Store(object, "action", args[0]);
+      SetJavaState(object, "action", args[0]);
       return {};
     }
     if (method == "setType" && args.size() == 1) {
-      Store(object, "type", args[0]);
+      SetJavaState(object, "type", args[0]);
       return {};
     }
     if (method == "putExtra" && args.size() == 2 && std::holds_alternative<std::string>(args[0])) {
-      Store(object, Text(&args[0]), args[1]);
+      SetJavaState(object, Text(&args[0]), args[1]);
       return {};
     }
   }
@@ -179,13 +161,13 @@ Result<JavaRef> DesktopShareBridge::CallStatic(const JavaRef& cls, const std::st
                                                const std::vector<JavaValue>& args) {
   if (cls && cls->className == android::kUriClass && method == "parse" && args.size() == 1) {
     auto uri = MakeObject(android::kUriClass);
-    Store(uri, "text", args[0]);
+    SetJavaState(uri, "text", args[0]);
     return uri;
   }
   if (cls && cls->className == android::kIntentClass && method == "createChooser" && args.size() == 2) {
     auto chooser = MakeObject(android::kIntentClass);
-    Store(chooser, "chooserOf", args[0]);
-    Store(chooser, "title", args[1]);
+    SetJavaState(chooser, "chooserOf", args[0]);
+    SetJavaState(chooser, "title", args[1]);
     return chooser;
   }
   return MakeError("java.lang.NoSuchMethodError: " + method);
@@ -195,13 +177,13 @@ Result<JavaRef> DesktopShareBridge::CurrentActivity() { return MakeObject(androi
 
 Result<void> DesktopShareBridge::Share(const JavaRef& started) {
   // What the activity starts is the chooser around the send intent, or the intent itself.
-  JavaRef intent = Ref(Lookup(started, "chooserOf"));
+  JavaRef intent = Ref(JavaState(started, "chooserOf"));
   if (!intent) intent = started;
-  if (!intent || Text(Lookup(intent, "action")) != android::kActionSend) {
+  if (!intent || Text(JavaState(intent, "action")) != android::kActionSend) {
     return MakeError(std::string(android::kActivityNotFound) + ": no activity handles this intent");
   }
-  const JavaRef uri = Ref(Lookup(intent, android::kExtraStream));
-  const auto source = LocalPathOf(Text(Lookup(uri, "text")));
+  const JavaRef uri = Ref(JavaState(intent, android::kExtraStream));
+  const auto source = LocalPathOf(Text(JavaState(uri, "text")));
   if (!source) return MakeError("share: the picture is not a local file");
   if (deliver_) {
     std::error_code ec;
@@ -209,14 +191,14 @@ Result<void> DesktopShareBridge::Share(const JavaRef& started) {
     if (!fs::is_regular_file(fs::symlink_status(*source, ec)) || ec) {
       return MakeError("share: no picture at " + source->string());
     }
-    auto delivered = deliver_(*source, Text(Lookup(intent, android::kExtraText)));
+    auto delivered = deliver_(*source, Text(JavaState(intent, android::kExtraText)));
     if (!delivered) return MakeError("share: " + delivered.ErrorText());
     log_.Info("shared the question: " + *delivered);
     if (notify_ && !delivered->empty()) notify_(*delivered);
     return {};
   }
   std::string why;
-  auto saved = SavePicture(*source, Text(Lookup(intent, android::kExtraText)), why);
+  auto saved = SavePicture(*source, Text(JavaState(intent, android::kExtraText)), why);
   if (!saved) {
     // The review panel stays open, as after any failed share; the toast says why.
     if (notify_) notify_("Could not save the picture:\n" + why);

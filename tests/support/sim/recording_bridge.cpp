@@ -26,16 +26,6 @@ JavaRef MakeObject(std::string className, const char* kind) {
   return object;
 }
 
-void Store(const JavaRef& object, const std::string& key, JavaValue value) {
-  for (auto& [k, v] : object->state) {
-    if (k == key) {
-      v = std::move(value);
-      return;
-    }
-  }
-  object->state.push_back({key, std::move(value)});
-}
-
 bool IsA(const JavaRef& object, const char* className, const char* kind) {
   if (!object || object->className != className) return false;
   const JavaValue* k = JavaState(object, kKind);
@@ -52,14 +42,6 @@ bool IsObject(const JavaValue& v, const char* className) {
 std::string NameOf(const JavaRef& object) { return object ? object->className : "null"; }
 
 }  // namespace
-
-const JavaValue* JavaState(const JavaRef& object, const std::string& key) {
-  if (!object) return nullptr;
-  for (const auto& [k, v] : object->state) {
-    if (k == key) return &v;
-  }
-  return nullptr;
-}
 
 std::string DescribeJavaValue(const JavaValue& value) {
   if (std::holds_alternative<std::monostate>(value)) return "null";
@@ -142,11 +124,11 @@ Result<void> RecordingBridge::Call(const JavaRef& object, const std::string& met
   if (!object) return Finish<void>(MakeError("java.lang.NullPointerException: " + method + " on null"));
   if (IsInstance(object, android::kIntentClass)) {
     if ((method == "setAction" || method == "setType") && args.size() == 1 && IsText(args[0])) {
-      Store(object, method == "setAction" ? "action" : "type", args[0]);
+      SetJavaState(object, method == "setAction" ? "action" : "type", args[0]);
       return Finish<void>({});
     }
     if (method == "putExtra" && args.size() == 2 && IsText(args[0])) {
-      Store(object, std::get<std::string>(args[0]), args[1]);
+      SetJavaState(object, std::get<std::string>(args[0]), args[1]);
       return Finish<void>({});
     }
   }
@@ -165,14 +147,14 @@ Result<JavaRef> RecordingBridge::CallStatic(const JavaRef& cls, const std::strin
   }
   if (IsClass(cls, android::kUriClass) && method == "parse" && args.size() == 1 && IsText(args[0])) {
     auto uri = MakeObject(android::kUriClass, "instance");
-    Store(uri, "uri", args[0]);
+    SetJavaState(uri, "uri", args[0]);
     return Finish<JavaRef>(uri);
   }
   if (IsClass(cls, android::kIntentClass) && method == "createChooser" && args.size() == 2 &&
       IsObject(args[0], android::kIntentClass) && IsText(args[1])) {
     auto chooser = MakeObject(android::kIntentClass, "instance");
-    Store(chooser, "chooserOf", args[0]);
-    Store(chooser, "title", args[1]);
+    SetJavaState(chooser, "chooserOf", args[0]);
+    SetJavaState(chooser, "title", args[1]);
     return Finish<JavaRef>(chooser);
   }
   return Finish<JavaRef>(MakeError("java.lang.NoSuchMethodError: " + NameOf(cls) + "." + method + DescribeArgs(args)));

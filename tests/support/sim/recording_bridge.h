@@ -47,7 +47,4 @@ class RecordingBridge final : public AndroidBridge {
 // a chooser with its title, other objects and classes by class name.
 std::string DescribeJavaValue(const JavaValue& value);
 
-// What an object holds under a key (an intent's "action", "type" or an extra's name), or null.
-const JavaValue* JavaState(const JavaRef& object, const std::string& key);
-
 }  // namespace trivium::sim

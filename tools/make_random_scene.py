@@ -15,9 +15,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_scenes as base  # noqa: E402
-from make_scenes import (AMBER, BAND, CATEGORIES, H, MARGIN, MENU_BUTTON, RADIUS, RIGHT, TEXT_2, TEXT_DARK, TRACK,  # noqa: E402
-                         WHITE, W, WRONG, action_button, backdrop, card, el, fade, picture, small_button, text_el,
-                         top_bar)
+from make_scenes import (AMBER, BAND, CATEGORIES, H, MARGIN, RADIUS, RIGHT, TEXT_2, TEXT_DARK, TRACK,  # noqa: E402
+                         WHITE, W, action_button, el, fade, picture, small_button, text_el)
 
 ROOT = base.ROOT
 
@@ -159,20 +158,9 @@ def category_canvas():
         text_el("CategoryHint", (MARGIN, 1520, W - 2 * MARGIN, 64), "Tab spins \u00b7 Enter plays", size=28,
                 color=TEXT_2, wrap=False),
     ])
-    bar = top_bar("CategoryTopBar", [
-        text_el("CategoryTitle", (248, 44, 584, 112), "Category", size=56, bold=True, wrap=False),
-        small_button("CategoryBackButton", (MARGIN, 52, 184, 96), "\u2039 Back", "HideCategory"),
-    ])
-    error = el("ErrorPanel", (0, 0, W, H), None, [
-        backdrop(),
-        card("ErrorCard", (96, 640, W - 192, 560), [
-            text_el("ErrorTitle", (48, 48, W - 288, 96), "Questions unavailable", size=52, bold=True, wrap=False),
-            text_el("ErrorBody", (48, 160, W - 288, 160),
-                    "This category's questions could not be loaded. Try again, or spin for another one.",
-                    size=36, color=TEXT_2),
-            action_button("ErrorBackButton", (48, 368, W - 288, 136), "Back to the category", "CloseError"),
-        ]),
-    ], active=False)
+    bar = base.category_top_bar("Category")
+    error = base.category_error_panel(
+        "This category's questions could not be loaded. Try again, or spin for another one.", "Back to the category")
     # Left empty: the game shows no advert when the player spins again.
     retry_ad = el("RetryAdPanel", (0, 0, W, H), None, None, active=False)
     loading = el("Loading", (476, 1320, 128, 128), [{"type": "Animation", "playing": False, "color": AMBER}],

@@ -342,6 +342,26 @@ def menu_canvas():
     return el("MenuCanvas", (0, 0, W, H), [fade()], [home, profile, settings, bar])
 
 
+def category_top_bar(title):
+    """The category screen's top bar: its title and the way back to the menu."""
+    return top_bar("CategoryTopBar", [
+        text_el("CategoryTitle", (248, 44, 584, 112), title, size=56, bold=True, wrap=False),
+        small_button("CategoryBackButton", (MARGIN, 52, 184, 96), "\u2039 Back", "HideCategory"),
+    ])
+
+
+def category_error_panel(body, back_caption):
+    """The panel shown over the category screen when a category's questions cannot be loaded."""
+    return el("ErrorPanel", (0, 0, W, H), None, [
+        backdrop(),
+        card("ErrorCard", (96, 640, W - 192, 560), [
+            text_el("ErrorTitle", (48, 48, W - 288, 96), "Questions unavailable", size=52, bold=True, wrap=False),
+            text_el("ErrorBody", (48, 160, W - 288, 160), body, size=36, color=TEXT_2),
+            action_button("ErrorBackButton", (48, 368, W - 288, 136), back_caption, "CloseError"),
+        ]),
+    ], active=False)
+
+
 def category_canvas():
     tiles = []
     categories = all_categories()
@@ -371,20 +391,9 @@ def category_canvas():
             el("Icon", ((tile_w - icon) // 2, 24, icon, icon), [picture(WHITE, pic, radius=RADIUS, raycast=False)]),
             text_el("Name", (16, tile_h - 88, tile_w - 32, 72), name, size=40, bold=True, max_lines=1, shrink=True),
         ]))
-    bar = top_bar("CategoryTopBar", [
-        text_el("CategoryTitle", (248, 44, 584, 112), "Categories", size=56, bold=True, wrap=False),
-        small_button("CategoryBackButton", (MARGIN, 52, 184, 96), "\u2039 Back", "HideCategory"),
-    ])
-    error = el("ErrorPanel", (0, 0, W, H), None, [
-        backdrop(),
-        card("ErrorCard", (96, 640, W - 192, 560), [
-            text_el("ErrorTitle", (48, 48, W - 288, 96), "Questions unavailable", size=52, bold=True, wrap=False),
-            text_el("ErrorBody", (48, 160, W - 288, 160),
-                    "This category's questions could not be loaded. Please pick another one.", size=36,
-                    color=TEXT_2),
-            action_button("ErrorBackButton", (48, 368, W - 288, 136), "Back to categories", "CloseError"),
-        ]),
-    ], active=False)
+    bar = category_top_bar("Categories")
+    error = category_error_panel("This category's questions could not be loaded. Please pick another one.",
+                                 "Back to categories")
     loading = el("Loading", (476, 896, 128, 128), [{"type": "Animation", "playing": False, "color": AMBER}],
                  active=False)
     # The header is pinned to the top edge at full width, whatever the screen's height; the

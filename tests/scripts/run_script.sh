@@ -7,6 +7,8 @@
 #   # runner: scene NAME   starts assets/scenes/NAME.json instead of the default variant
 #   # runner: window       runs in a real window under Xvfb instead of headless
 #   # runner: seed N       seeds the random choices, so a script can know the shuffles
+# TRIVIUM_WINDOW_PRELOAD, when set, is a library the game preloads in a real window (the
+# sanitizer build keeps the GL driver loaded so; tests/CMakeLists.txt says why).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -35,6 +37,9 @@ if grep -q '^# runner: window' "$script"; then
   if ! command -v xvfb-run >/dev/null; then
     echo "run_script: xvfb-run is missing (scripts/setup.sh installs it)" >&2
     exit 1
+  fi
+  if [[ -n "${TRIVIUM_WINDOW_PRELOAD:-}" ]]; then
+    cmd=(env "LD_PRELOAD=$TRIVIUM_WINDOW_PRELOAD${LD_PRELOAD:+:$LD_PRELOAD}" "${cmd[@]}")
   fi
   cmd=(xvfb-run -a -s "-screen 0 1280x1024x24" "${cmd[@]}")
 else

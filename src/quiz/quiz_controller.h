@@ -339,6 +339,14 @@ class QuizController : public Component {
   Judgement lastJudgement_;
   void Judged(JudgementKind kind, int button, float points);
   void BeginPageChange();
+  // A page of the menu besides the home page: its element, fade group and top-bar button.
+  struct MenuPageViews {
+    Element* page;
+    FadeGroup* group;
+    Element* button;
+  };
+  // Fades the home page out and `page` in, with the top bar of a page (`other` stays away).
+  void OpenMenuPage(const MenuPageViews& page, const MenuPageViews& other, const std::string& title);
   void FadePage(FadeGroup* group, float to, TweenHandle& handle, void (QuizController::*onDone)());
   void PageShownIn();
   void HomeShownIn();

@@ -70,30 +70,24 @@ void QuizController::HomeShownIn() {
 
 void QuizController::ShowProfile() {
   UpdateProfile();
-  BeginPageChange();
-  Hide(SettingsPage);  // only up here when a fade home was cut short
-  if (CGProfile) CGProfile->alpha = 0;
-  Show(ProfilePage);
-  FadePage(CGHomepage, 0, pageFadeOut_, nullptr);
-  FadePage(CGProfile, 1, pageFadeIn_, &QuizController::PageShownIn);
-  Hide(ProfileButton);
-  Hide(SettingsButton);
-  Show(BackButton);
-  SetText(TopBarText, "Profile");
-  EnterScreen(Screen::MenuPage);
+  OpenMenuPage({ProfilePage, CGProfile, ProfileButton}, {SettingsPage, CGSettings, SettingsButton}, "Profile");
 }
 
 void QuizController::ShowSettings() {
+  OpenMenuPage({SettingsPage, CGSettings, SettingsButton}, {ProfilePage, CGProfile, ProfileButton}, "Settings");
+}
+
+void QuizController::OpenMenuPage(const MenuPageViews& page, const MenuPageViews& other, const std::string& title) {
   BeginPageChange();
-  Hide(ProfilePage);  // only up here when a fade home was cut short
-  if (CGSettings) CGSettings->alpha = 0;
-  Show(SettingsPage);
+  Hide(other.page);  // only up here when a fade home was cut short
+  if (page.group) page.group->alpha = 0;
+  Show(page.page);
   FadePage(CGHomepage, 0, pageFadeOut_, nullptr);
-  FadePage(CGSettings, 1, pageFadeIn_, &QuizController::PageShownIn);
-  Hide(SettingsButton);
-  Hide(ProfileButton);
+  FadePage(page.group, 1, pageFadeIn_, &QuizController::PageShownIn);
+  Hide(page.button);
+  Hide(other.button);
   Show(BackButton);
-  SetText(TopBarText, "Settings");
+  SetText(TopBarText, title);
   EnterScreen(Screen::MenuPage);
 }
 

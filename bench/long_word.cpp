@@ -18,16 +18,12 @@ using Clock = std::chrono::steady_clock;
 
 void BM_FrameWithLongWord(benchmark::State& state) {
   trivium::bench::SampleScreen sample;
-  if (!sample.Built()) {
-    state.SkipWithError("the sample screen could not be built");
-    return;
-  }
+  if (!sample.Ready(state)) return;
   trivium::SdlRenderer& renderer = sample.renderer;
   trivium::Scene* scene = sample.scene;
   auto* question = scene->Find("Question")->Get<trivium::Label>();
   auto* answer = scene->Find("AnswerText0")->Get<trivium::Label>();
   const std::string ordinary = question->text;
-  renderer.RenderScreen(*scene);
 
   const std::string word(static_cast<std::size_t>(state.range(0)), 'W');
   const bool onAnswer = state.range(1) != 0;

@@ -17,14 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 void BM_EncodePngVsLibpngDefault(benchmark::State& state) {
   trivium::bench::SampleScreen sample;
-  if (!sample.Built()) {
-    state.SkipWithError("the sample screen could not be built");
-    return;
-  }
-  trivium::SdlRenderer& renderer = sample.renderer;
-  trivium::Scene* scene = sample.scene;
-  renderer.RenderScreen(*scene);
-  auto screen = renderer.ReadScreen();
+  if (!sample.Ready(state)) return;
+  auto screen = sample.renderer.ReadScreen();
   if (!screen) {
     state.SkipWithError("the screen could not be read");
     return;

@@ -12,14 +12,9 @@ namespace {
 
 void BM_RenderFrameVsFrameCopy(benchmark::State& state) {
   trivium::bench::SampleScreen sample;
-  if (!sample.Built()) {
-    state.SkipWithError("the sample screen could not be built");
-    return;
-  }
+  if (!sample.Ready(state)) return;
   trivium::SdlRenderer& renderer = sample.renderer;
   trivium::Scene* scene = sample.scene;
-  // The steady state: text and pictures are in their caches after the first frame.
-  renderer.RenderScreen(*scene);
 
   trivium::bench::MeasureAgainstFrameCopy(state, "render_ms", [&] { renderer.RenderScreen(*scene); });
   state.counters["elements"] = sample.elements;

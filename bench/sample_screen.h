@@ -3,6 +3,8 @@
 // lives gauge, a flag in a rounded frame, a wrapped question, four raised answer buttons,
 // a grid of category tiles with pictures, captions), loaded on the simulation host and
 // drawn by the real software renderer.
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +124,7 @@ inline int BuildSampleScreen(sim::SimHost& sim, Scene*& scene) {
 }
 
 // The sample screen loaded on its own simulation host, with the headless window and the
-// real renderer that draw it. `Built()` is false when a picture could not be read.
+// real renderer that draw it.
 struct SampleScreen {
   static bool UseDummyVideo() { return setenv("SDL_VIDEODRIVER", "dummy", 1) == 0; }
 
@@ -134,7 +136,16 @@ struct SampleScreen {
   SdlWindow window{/*headless=*/true, "bench", log};
   SdlRenderer renderer{window, log, std::filesystem::path(TRIVIUM_BENCH_ASSETS) / "fonts"};
 
-  bool Built() const { return elements >= 60; }
+  // Draws the first frame, so that text and pictures are in their caches (the steady state
+  // every drawing benchmark measures); a screen that could not be built skips the benchmark.
+  bool Ready(benchmark::State& state) {
+    if (elements < 60) {
+      state.SkipWithError("the sample screen could not be built");
+      return false;
+    }
+    renderer.RenderScreen(*scene);
+    return true;
+  }
 };
 
 }  // namespace trivium::bench

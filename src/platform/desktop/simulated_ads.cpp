@@ -460,27 +460,21 @@ void SimulatedAdNetwork::Poll() {
   s.pending.erase(split, s.pending.end());
   for (auto& p : due) p.fire();
 
-  // Loads whose time has come. Copies, because a handler may start a new request.
-  auto interstitials = s.interstitials;
-  for (auto& weak : interstitials) {
-    auto ad = weak.lock();
-    if (!ad || ad->ad.phase != Phase::Loading || now <= ad->ad.loadFrame ||
-        time + GameClock::kEpsilon < ad->ad.loadDoneAt) {
-      continue;
+  // Loads whose time has come, interstitials first. The lists are copies, because a handler
+  // may start a new request.
+  const auto finishDueLoads = [&](auto adverts) {
+    for (auto& weak : adverts) {
+      auto ad = weak.lock();
+      if (!ad || ad->ad.phase != Phase::Loading || now <= ad->ad.loadFrame ||
+          time + GameClock::kEpsilon < ad->ad.loadDoneAt) {
+        continue;
+      }
+      std::string failure;
+      if (!s.FinishLoad(ad->ad, failure)) ad->OnAdFailedToLoad.Fire(failure);
     }
-    std::string failure;
-    if (!s.FinishLoad(ad->ad, failure)) ad->OnAdFailedToLoad.Fire(failure);
-  }
-  auto banners = s.banners;
-  for (auto& weak : banners) {
-    auto ad = weak.lock();
-    if (!ad || ad->ad.phase != Phase::Loading || now <= ad->ad.loadFrame ||
-        time + GameClock::kEpsilon < ad->ad.loadDoneAt) {
-      continue;
-    }
-    std::string failure;
-    if (!s.FinishLoad(ad->ad, failure)) ad->OnAdFailedToLoad.Fire(failure);
-  }
+  };
+  finishDueLoads(s.interstitials);
+  finishDueLoads(s.banners);
 
   s.Sync();
 }

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/built_game.h"
+
 namespace trivium {
 namespace {
 
@@ -89,19 +91,9 @@ class GameProcess {
   FILE* out_ = nullptr;
 };
 
-class KilledGame : public ::testing::Test {
+class KilledGame : public BuiltGame {
  protected:
-  void SetUp() override {
-    program = fs::path(TRIVIUM_BINARY_DIR) / "trivium";
-    if (!fs::exists(program)) GTEST_SKIP() << "trivium is not built";
-    dir = fs::temp_directory_path() / ("trivium-kill-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
+  KilledGame() : BuiltGame("kill") {}
 
   json OnDisk() const {
     std::ifstream in(dir / "prefs.json");
@@ -122,9 +114,6 @@ class KilledGame : public ::testing::Test {
     const int pressed = right ? correct : (correct == 0 ? 1 : 0);  // A and B are always there
     game.Send("key " + std::to_string(pressed + 1));
   }
-
-  fs::path program;
-  fs::path dir;
 };
 
 TEST_F(KilledGame, RightAfterTheGameOverTheNewHighScoreIsOnDiskExactlyAsEarned) {

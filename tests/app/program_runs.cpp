@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,25 +12,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/built_game.h"
+
 namespace trivium {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class ProgramRuns : public ::testing::Test {
+class ProgramRuns : public BuiltGame {
  protected:
-  void SetUp() override {
-    program = fs::path(TRIVIUM_BINARY_DIR) / "trivium";
-    if (!fs::exists(program)) GTEST_SKIP() << "trivium is not built";
-    dir = fs::temp_directory_path() / ("trivium-program-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
-  }
+  ProgramRuns() : BuiltGame("program") {}
 
   // Runs a script headless on the demo scene; returns the exit code and fills `lines`.
   int Run(const std::string& script, const std::string& extraArgs = "") {
@@ -62,8 +53,6 @@ class ProgramRuns : public ::testing::Test {
     return nullptr;
   }
 
-  fs::path program;
-  fs::path dir;
   std::vector<json> lines;
 };
 

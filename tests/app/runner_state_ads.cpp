@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,17 +11,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/built_game.h"
+
 namespace trivium {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
-TEST(RunnerState, showsTheAdManagerWithItsBannerAndTheControllersPacingCounter) {
-  const fs::path program = fs::path(TRIVIUM_BINARY_DIR) / "trivium";
-  if (!fs::exists(program)) GTEST_SKIP() << "trivium is not built";
-  const fs::path dir = fs::temp_directory_path() / ("trivium-state-ads-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+class RunnerState : public BuiltGame {
+ protected:
+  RunnerState() : BuiltGame("state-ads") {}
+};
+
+TEST_F(RunnerState, showsTheAdManagerWithItsBannerAndTheControllersPacingCounter) {
   // The simulated network fills the sample banner about a second after start-up.
   std::ofstream(dir / "script.trv") << "frames 2\nstate\nwait 2\nstate\nquit\n";
   const std::string command = "'" + program.string() + "' --headless --seed 1 --data-dir '" + (dir / "data").string() +
@@ -33,7 +34,6 @@ TEST(RunnerState, showsTheAdManagerWithItsBannerAndTheControllersPacingCounter) 
   char buffer[4096];
   while (std::size_t n = std::fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
   const int status = ::pclose(out);
-  fs::remove_all(dir);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
 
   std::vector<json> states;

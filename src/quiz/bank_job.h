@@ -13,7 +13,7 @@
 namespace trivium {
 
 class Download;
-class Host;
+struct Host;
 class WorkerJob;
 
 class BankJob {

@@ -13,11 +13,10 @@
 
 #include "core/log.h"
 #include "core/services/download_address.h"
+#include "core/services/polled_download.h"
 
 namespace trivium {
 namespace {
-
-class CurlDownload;
 
 // curl_global_init must run once before any handle exists; a function-local static makes
 // that safe even if two downloaders start on two threads. It waits for the first network
@@ -27,119 +26,53 @@ bool CurlReady() {
   return ready;
 }
 
-std::string BodyOverText(std::size_t maxBytes) { return "body over " + std::to_string(maxBytes) + " bytes"; }
-
-enum class Phase {
-  Queued,   // a file read waiting for the next Poll
-  Running,  // an easy handle is in the multi handle
-  Done,
-  Failed,
-};
-
 }  // namespace
 
 struct CurlDownloader::State {
-  State(DownloadLimits l, Log& lg) : limits(l), log(lg) {}
+  State(DownloadLimits l, Log& lg) : registry(l, lg) {}
   ~State();
-
-  void Add(CurlDownload* download) { active.push_back(download); }
-  void Forget(CurlDownload* download) {
-    active.erase(std::remove(active.begin(), active.end(), download), active.end());
-  }
 
   // Starts the library and the multi handle at the first network download. Empty when
   // both are up; otherwise why that download cannot run.
   std::string EnsureMulti();
 
-  DownloadLimits limits;
-  Log& log;
+  DownloadRegistry registry;
   CURLM* multi = nullptr;
-  // Every download that is Queued or Running, and nothing else. Pointers, not owners:
-  // the game owns its downloads, and one that is dropped removes itself first.
-  std::vector<CurlDownload*> active;
 };
 
 namespace {
 
-class CurlDownload final : public Download {
+class CurlDownload final : public PolledDownload {
  public:
   CurlDownload(CurlDownloader::State& owner, std::string address)
-      : owner_(&owner), address_(std::move(address)), maxBytes_(owner.limits.maxBytes) {}
-
-  // Dropping the last reference to a running download is how the game abandons it.
+      : PolledDownload(owner.registry, std::move(address)), curl_(&owner) {}
   ~CurlDownload() override { Abort("download discarded"); }
-  CurlDownload(const CurlDownload&) = delete;
-  CurlDownload& operator=(const CurlDownload&) = delete;
-
-  bool IsDone() const override { return phase_ == Phase::Done; }
-  std::optional<std::string> Error() const override { return error_; }
-  std::string Text() const override { return std::string(body_.begin(), body_.end()); }
-  const std::vector<std::uint8_t>& Bytes() const override { return body_; }
-  void Discard() override { Abort("download discarded"); }
-
-  // Starting.
-  void Refuse(const std::string& message) { Fail(message); }
-  void QueueFileRead(std::string path) {
-    path_ = std::move(path);
-    phase_ = Phase::Queued;
-    owner_->Add(this);
-  }
-  void StartTransfer(int waitSeconds);
 
   // Finishing, called by the downloader's Poll.
-  bool IsQueuedFileRead() const { return phase_ == Phase::Queued; }
-  void ReadFile();
   void FinishTransfer(CURLcode code);
-
-  // The downloader is going away: stop and forget it.
-  void Orphan() {
-    Abort("the downloader was shut down");
-    owner_ = nullptr;
-  }
 
  private:
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user);
 
-  void Succeed() {
-    body_ = std::move(received_);
-    received_.clear();
-    phase_ = Phase::Done;
-  }
-  void Fail(const std::string& message) {
+  void StartTransfer(int waitSeconds) override;
+  Result<std::vector<std::uint8_t>> ReadLocalFile(const std::string& path) override;
+  void ReleaseTransfer() override {
+    ReleaseHandle();
     received_.clear();
     received_.shrink_to_fit();
-    error_ = message;
-    phase_ = Phase::Failed;
-    if (owner_) owner_->log.Warning("download failed: " + AddressForLog(address_) + ": " + message);
   }
   void ReleaseHandle() {
     if (!easy_) return;
-    if (owner_ && owner_->multi) curl_multi_remove_handle(owner_->multi, easy_);
+    if (curl_->multi) curl_multi_remove_handle(curl_->multi, easy_);
     curl_easy_cleanup(easy_);
     easy_ = nullptr;
   }
-  // Ends a download that has not finished; a finished one keeps its result.
-  void Abort(const char* reason) {
-    if (phase_ != Phase::Queued && phase_ != Phase::Running) return;
-    ReleaseHandle();
-    if (owner_) owner_->Forget(this);
-    received_.clear();
-    received_.shrink_to_fit();
-    error_ = reason;
-    phase_ = Phase::Failed;
-  }
   std::string DescribeFailure(CURLcode code) const;
 
-  CurlDownloader::State* owner_;  // null once the downloader is gone
-  std::string address_;
-  std::size_t maxBytes_;
-  std::string path_;  // local file of a file:/// address
-  Phase phase_ = Phase::Failed;
-  CURL* easy_ = nullptr;  // non-null exactly while Running
+  CurlDownloader::State* curl_;  // used only while a transfer runs, which the downloader outlives
+  CURL* easy_ = nullptr;         // non-null exactly while Running
   bool overLimit_ = false;
-  std::vector<std::uint8_t> received_;  // body so far; becomes body_ on success
-  std::vector<std::uint8_t> body_;
-  std::optional<std::string> error_;
+  std::vector<std::uint8_t> received_;  // body so far; becomes the body on success
   char curlError_[CURL_ERROR_SIZE] = {};
 };
 
@@ -147,7 +80,7 @@ std::size_t CurlDownload::OnBody(char* data, std::size_t size, std::size_t count
   auto* self = static_cast<CurlDownload*>(user);
   const std::size_t n = size * count;
   // A chunked body announces no length, so the cap is only safe if it holds here.
-  if (n > self->maxBytes_ - self->received_.size()) {
+  if (n > self->MaxBytes() - self->received_.size()) {
     self->overLimit_ = true;
     return 0;  // anything short of n makes curl end the transfer with a write error
   }
@@ -156,7 +89,7 @@ std::size_t CurlDownload::OnBody(char* data, std::size_t size, std::size_t count
 }
 
 void CurlDownload::StartTransfer(int waitSeconds) {
-  if (const std::string failure = owner_->EnsureMulti(); !failure.empty()) {
+  if (const std::string failure = curl_->EnsureMulti(); !failure.empty()) {
     Fail(failure);
     return;
   }
@@ -171,9 +104,9 @@ void CurlDownload::StartTransfer(int waitSeconds) {
   auto set = [&](CURLoption option, const char* name, auto value) {
     if (!refused && curl_easy_setopt(easy_, option, value) != CURLE_OK) refused = name;
   };
-  const DownloadLimits& limits = owner_->limits;
+  const DownloadLimits& limits = curl_->registry.Limits();
   const TransportTimeouts timeouts = TransportTimeoutsFor(limits, waitSeconds);
-  set(CURLOPT_URL, "CURLOPT_URL", address_.c_str());
+  set(CURLOPT_URL, "CURLOPT_URL", Address().c_str());
   set(CURLOPT_PRIVATE, "CURLOPT_PRIVATE", static_cast<void*>(this));
   set(CURLOPT_ERRORBUFFER, "CURLOPT_ERRORBUFFER", static_cast<char*>(curlError_));
   set(CURLOPT_WRITEFUNCTION, "CURLOPT_WRITEFUNCTION", &CurlDownload::OnBody);
@@ -205,14 +138,13 @@ void CurlDownload::StartTransfer(int waitSeconds) {
     return;
   }
 
-  if (curl_multi_add_handle(owner_->multi, easy_) != CURLM_OK) {
+  if (curl_multi_add_handle(curl_->multi, easy_) != CURLM_OK) {
     curl_easy_cleanup(easy_);
     easy_ = nullptr;
     Fail("could not start the transfer");
     return;
   }
-  phase_ = Phase::Running;
-  owner_->Add(this);
+  Running();
 }
 
 std::string CurlDownload::DescribeFailure(CURLcode code) const {
@@ -221,8 +153,9 @@ std::string CurlDownload::DescribeFailure(CURLcode code) const {
   const std::string detail = curlError_[0] ? std::string(curlError_) : curl_easy_strerror(code);
   switch (code) {
     case CURLE_HTTP_RETURNED_ERROR: return "HTTP " + std::to_string(status);
-    case CURLE_FILESIZE_EXCEEDED: return BodyOverText(maxBytes_);
-    case CURLE_TOO_MANY_REDIRECTS: return "more than " + std::to_string(owner_->limits.maxRedirects) + " redirects";
+    case CURLE_FILESIZE_EXCEEDED: return BodyOverText(MaxBytes());
+    case CURLE_TOO_MANY_REDIRECTS:
+      return "more than " + std::to_string(curl_->registry.Limits().maxRedirects) + " redirects";
     case CURLE_UNSUPPORTED_PROTOCOL:
       // The first address was checked before the start, so only a redirect gets here.
       return "redirected to a refused address (only http and https are followed): " + detail;
@@ -234,7 +167,7 @@ std::string CurlDownload::DescribeFailure(CURLcode code) const {
 void CurlDownload::FinishTransfer(CURLcode code) {
   std::optional<std::string> failure;
   if (overLimit_) {
-    failure = BodyOverText(maxBytes_);
+    failure = BodyOverText(MaxBytes());
   } else if (code != CURLE_OK) {
     failure = DescribeFailure(code);
   } else {
@@ -244,68 +177,63 @@ void CurlDownload::FinishTransfer(CURLcode code) {
     if (status < 200 || status > 299) failure = "HTTP " + std::to_string(status);
   }
   ReleaseHandle();
-  owner_->Forget(this);
+  std::vector<std::uint8_t> body = std::move(received_);
+  received_.clear();
   if (failure) {
     Fail(*failure);
   } else {
-    Succeed();
+    Succeed(std::move(body));
   }
 }
 
-void CurlDownload::ReadFile() {
-  owner_->Forget(this);
+Result<std::vector<std::uint8_t>> CurlDownload::ReadLocalFile(const std::string& path) {
+  const std::size_t maxBytes = MaxBytes();
   // O_NONBLOCK, or a FIFO at a cache name would wait for a writer forever.
-  const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    Fail("cannot read " + path_ + ": " + std::strerror(errno));
-    return;
-  }
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return MakeError("cannot read " + path + ": " + std::strerror(errno));
   struct stat info {};
   std::string failure;
+  std::vector<std::uint8_t> bytes;
   if (fstat(fd, &info) != 0) {
-    failure = "cannot read " + path_ + ": " + std::strerror(errno);
+    failure = "cannot read " + path + ": " + std::strerror(errno);
   } else if (!S_ISREG(info.st_mode)) {
-    failure = path_ + " is not a regular file";
-  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes_) {
-    failure = BodyOverText(maxBytes_);
+    failure = path + " is not a regular file";
+  } else if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    failure = BodyOverText(maxBytes);
   } else {
-    received_.resize(static_cast<std::size_t>(info.st_size));
+    bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t got = 0;
     // Read to the end rather than trusting the size: a file can shrink or grow meanwhile.
     for (;;) {
-      if (got == received_.size()) {
-        if (received_.size() >= maxBytes_) {
+      if (got == bytes.size()) {
+        if (bytes.size() >= maxBytes) {
           char probe;
-          if (read(fd, &probe, 1) > 0) failure = BodyOverText(maxBytes_);
+          if (read(fd, &probe, 1) > 0) failure = BodyOverText(maxBytes);
           break;
         }
-        received_.resize(std::min(maxBytes_, received_.size() + 64 * 1024));
+        bytes.resize(std::min(maxBytes, bytes.size() + 64 * 1024));
       }
-      const ssize_t n = read(fd, received_.data() + got, received_.size() - got);
+      const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        failure = "cannot read " + path_ + ": " + std::strerror(errno);
+        failure = "cannot read " + path + ": " + std::strerror(errno);
         break;
       }
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
     }
-    received_.resize(got);
+    bytes.resize(got);
   }
   close(fd);
-  if (!failure.empty()) {
-    Fail(failure);
-  } else {
-    Succeed();
-  }
+  if (!failure.empty()) return MakeError(failure);
+  return bytes;
 }
 
 }  // namespace
 
 CurlDownloader::State::~State() {
-  // Orphan edits `active`, so walk a copy.
-  const std::vector<CurlDownload*> running = active;
-  for (CurlDownload* download : running) download->Orphan();
+  // The transfers let go of their handles before the multi handle goes.
+  registry.OrphanAll();
   if (multi) curl_multi_cleanup(multi);
 }
 
@@ -322,26 +250,15 @@ CurlDownloader::~CurlDownloader() = default;
 
 std::shared_ptr<Download> CurlDownloader::Get(const std::string& address, int waitSeconds) {
   auto download = std::make_shared<CurlDownload>(*state_, address);
-  auto parsed = ParseDownloadAddress(address);
-  if (!parsed) {
-    download->Refuse(parsed.ErrorText());
-  } else if (parsed->kind == AddressKind::LocalFile) {
-    download->QueueFileRead(std::move(parsed->localPath));
-  } else {
-    download->StartTransfer(waitSeconds);
-  }
+  state_->registry.Start(*download, waitSeconds);
   return download;
 }
 
 void CurlDownloader::Poll() {
   // File reads first: they were asked for before this frame, like the transfers.
-  std::vector<CurlDownload*> reads;
-  for (CurlDownload* download : state_->active) {
-    if (download->IsQueuedFileRead()) reads.push_back(download);
-  }
-  for (CurlDownload* download : reads) download->ReadFile();
+  state_->registry.ReadQueuedFiles();
 
-  if (!state_->multi || state_->active.empty()) return;
+  if (!state_->multi || state_->registry.Active().empty()) return;
   int running = 0;
   curl_multi_perform(state_->multi, &running);
   int left = 0;
@@ -355,6 +272,6 @@ void CurlDownloader::Poll() {
   }
 }
 
-std::size_t CurlDownloader::ActiveCount() const { return state_->active.size(); }
+std::size_t CurlDownloader::ActiveCount() const { return state_->registry.Active().size(); }
 
 }  // namespace trivium

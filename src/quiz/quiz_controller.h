@@ -242,6 +242,8 @@ class QuizController : public Component {
   void BeginLoading(DownloadMode source, const std::string& onlinePath, const std::string& offlinePath);
   // Takes a decoded built-in bank into Questions; false (logged) when there is nothing to play.
   bool FillFromBuiltinBank(BankJob& job);
+  // The load routines' last step: PrepareNewGame, after dealing a large bank on the worker.
+  Routine OpenLoadedGame();
   void ShowBankError();
 
   void StartNextQuestion();  // NextQuestion, keeping its handle
@@ -328,6 +330,7 @@ class QuizController : public Component {
   // enters the home page.
   Screen screen_ = Screen::MenuPage;
   RoutineHandle presentation_;     // the NextQuestion of the question on screen
+  bool dealt_ = false;             // Questions were dealt on the worker for the game PrepareNewGame opens
   RoutineHandle captureCall_;      // CaptureScreenshot, 0.5 s after a judgement
   RoutineHandle afterAnswerCall_;  // the after-answer step, 0.5 s after the capture
   // The running page fade: the page going out and the page coming in. A new page change

@@ -14,11 +14,13 @@
 #include "core/services/image.h"
 #include "core/services/prefs.h"
 #include "core/services/random.h"
+#include "core/services/worker.h"
 #include "core/services/resources.h"
 #include "core/tween.h"
 #include "questions/picture_cache.h"
 #include "questions/velmora_container.h"
 #include "quiz/bank_job.h"
+#include "quiz/question_deal.h"
 #include "questions/web_link.h"
 #include "quiz/number_format.h"
 #include "quiz/quiz_controller.h"
@@ -101,6 +103,27 @@ Routine QuizController::LoadQuestions(std::string category) {
   }
   OnlineMode = false;
   if (const double left = 1.0 - (host.clock.Time() - started); left > 0) co_await WaitSeconds{left};
+  host.scheduler.Start(this, OpenLoadedGame());
+}
+
+// From this many questions on, the swaps of the shuffle would take a frame of their own
+// (100,000 questions: 25-40 ms in a debug build), so they run on the worker.
+constexpr std::size_t kDealOnTheWorkerFrom = 10000;
+
+// The draws are made here, in the frame PrepareNewGame would make them in and in the same
+// order, so the game dealt is the one the in-frame shuffle deals; the game opens once the
+// worker has swapped the questions (in the same frame where jobs run inline).
+Routine QuizController::OpenLoadedGame() {
+  Host& host = GetHost();
+  if (RandomOrder && Questions.size() >= kDealOnTheWorkerFrom) {
+    std::shared_ptr<QuestionDeal> deal = QuestionDeal::Start(host.worker, host.random, std::move(Questions));
+    Questions.clear();
+    const WaitUntil swapped{[raw = deal.get()] { return raw->Done(); }};
+    co_await swapped;
+    Questions = deal->Take();
+    index = static_cast<int>(Questions.size());  // where the in-frame shuffle leaves it
+    dealt_ = true;
+  }
   PrepareNewGame();
 }
 
@@ -160,6 +183,7 @@ void QuizController::PrepareNewGame() {
 
 void QuizController::ShuffleQuestions() {
   if (!RandomOrder) return;
+  if (std::exchange(dealt_, false)) return;  // dealt on the worker for this game already
   ShuffleInPlace(Questions, index, GetHost().random);
 }
 

@@ -122,7 +122,7 @@ Routine QuizController::DownlaodXML(std::string OnlineXML) {
         if (auto read = bank->decode->Take(host.log)) {
           Questions = std::move(read->Quizes);
           OnlineMode = true;
-          PrepareNewGame();
+          host.scheduler.Start(this, OpenLoadedGame());
           co_return;
         }
       }
@@ -166,7 +166,7 @@ Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePa
         if (auto read = bank->decode->Take(host.log)) {
           Questions = std::move(read->Quizes);
           OnlineMode = true;
-          PrepareNewGame();
+          host.scheduler.Start(this, OpenLoadedGame());
           co_return;
         }
       }
@@ -197,7 +197,7 @@ Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePa
   }
   OnlineMode = false;
   co_await WaitSeconds{1};
-  PrepareNewGame();
+  host.scheduler.Start(this, OpenLoadedGame());
 }
 
 void QuizController::StartCacheImages() { GetHost().scheduler.Start(this, CacheImages()); }

@@ -1,0 +1,76 @@
+// A large bank is dealt with its draws made on the frame thread and its swaps on the
+// worker: the game dealt must be the one the in-frame shuffle deals from the same draws,
+// and the game opens only once the swaps are done.
+#include "quiz/question_deal.h"
+
+#include <utility>
+
+#include "core/services/random.h"
+#include "list_game_fixture.h"
+
+namespace trivium::testing_game {
+namespace {
+
+// The in-frame shuffle, written out: position i swaps with a draw from [i, n) as it goes.
+std::vector<int> InterleavedShuffle(int n, Random& random) {
+  std::vector<int> list(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)] = i;
+  for (int i = 0; i < n; ++i) std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(random.Range(i, n))]);
+  return list;
+}
+
+TEST(QuestionDeal, DrawingFirstAndSwappingAfterwardsDealsWhatTheInFrameShuffleDeals) {
+  for (const int n : {0, 1, 2, 7, 1000}) {
+    for (const std::uint64_t seed : {1u, 42u}) {
+      SeededRandom inFrame(seed), split(seed);
+      const std::vector<int> expected = InterleavedShuffle(n, inFrame);
+      std::vector<int> list(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)] = i;
+      ApplyShuffle(list, DrawShuffle(split, n));
+      EXPECT_EQ(list, expected) << n << " items, seed " << seed;
+      EXPECT_EQ(split.Range(0, 1 << 30), inFrame.Range(0, 1 << 30)) << "both used as many draws";
+    }
+  }
+}
+
+using LargeBankDeal = ListGame;
+
+TEST_F(LargeBankDeal, TheGameOpensOnceTheWorkerHasSwappedTheDrawnOrder) {
+  constexpr int kQuestions = 10000;  // the smallest bank dealt on the worker
+  SetBank("general", TextQuestions(kQuestions));
+  Load();
+  Category("General").ShuffleQuestions = true;
+  sim.worker.holdJobs = true;
+  PickCategory("General");
+  ASSERT_EQ(sim.worker.jobs, 1) << "the decode";
+  // Whatever the game draws next is what this copy draws.
+  const std::unique_ptr<Random> ahead = sim.random.Fork();
+  ASSERT_NE(ahead, nullptr);
+  sim.worker.RunHeld();
+  sim.StepUntil([&] { return sim.worker.jobs == 2; }, 2);
+  const std::size_t draws = sim.random.calls.size();
+  ASSERT_GE(draws, static_cast<std::size_t>(kQuestions));
+  for (int i = 0; i < kQuestions; ++i) {
+    ASSERT_EQ(sim.random.calls[draws - kQuestions + static_cast<std::size_t>(i)], std::make_pair(i, kQuestions))
+        << "the shuffle's draws, all made in the frame that hands the swaps over";
+  }
+  sim.Step(3);
+  EXPECT_TRUE(controller->GameOver) << "no game before the swaps are done";
+  EXPECT_TRUE(Shown("Loading"));
+  EXPECT_EQ(sim.random.calls.size(), draws) << "and no draw either";
+
+  sim.worker.RunHeld();
+  sim.Step();
+  ASSERT_FALSE(controller->GameOver);
+  const std::vector<int> order = InterleavedShuffle(kQuestions, *ahead);
+  ASSERT_EQ(controller->Questions.size(), static_cast<std::size_t>(kQuestions));
+  for (int i = 0; i < kQuestions; ++i) {
+    ASSERT_EQ(controller->Questions[static_cast<std::size_t>(i)].Question,
+              "Q" + std::to_string(order[static_cast<std::size_t>(i)] + 1))
+        << "position " << i;
+  }
+  EXPECT_EQ(sim.random.calls[draws].second, 4) << "the next draws are the first question's answers, as before";
+}
+
+}  // namespace
+}  // namespace trivium::testing_game

@@ -59,7 +59,7 @@ fi
 # The browser build, and every runner script and the browser backends' tests in headless
 # Chromium. Its chatter goes to a log; the summary lines stay.
 if "$root/scripts/web-test.sh" >"$root/build/web-test.log" 2>&1; then
-  grep -E '^(run_web_scripts|test_backends|test_page|web-test):' "$root/build/web-test.log"
+  grep -E '^(run_web_scripts|test_backends|test_page|test_play|web-bench|web-test):' "$root/build/web-test.log"
 else
   tail -n 60 "$root/build/web-test.log"
   echo "web: the browser build or its tests failed; the whole log is build/web-test.log" >&2

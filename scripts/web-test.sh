@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's tests: builds the `web` preset (the libraries once, see
 # scripts/web-deps.sh) and runs, in headless Chromium, every runner script
-# (tests/scripts/*.trv), the tests of the browser backends and of the page (tests/web/).
+# (tests/scripts/*.trv), the tests of the browser backends and of the page, both games
+# played to game over by real mouse, touch and key events (tests/web/), and the browser
+# benchmarks (bench/web/), whose figures go to build/web-bench.json.
 # In CI the libraries are kept in ~/.cache/trivium-web-deps, so one machine builds them once.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,4 +18,9 @@ built=$(date +%s)
 python3 "$root/tests/web/run_web_scripts.py" "$root/build/web" "$root"/tests/scripts/*.trv
 python3 "$root/tests/web/test_backends.py" "$root/build/web"
 python3 "$root/tests/web/test_page.py" "$root/build/web"
-echo "web-test: built in $((built - start)) s, tested in $(($(date +%s) - built)) s"
+# The browser's own pictures of the game screen and game over stay in build/web-play/.
+python3 "$root/tests/web/test_play.py" "$root/build/web" --shots "$root/build/web-play"
+tested=$(date +%s)
+# Benchmarks measure: a slow figure is printed, never failed; a benchmark that breaks fails.
+python3 "$root/bench/web/bench_web.py" "$root/build/web" --out "$root/build/web-bench.json"
+echo "web-test: built in $((built - start)) s, tested in $((tested - built)) s, benchmarked in $(($(date +%s) - tested)) s"

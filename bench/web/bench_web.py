@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Benchmarks of the browser build in headless Chromium, in one run:
 
-    bench_web.py BUILD_DIR [gpu|software]
+    bench_web.py BUILD_DIR [gpu|software|both] [--out FILE.json]
 
 The page draws through WebGL (gpu, the default); `software` draws the desktop's way, the
-whole frame in software uploaded as one texture, for comparison.
+whole frame in software uploaded as one texture; `both` measures the two in one run, the
+software painter as the WebGL one's yardstick.
 
 - frame time on the game screen: the time each frame of the game's main loop takes (its
   drawing, through WebGL or in software with a texture upload), and the interval between the
@@ -12,17 +13,19 @@ whole frame in software uploaded as one texture, for comparison.
 - page load to first frame, against the page's own load event (the yardstick: what the
   browser needs for the page before the game's download and start);
 - the size of what the page downloads (wasm, js, data), with gzip sizes.
+It prints the figures (each line starts "web-bench:") and, with --out, writes them as JSON.
+A figure over its budget is reported, not failed; a run that cannot measure (the game
+screen not reached, no frames) exits non-zero.
 """
 import gzip
 import json
 import os
-import statistics
 import sys
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
-from browser import Browser, Server  # noqa: E402
+from browser import Browser, Server, wait_until  # noqa: E402
 
 BUDGET_MS = 1000 / 60
 
@@ -40,23 +43,6 @@ def sizes(build):
     return rows
 
 
-def element_centre(browser, server, name):
-    browser.open(server.origin + "/index.html?runner&data=bench-layout")
-    browser.run_async("trivium.ready.then(function() { done(''); });")
-    out = browser.run_async("trivium.command(arguments[0]).then(done);", "dump " + name)
-    rect = json.loads(out[-1])["rect"]
-    return rect["x"] + rect["w"] / 2, rect["y"] + rect["h"] / 2
-
-
-def click_logical(browser, x, y):
-    box = browser.run("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width];")
-    scale = box[2] / 1080
-    px, py = box[0] + x * scale, box[1] + y * scale
-    browser.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": px, "y": py})
-    for kind in ("mousePressed", "mouseReleased"):
-        browser.cdp("Input.dispatchMouseEvent", {"type": kind, "x": px, "y": py, "button": "left", "clickCount": 1})
-
-
 MEASURE = """
 var frames = [], intervals = [], last = 0, start = 0;
 Module.preMainLoop = function() { start = performance.now(); };
@@ -71,59 +57,97 @@ requestAnimationFrame(tick);
 """
 
 
-def main():
-    build = os.path.abspath(sys.argv[1])
-    painter = sys.argv[2] if len(sys.argv) > 2 else "gpu"
+def game_screen_frames(browser, server, build, painter):
+    """300 frames of the played game screen with one painter: main-loop times and intervals."""
+    browser.open_played(server.origin + f"/index.html?data=bench-play-{painter}-{time.time_ns()}&seed=1&painter={painter}")
+    if not (browser.press_when_ready("/MenuCanvas/Homepage/PlayButton") and
+            browser.press_when_ready("/CategoryCanvas/CategoryGroup/CategoryGeneral") and
+            wait_until(lambda: browser.dump("/GameCanvas").get("shown") and
+                       browser.dump("/GameCanvas/QuestionCard/QuestionDisplay").get("text"), 10)):
+        raise SystemExit(f"bench_web: the clicks did not reach the game screen ({painter} painter), so there is nothing to measure")
+    samples = browser.run_async(MEASURE % 300)
+    browser.screenshot(os.path.join(build, f"bench-game-screen-{painter}.png"))
+    frames, intervals = samples["frames"], samples["intervals"]
+    if len(frames) < 100 or len(intervals) < 100:
+        raise SystemExit(f"bench_web: only {len(frames)} frames and {len(intervals)} intervals were measured ({painter} painter)")
+    return {
+        "frame_ms": {"p50": percentile(frames, 50), "p95": percentile(frames, 95), "count": len(frames)},
+        "interval_ms": {"p50": percentile(intervals, 50), "p95": percentile(intervals, 95), "count": len(intervals)},
+    }
+
+
+def measure(build, painters):
+    """Every figure of one run, as a dict; SystemExit when the run cannot measure."""
     with Server({"/": build}) as server, Browser() as browser:
-        play = element_centre(browser, server, "PlayButton")
         # Page load to first frame, three fresh loads (the browser's cache is warm after the first).
         loads = []
         for i in range(3):
-            browser.open(server.origin + f"/index.html?data=bench-load{i}")
-            timing = browser.run_async("""
+            browser.open(server.origin + f"/index.html?data=bench-load{i}-{time.time_ns()}")
+            loads.append(browser.run_async("""
               (function wait() {
                 if (trivium.timing.firstFrame !== null) {
                   var nav = performance.getEntriesByType('navigation')[0];
                   done({first: trivium.timing.firstFrame, loaded: nav.loadEventEnd, start: trivium.timing.start});
                 } else setTimeout(wait, 20);
-              })();""")
-            loads.append(timing)
-        category = element_centre(browser, server, "CategoryGeneral")
+              })();"""))
+        screens = {painter: game_screen_frames(browser, server, build, painter) for painter in painters}
+    return {
+        "game_screen": screens,
+        "loads_ms": [{"first_frame": t["first"], "load_event": t["loaded"]} for t in loads],
+        "sizes": [{"file": name, "bytes": raw, "gzip_bytes": packed} for name, raw, packed in sizes(build)],
+    }
 
-        # The game screen, played: the menu, a category, then frames on the question.
-        browser.open(server.origin + f"/index.html?data=bench-play&seed=1&painter={painter}")
-        browser.run_async("(function wait() { if (trivium.timing.firstFrame !== null) done(); else setTimeout(wait, 20); })();")
-        time.sleep(2.5)
-        click_logical(browser, *play)
-        time.sleep(2.0)
-        click_logical(browser, *category)
-        time.sleep(2.5)
-        screen = browser.run_async("trivium.command('dump GameCanvas').then(done);")
-        on_game_screen = bool(screen) and json.loads(screen[-1]).get("shown")
-        samples = browser.run_async(MEASURE % 300)
-        browser.screenshot(os.path.join(build, f"bench-game-screen-{painter}.png"))
 
-    frames, intervals = samples["frames"], samples["intervals"]
-    print(f"browser benchmarks (headless Chromium, software WebGL), painter {painter}")
-    if not on_game_screen:
-        print("  warning: the clicks did not reach the game screen; the frames below are of another screen")
-    print(f"  game screen, main-loop frame: p50 {percentile(frames, 50):.2f} ms, p95 {percentile(frames, 95):.2f} ms "
-          f"= {percentile(frames, 95) / BUDGET_MS:.2f} x the 16.7 ms budget ({len(frames)} frames)")
-    print(f"  game screen, animation-frame interval: p50 {percentile(intervals, 50):.2f} ms, "
-          f"p95 {percentile(intervals, 95):.2f} ms = {percentile(intervals, 95) / BUDGET_MS:.2f} x 16.7 ms")
-    for i, t in enumerate(loads):
-        print(f"  load {i + 1}: first frame at {t['first']:.0f} ms after navigation; page load event at "
-              f"{t['loaded']:.0f} ms; first frame / load event = {t['first'] / max(t['loaded'], 1):.1f}")
+def report(figures):
+    """The figures as text lines, each a ratio to its yardstick where there is one."""
+    lines = ["browser benchmarks (headless Chromium, software WebGL)"]
+    screens = figures["game_screen"]
+    for painter, screen in screens.items():
+        frame, interval = screen["frame_ms"], screen["interval_ms"]
+        lines += [
+            f"game screen, {painter} painter, main-loop frame: p50 {frame['p50']:.2f} ms, p95 {frame['p95']:.2f} ms "
+            f"= {frame['p95'] / BUDGET_MS:.2f} x the 16.7 ms budget ({frame['count']} frames)",
+            f"game screen, {painter} painter, animation-frame interval: p50 {interval['p50']:.2f} ms, "
+            f"p95 {interval['p95']:.2f} ms = {interval['p95'] / BUDGET_MS:.2f} x 16.7 ms",
+        ]
+    if "gpu" in screens and "software" in screens:
+        gpu, software = screens["gpu"], screens["software"]
+        lines.append(f"game screen, WebGL painter against the software one: main-loop frame p95 "
+                     f"{gpu['frame_ms']['p95'] / max(software['frame_ms']['p95'], 0.01):.2f} x, animation-frame interval p50 "
+                     f"{gpu['interval_ms']['p50'] / max(software['interval_ms']['p50'], 0.01):.2f} x")
+    for i, t in enumerate(figures["loads_ms"]):
+        lines.append(f"load {i + 1}: first frame at {t['first_frame']:.0f} ms after navigation; page load event at "
+                     f"{t['load_event']:.0f} ms; first frame / load event = {t['first_frame'] / max(t['load_event'], 1):.1f}")
     total = total_gz = 0
-    for name, raw, packed in sizes(build):
-        total += raw
-        total_gz += packed
-        print(f"  {name}: {raw / 1024:.0f} KiB, gzip {packed / 1024:.0f} KiB ({packed / raw:.2f})")
-    print(f"  everything: {total / 1024:.0f} KiB, gzip {total_gz / 1024:.0f} KiB")
-    ok = percentile(frames, 95) <= BUDGET_MS
-    shown = 1000 / statistics.median(intervals)
-    print("  verdict: the game's own frame work " + ("fits" if ok else "does NOT fit") + " a 60 Hz frame at p95; "
-          f"the browser presents {shown:.0f} frames a second here (on software WebGL)")
+    for row in figures["sizes"]:
+        total += row["bytes"]
+        total_gz += row["gzip_bytes"]
+        lines.append(f"{row['file']}: {row['bytes'] / 1024:.0f} KiB, gzip {row['gzip_bytes'] / 1024:.0f} KiB "
+                     f"({row['gzip_bytes'] / row['bytes']:.2f})")
+    lines.append(f"everything: {total / 1024:.0f} KiB, gzip {total_gz / 1024:.0f} KiB")
+    for painter, screen in screens.items():
+        fits = screen["frame_ms"]["p95"] <= BUDGET_MS
+        lines.append(f"verdict, {painter} painter: the game's own frame work " + ("fits" if fits else "does NOT fit") +
+                     f" a 60 Hz frame at p95; the browser presents {1000 / screen['interval_ms']['p50']:.0f} frames a "
+                     "second here (on software WebGL)")
+    return lines
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    out = sys.argv[sys.argv.index("--out") + 1] if "--out" in sys.argv else None
+    painter = sys.argv[2] if len(sys.argv) > 2 and not sys.argv[2].startswith("--") else "gpu"
+    if painter not in ("gpu", "software", "both"):
+        sys.exit(f"bench_web: the painter is gpu, software or both, not {painter}")
+    figures = measure(build, ["gpu", "software"] if painter == "both" else [painter])
+    lines = report(figures)
+    # Figures, not verdicts: a slow run on a busy machine is reported, never failed.
+    for line in lines:
+        print("web-bench: " + line)
+    if out:
+        with open(out, "w") as f:
+            json.dump(dict(figures, report=lines), f, indent=1)
+            f.write("\n")
 
 
 if __name__ == "__main__":

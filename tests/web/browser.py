@@ -1,9 +1,14 @@
-"""Headless Chromium for the browser build's tests, driven through Debian's chromedriver
-over the WebDriver protocol (plain HTTP, so nothing beyond Python's standard library).
+"""Headless Chromium for the browser build's tests and benchmarks, driven through Debian's
+chromedriver over the WebDriver protocol (plain HTTP, so nothing beyond Python's standard
+library), and what they all do with the game's page:
 
-    with Browser() as browser:
-        browser.open("http://127.0.0.1:PORT/index.html?runner")
-        lines = browser.run_async("trivium.command(arguments[0]).then(done)", "state")
+    with Server({"/": build}) as server, Browser() as browser:
+        browser.open_runner(server.origin + "/index.html?runner")   # or open_played(...)
+        lines = browser.command("state")          # the runner's JSON lines
+        browser.mouse_click(*browser.centre("PlayButton"))
+
+Input goes in as the browser's own events (the DevTools protocol's Input domain), so it
+takes the path a player's mouse, finger or keyboard takes.
 
 Chromium is found on PATH (chromium, then chromium-browser, google-chrome) or in
 $TRIVIUM_CHROMIUM; chromedriver on PATH or in $TRIVIUM_CHROMEDRIVER.
@@ -16,6 +21,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.error
 import urllib.request
@@ -158,3 +164,192 @@ class Browser:
             return self._call("POST", self._s("/se/log"), {"type": "browser"})
         except WebDriverError:
             return []
+
+    # ---- The game's page ------------------------------------------------------------
+
+    def open_runner(self, url):
+        """Opens a page under the runner (?runner) and waits until it takes commands."""
+        self.open(url)
+        error = self.run_async("trivium.ready.then(function() { done(''); }, function(e) { done(String(e)); });")
+        if error:
+            raise SystemExit(f"browser: the page {url} did not start: {error}")
+
+    def open_played(self, url):
+        """Opens a played page and waits for its first frame."""
+        self.open(url)
+        self.run_async("(function wait() { if (trivium.timing.firstFrame !== null) done(); else setTimeout(wait, 20); })();")
+
+    def command(self, line):
+        """One runner command line; its JSON lines (strings)."""
+        return self.run_async("trivium.command(arguments[0]).then(done, function(e) { "
+                              "done(['{\"error\":' + JSON.stringify(String(e)) + '}']); });", line)
+
+    def dump(self, target=""):
+        """The element's dump (the whole scene without a target); {} when there is none."""
+        out = self.command(("dump " + target).strip())
+        value = json.loads(out[-1]) if out else {}
+        return {} if "error" in value else value
+
+    def page_point(self, x, y):
+        """A logical screen pixel (1080 x 1920) as a point on the page, in CSS pixels."""
+        box = self.run("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width];")
+        scale = box[2] / 1080
+        return box[0] + x * scale, box[1] + y * scale
+
+    def press_when_ready(self, path, seconds=10):
+        """Clicks the element at path by mouse once a finger could press it; False if it never could."""
+        def look():
+            top = self.dump("/" + path.split("/")[1])
+            return pressable(top, path)
+        node = wait_until(look, seconds)
+        if node:
+            r = node["rect"]
+            self.mouse_click(*self.page_point(r["x"] + r["w"] / 2, r["y"] + r["h"] / 2))
+        return bool(node)
+
+    def centre(self, target):
+        """Where the element's centre is on the page, in CSS pixels."""
+        rect = self.dump(target)["rect"]
+        return self.page_point(rect["x"] + rect["w"] / 2, rect["y"] + rect["h"] / 2)
+
+    def mouse_click(self, x, y):
+        # A real mouse arrives over the canvas before it presses: SDL counts presses in the
+        # window the pointer is in.
+        self.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
+        for kind in ("mousePressed", "mouseReleased"):
+            self.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+    def touch_emulation(self, on):
+        self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": on, "maxTouchPoints": 1})
+
+    def tap(self, x, y):
+        """A finger down and up (touch emulation on)."""
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def key(self, name):
+        """A key down and up: a KEYS name (Enter, Escape, Tab, the arrows) or one character."""
+        code, key, vk = KEYS.get(name) or (("Key" + name.upper()) if name.isalpha() else "Digit" + name, name, ord(name.upper()))
+        for kind in ("rawKeyDown", "keyUp"):
+            self.cdp("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code,
+                                                "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk})
+
+    def read_file(self, path):
+        """A file from the page's own file system (a screenshot the game wrote), as bytes."""
+        return base64.b64decode(self.run(READ_FILE, path))
+
+    def capture(self, path):
+        """What the browser shows, as its compositor draws it (PNG at the device pixel ratio)."""
+        shot = self.cdp("Page.captureScreenshot", {"format": "png"})
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+
+
+READ_FILE = """
+var bytes = trivium.readFile(arguments[0]);
+var text = '';
+for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+return btoa(text);
+"""
+
+# DOM key, code and virtual key code of the keys the tests press by name.
+KEYS = {
+    "Enter": ("Enter", "Enter", 13), "Escape": ("Escape", "Escape", 27), "Tab": ("Tab", "Tab", 9),
+    "ArrowLeft": ("ArrowLeft", "ArrowLeft", 37), "ArrowUp": ("ArrowUp", "ArrowUp", 38),
+    "ArrowRight": ("ArrowRight", "ArrowRight", 39), "ArrowDown": ("ArrowDown", "ArrowDown", 40),
+}
+
+
+# ---- Looking at the scene's dumps ---------------------------------------------------
+
+def find(top, path):
+    """The chain of elements from top (the scene or a dumped canvas) down to path; empty when
+    it is not there."""
+    base = top.get("path", "/").rstrip("/")
+    if not (path + "/").startswith(base + "/"):
+        return []
+    chain, node = [top], top
+    for name in [p for p in path[len(base):].split("/") if p]:
+        node = next((c for c in node.get("children", []) if c.get("name") == name), None)
+        if node is None:
+            return []
+        chain.append(node)
+    return chain
+
+
+def walk(node):
+    yield node
+    for child in node.get("children", []):
+        yield from walk(child)
+
+
+def resolve(top, target):
+    """The element a runner target names below top (a path, a name, or @Operation(arg) for the
+    one shown on-screen button that calls it), or None. Looked up here, in a dump of its
+    canvas: in a played page a runner command naming an element that is not there would
+    end the page's runner, and the whole scene's dump costs the game a frame's time."""
+    if not target:
+        return top
+    if target.startswith("/"):
+        chain = find(top, target)
+        return chain[-1] if chain else None
+    if target.startswith("@"):
+        found = [n for n in walk(top) if target[1:] in n.get("onClick", []) and n.get("shown") and not n.get("offscreen")]
+    else:
+        found = [n for n in walk(top) if n.get("name") == target]
+    return found[0] if len(found) == 1 else None
+
+
+def canvas_of(target):
+    """A target is a path, or a canvas's name and what to find on it: "GameCanvas @Continue"."""
+    if target.startswith("/"):
+        return target.split("/")[1], target
+    canvas, _, rest = target.partition(" ")
+    return canvas, rest
+
+
+def pressable(scene, path):
+    """The element when a finger could press it now: shown, its button on, and every fade
+    group above it opaque, taking touches and not blocked (a page fade blocks them)."""
+    chain = find(scene, path)
+    if not chain or not chain[-1].get("shown") or chain[-1].get("interactable") is False:
+        return None
+    for node in chain:
+        if "FadeGroup" in node.get("components", []):
+            if node["alpha"] < 0.999 or not node["interactable"] or not node["blocksInput"]:
+                return None
+    return chain[-1]
+
+
+def wait_until(predicate, seconds=5, step=0.1):
+    """Polls predicate until it holds or the time is up; its last value."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+class Checks:
+    """Named checks that print as they go; the program fails at the end if any failed."""
+
+    def __init__(self, prefix):
+        self.prefix = prefix
+        self.failures = []
+        self.lock = threading.Lock()  # checks may come from several browsers at once
+
+    def check(self, name, condition, detail=""):
+        with self.lock:
+            print(f"{self.prefix}: {name}: {'passed' if condition else 'FAILED'}", flush=True)
+            if not condition:
+                self.failures.append(name)
+                if detail:
+                    print("  " + str(detail)[:3000], flush=True)
+        return bool(condition)
+
+    def finish(self, program, passed_text):
+        if self.failures:
+            sys.exit(f"{program}: {len(self.failures)} failed: {', '.join(self.failures)}")
+        print(f"{program}: {passed_text}")

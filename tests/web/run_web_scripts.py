@@ -11,7 +11,6 @@ the scene pointed at it and the frames paced at 60 a second. A script fails when
 fails (an error, a failed expect) or when a screenshot it reports is not a 1080 x 1920
 PNG. With TRIVIUM_KEEP_OUTPUT=1 each script's output and screenshots stay in a folder.
 """
-import base64
 import json
 import os
 import re
@@ -49,14 +48,6 @@ def served_files(origin):
     return files
 
 
-READ_FILE = """
-var bytes = trivium.readFile(arguments[0]);
-var text = '';
-for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-return btoa(text);
-"""
-
-
 def run_script(browser, server, path, work):
     text = open(path, encoding="utf-8").read()
     name = os.path.basename(path)
@@ -76,16 +67,14 @@ def run_script(browser, server, path, work):
         return [json.dumps({"error": "the page did not start: " + started})], 1
     output = []
     for line in text.splitlines():
-        lines = browser.run_async("trivium.command(arguments[0]).then(done, function(e) { done(['{\"error\":' + "
-                                  "JSON.stringify(String(e)) + '}']); });", line)
-        output += lines
+        output += browser.command(line)
         if browser.run("return trivium.state();") != 0:
             break
     code = browser.run_async("trivium.finish().then(done);")
     # Screenshots live in the page's file system: copy them out for the check.
     for entry in map(json.loads, output):
         if "screenshot" in entry:
-            data = base64.b64decode(browser.run(READ_FILE, entry["screenshot"]))
+            data = browser.read_file(entry["screenshot"])
             with open(os.path.join(work, entry["screenshot"]), "wb") as f:
                 f.write(data)
     return output, code

@@ -19,37 +19,23 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
-from browser import Browser, Server  # noqa: E402
+from browser import Browser, Checks, Server  # noqa: E402
 
 repo = os.path.abspath(os.path.join(here, "..", ".."))
 assets = os.path.join(repo, "assets")
 BANK_ORIGIN = "http://127.0.0.1:8642/"
-failures = []
-
-
-def check(name, condition, detail=""):
-    print(f"web.backends: {name}: {'passed' if condition else 'FAILED'}", flush=True)
-    if not condition:
-        failures.append(name)
-        if detail:
-            print("  " + str(detail)[:3000])
+checks = Checks("web.backends")
+check = checks.check
 
 
 def start(browser, server, params):
-    browser.open(server.origin + "/index.html?runner&data=b" + str(time.time_ns()) + params)
-    error = browser.run_async("trivium.ready.then(function() { done(''); }, function(e) { done(String(e)); });")
-    if error:
-        raise SystemExit("test_backends: the page did not start: " + error)
-
-
-def command(browser, line):
-    return browser.run_async("trivium.command(arguments[0]).then(done);", line)
+    browser.open_runner(server.origin + "/index.html?runner&data=b" + str(time.time_ns()) + params)
 
 
 def commands(browser, lines):
     out = []
     for line in lines:
-        out += command(browser, line)
+        out += browser.command(line)
     return out
 
 
@@ -99,14 +85,12 @@ def downloads(browser, page, other, allowing):
 
 def preferences(browser, page):
     data = "prefs" + str(time.time_ns())
-    browser.open(page.origin + "/index.html?runner&data=" + data)
-    browser.run_async("trivium.ready.then(function() { done(''); });")
+    browser.open_runner(page.origin + "/index.html?runner&data=" + data)
     commands(browser, ["frames 2", "click ProfileButton", "frames 30", "click Username"] + ["key backspace"] * 8 +
              ["type Ada Lovelace", "key enter", "frames 2"])
     saved = browser.run_async("trivium.flushed().then(done);")
     # A reload of the same page: everything in memory is gone, IndexedDB is not.
-    browser.open(page.origin + "/index.html?runner&data=" + data)
-    browser.run_async("trivium.ready.then(function() { done(''); });")
+    browser.open_runner(page.origin + "/index.html?runner&data=" + data)
     out = commands(browser, ["prefs"])
     values = json.loads(out[-1]) if out else {}
     check("preferences survive a reload of the page", saved and values.get("Username") == "Ada Lovelace", out)
@@ -166,9 +150,7 @@ def main():
         downloads(browser, page, other, allowing)
         preferences(browser, page)
         sharing(browser, page)
-    if failures:
-        sys.exit(f"test_backends: {len(failures)} failed: {', '.join(failures)}")
-    print("test_backends: the browser backends passed")
+    checks.finish("test_backends", "the browser backends passed")
 
 
 if __name__ == "__main__":

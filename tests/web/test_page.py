@@ -11,98 +11,49 @@
 The played page answers read-only runner commands (dump, state, prefs, expect) through
 window.trivium.command, which is how these checks see the game.
 """
-import json
 import os
 import sys
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
-from browser import Browser, Server  # noqa: E402
+from browser import Browser, Checks, Server, wait_until  # noqa: E402
 
-failures = []
-
-
-def check(name, condition, detail=""):
-    print(f"web.page: {name}: {'passed' if condition else 'FAILED'}", flush=True)
-    if not condition:
-        failures.append(name)
-        if detail:
-            print("  " + str(detail)[:2000])
-
-
-def command(browser, line):
-    return browser.run_async("trivium.command(arguments[0]).then(done);", line)
-
-
-def dump(browser, target):
-    out = command(browser, "dump " + target)
-    return json.loads(out[-1]) if out else {}
+checks = Checks("web.page")
+check = checks.check
 
 
 def top_bar(browser):
     """The page on screen: the category list has its own bar; the menu's names its page."""
-    if dump(browser, "CategoryCanvas").get("shown"):
+    if browser.dump("CategoryCanvas").get("shown"):
         return "Categories"
-    return dump(browser, "TopBarText").get("text")
-
-
-def centre(browser, target):
-    """Where the element's centre is on the page, in CSS pixels."""
-    rect = dump(browser, target)["rect"]
-    box = browser.run("var r = document.getElementById('canvas').getBoundingClientRect(); return [r.left, r.top, r.width];")
-    scale = box[2] / 1080
-    return box[0] + (rect["x"] + rect["w"] / 2) * scale, box[1] + (rect["y"] + rect["h"] / 2) * scale
-
-
-def mouse_click(browser, x, y):
-    # A real mouse arrives over the canvas before it presses: SDL counts presses in the
-    # window the pointer is in.
-    browser.cdp("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-    for kind in ("mousePressed", "mouseReleased"):
-        browser.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
-
-
-def wait_until(browser, predicate, seconds=5):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        if predicate():
-            return True
-        time.sleep(0.1)
-    return predicate()
+    return browser.dump("TopBarText").get("text")
 
 
 def open_played(browser, server, name):
-    browser.open(server.origin + f"/index.html?data={name}{time.time_ns()}")
-    browser.run_async("(function wait() { if (trivium.timing.firstFrame !== null) done(); else setTimeout(wait, 20); })();")
+    browser.open_played(server.origin + f"/index.html?data={name}{time.time_ns()}")
 
 
 def input_paths(browser, server):
     open_played(browser, server, "input")
     time.sleep(2.5)  # the home page's own fade-in takes no touches (game time lags the first slow frames)
-    x, y = centre(browser, "PlayButton")
-    mouse_click(browser, x, y)
-    check("a mouse click on PLAY opens the categories", wait_until(browser, lambda: top_bar(browser) == "Categories"),
+    browser.mouse_click(*browser.centre("PlayButton"))
+    check("a mouse click on PLAY opens the categories", wait_until(lambda: top_bar(browser) == "Categories"),
           top_bar(browser))
 
     time.sleep(1.5)  # the page fade
-    browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
-    x, y = centre(browser, "BackButton")
-    browser.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-    browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-    check("a finger on Back goes home", wait_until(browser, lambda: top_bar(browser) == "Home"), top_bar(browser))
-    browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    browser.touch_emulation(True)
+    browser.tap(*browser.centre("BackButton"))
+    check("a finger on Back goes home", wait_until(lambda: top_bar(browser) == "Home"), top_bar(browser))
+    browser.touch_emulation(False)
 
     time.sleep(1.5)
-    x, y = centre(browser, "PlayButton")
-    mouse_click(browser, x, y)
-    if not wait_until(browser, lambda: top_bar(browser) == "Categories"):
+    browser.mouse_click(*browser.centre("PlayButton"))
+    if not wait_until(lambda: top_bar(browser) == "Categories"):
         check("a second mouse click on PLAY opens the categories", False, top_bar(browser))
     time.sleep(1.5)
-    for kind in ("rawKeyDown", "keyUp"):
-        browser.cdp("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
-                                               "windowsVirtualKeyCode": 27, "nativeVirtualKeyCode": 27})
-    check("Escape on the keyboard goes back home", wait_until(browser, lambda: top_bar(browser) == "Home"), top_bar(browser))
+    browser.key("Escape")
+    check("Escape on the keyboard goes back home", wait_until(lambda: top_bar(browser) == "Home"), top_bar(browser))
 
 
 LAYOUT = """
@@ -142,9 +93,7 @@ def main():
     with Server({"/": build}) as server, Browser() as browser:
         input_paths(browser, server)
         layout(browser, server)
-    if failures:
-        sys.exit(f"test_page: {len(failures)} failed: {', '.join(failures)}")
-    print("test_page: the page passed")
+    checks.finish("test_page", "the page passed")
 
 
 if __name__ == "__main__":

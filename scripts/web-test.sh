@@ -22,5 +22,5 @@ python3 "$root/tests/web/test_page.py" "$root/build/web"
 python3 "$root/tests/web/test_play.py" "$root/build/web" --shots "$root/build/web-play"
 tested=$(date +%s)
 # Benchmarks measure: a slow figure is printed, never failed; a benchmark that breaks fails.
-python3 "$root/bench/web/bench_web.py" "$root/build/web" --out "$root/build/web-bench.json"
+python3 "$root/bench/web/bench_web.py" "$root/build/web" both --out "$root/build/web-bench.json"
 echo "web-test: built in $((built - start)) s, tested in $((tested - built)) s, benchmarked in $(($(date +%s) - tested)) s"

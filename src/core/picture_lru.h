@@ -2,6 +2,7 @@
 // Decoded pictures kept by path within a byte budget. The least recently used picture
 // goes first, but only one that nobody else holds: a picture that an element shows (or
 // that game code keeps) stays, whatever the budget says, and is found again by path.
+// A picture decoded when first needed counts its pixels from then on.
 #include <cstddef>
 #include <list>
 #include <string>
@@ -20,19 +21,17 @@ class PictureLru {
   // Keeps a freshly decoded picture, then trims to the budget.
   void Keep(const std::string& path, SpritePtr picture);
 
-  std::size_t Bytes() const { return bytes_; }
+  std::size_t Bytes() const;
   std::size_t Count() const { return entries_.size(); }
 
  private:
   struct Entry {
     std::string path;
     SpritePtr picture;
-    std::size_t bytes = 0;
   };
   void Trim();
 
   std::size_t budget_;
-  std::size_t bytes_ = 0;
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> byPath_;
 };

@@ -39,11 +39,25 @@ struct Bitmap {
   std::vector<std::uint8_t> rgba;  // width * height * 4
 };
 
+class LazyPixels;
+class Worker;
+
 // What a Picture shows (a sprite): a resource picture, or one made from a bitmap, with its pivot.
 struct Sprite {
   std::string name;  // resource path ("Images/flag_fr") or a label such as "bitmap"
-  std::shared_ptr<const Bitmap> bitmap;
+  std::shared_ptr<const Bitmap> bitmap;  // the pixels of a picture the game made
+  std::shared_ptr<LazyPixels> lazy;      // or those of a file, decoded when first needed
   Vec2 pivot{0.5f, 0.5f};
+
+  // The pixels, decoded here if need be, waited for while the worker decodes them; null
+  // when there are none or the file cannot be decoded.
+  std::shared_ptr<const Bitmap> Pixels() const;
+  // The same without waiting: null while the worker decodes them (a frame draws on).
+  std::shared_ptr<const Bitmap> PixelsNow() const;
+  // Hands the decode of a file's pixels to the worker; nothing for a made picture.
+  void DecodeOn(Worker& worker) const;
+  // True while the worker has the pixels to decode.
+  bool Decoding() const;
 };
 using SpritePtr = std::shared_ptr<const Sprite>;
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,9 +258,11 @@ class QuizController : public Component {
   void DealAnswers(const Velmora& question);
   void ShowNoPicture();
   void ShowBuiltinPicture(const std::string& name);
-  // Decodes the cache file of the question's picture once it is loaded: shown; a file that
+  // Lets go of the picture shown before, here and on the views.
+  void ReleaseCachedPicture();
+  // Takes the cache file's picture as the worker decoded and fitted it: shown; a file that
   // is no picture deleted and fetched again; or failed (the caller shows the retry panel).
-  CachedPicture TakeCachedPicture(Download& load, const std::string& link, const std::string& path);
+  CachedPicture TakeCachedPicture(std::optional<Bitmap> fitted, const std::string& link, const std::string& path);
   // Queues the pictures from the question on screen on, and starts the pre-cache.
   void RequeuePicturesFromScreen();
   void FillQuestionLabels(const Velmora& question);

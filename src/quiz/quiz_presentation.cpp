@@ -1,6 +1,7 @@
 // Starting a game and putting each question on the screen.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "core/services/random.h"
 #include "core/services/worker.h"
 #include "core/services/resources.h"
+#include "core/services/worker.h"
 #include "core/tween.h"
 #include "questions/picture_cache.h"
 #include "questions/velmora_container.h"
@@ -220,7 +222,27 @@ Routine QuizController::NextQuestion() {
         // A named awaitable: GCC 12 destroys a temporary one twice when the loop goes round.
         const WaitUntil loaded{[raw = load.get()] { return raw->Finished(); }};
         co_await loaded;
-        const CachedPicture taken = TakeCachedPicture(*load, *question.Image, path);
+        if (load->Error()) {
+          Show(ImageErrorPanel);
+          co_return;
+        }
+        ReleaseCachedPicture();
+        // Decoded and fitted to the picture box on the worker; the question waits for it as
+        // it waits for the file, so a large picture costs the frames no time. The bytes go
+        // as a copy: the load stays on this thread.
+        const ScreenRect box = ImageDispay ? ImageDispay->UnscaledWorldRect() : ScreenRect{};
+        auto fitted = std::make_shared<std::optional<Bitmap>>();
+        std::shared_ptr<const WorkerJob> fit = host.worker.Run(
+            [fitted, bytes = load->Bytes(), &images = host.images, w = static_cast<int>(std::ceil(box.w)),
+             h = static_cast<int>(std::ceil(box.h))] {
+              // Kept at the size the picture box draws it, so a large picture costs what the
+              // screen shows of it and no more.
+              if (auto decoded = images.Decode(bytes)) *fitted = FitWithin(std::move(decoded).Value(), w, h);
+            });
+        load->Discard();
+        const WaitUntil fitDone{[raw = fit.get()] { return raw->Done(); }};
+        co_await fitDone;
+        const CachedPicture taken = TakeCachedPicture(std::move(*fitted), *question.Image, path);
         if (taken == CachedPicture::Failed) {
           Show(ImageErrorPanel);
           co_return;
@@ -290,26 +312,28 @@ void QuizController::ShowNoPicture() {
 
 void QuizController::ShowBuiltinPicture(const std::string& name) {
   SpritePtr shown = GetHost().resources.LoadPicture("Images/" + name);
+  // Decoded on the worker: a picture near the size cap takes longer than a frame. The box
+  // fades in from transparent and stays empty until the pixels are there (a capture of the
+  // screenshot copy waits for them).
+  if (shown) shown->DecodeOn(GetHost().worker);
   if (auto* picture = Get<Picture>(ImageDispay)) picture->picture = shown;
   if (auto* pictureSc = Get<Picture>(ImageDispaySc)) pictureSc->picture = shown;
   TextOnly = false;
 }
 
-QuizController::CachedPicture QuizController::TakeCachedPicture(Download& load, const std::string& link,
-                                                                const std::string& path) {
-  Host& host = GetHost();
-  if (load.Error()) return CachedPicture::Failed;
-  auto* picture = Get<Picture>(ImageDispay);
-  auto* pictureSc = Get<Picture>(ImageDispaySc);
+void QuizController::ReleaseCachedPicture() {
   // The previous question's picture goes first, also from the views that show it, so that
   // no more than one decoded picture is ever held.
   curTex.reset();
   curSprite.reset();
-  if (picture) picture->picture = nullptr;
-  if (pictureSc) pictureSc->picture = nullptr;
-  auto decoded = host.images.Decode(load.Bytes());
-  load.Discard();
-  if (!decoded) {
+  if (auto* picture = Get<Picture>(ImageDispay)) picture->picture = nullptr;
+  if (auto* pictureSc = Get<Picture>(ImageDispaySc)) pictureSc->picture = nullptr;
+}
+
+QuizController::CachedPicture QuizController::TakeCachedPicture(std::optional<Bitmap> fitted, const std::string& link,
+                                                                const std::string& path) {
+  Host& host = GetHost();
+  if (!fitted) {
     host.log.Warning("Unsupported Image file found. Retrying...");
     if (auto deleted = host.files.Delete(path); !deleted) {
       // The file would be found and refused again at every look: the question is given up
@@ -324,15 +348,11 @@ QuizController::CachedPicture QuizController::TakeCachedPicture(Download& load, 
     StartCacheImages();
     return CachedPicture::Refetching;
   }
-  // Kept at the size the picture box draws it, so a large picture costs what the screen
-  // shows of it and no more.
-  const ScreenRect box = ImageDispay ? ImageDispay->UnscaledWorldRect() : ScreenRect{};
-  auto bitmap = std::make_shared<Bitmap>(
-      FitWithin(std::move(decoded.Value()), static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h))));
+  auto bitmap = std::make_shared<Bitmap>(std::move(*fitted));
   curTex = bitmap;
   curSprite = PictureOfBitmap(bitmap, link);
-  if (picture) picture->picture = curSprite;
-  if (pictureSc) pictureSc->picture = curSprite;
+  if (auto* picture = Get<Picture>(ImageDispay)) picture->picture = curSprite;
+  if (auto* pictureSc = Get<Picture>(ImageDispaySc)) pictureSc->picture = curSprite;
   TextOnly = false;
   return CachedPicture::Shown;
 }

@@ -3,6 +3,7 @@
 // costs the frame loop nothing; what the player sees of a failure is the error panel,
 // the built-in copy, or the picture error panel with its retry button.
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "core/services/files.h"
 #include "core/services/host.h"
 #include "core/services/image.h"
+#include "core/services/worker.h"
 #include "questions/picture_cache.h"
 #include "questions/web_link.h"
 #include "quiz/bank_job.h"
@@ -252,8 +254,17 @@ Routine QuizController::CacheImages() {
     }
 
     // A body the decoder does not take (an error page, a truncated file, a format it does
-    // not know) would fail again at every question that shows it: it leaves no file.
-    if (!host.images.Decode(download->Bytes())) {
+    // not know) would fail again at every question that shows it: it leaves no file. The
+    // decode runs on the worker (a picture near the size cap takes longer than a frame) and
+    // the chain waits for it; the bytes go as a copy, the download stays on this thread.
+    auto isPicture = std::make_shared<bool>(false);
+    std::shared_ptr<const WorkerJob> check =
+        host.worker.Run([isPicture, bytes = download->Bytes(), &images = host.images] {
+          *isPicture = images.Decode(bytes).Ok();
+        });
+    const WaitUntil checked{[raw = check.get()] { return raw->Done(); }};
+    co_await checked;
+    if (!*isPicture) {
       host.log.Warning("Unsupported image was downloaded. Deleting file...");
       FaultyLinks.push_back(link);
       if (host.files.Exists(filePath)) {

@@ -121,7 +121,8 @@ void CategoryWheel::Compose() {
   for (int k = 0; k < n; ++k) {
     const Demo2XmlDownloader* record = c->GameCategories[static_cast<std::size_t>(k)];
     WheelSegment seg;
-    seg.tile = record && record->CategoryImage ? record->CategoryImage->bitmap.get() : nullptr;
+    // The sprite keeps its pixels once decoded, so the tile outlives the composing.
+    seg.tile = record && record->CategoryImage ? record->CategoryImage->Pixels().get() : nullptr;
     seg.name = masks[static_cast<std::size_t>(k)].width > 0 ? &masks[static_cast<std::size_t>(k)] : nullptr;
     // Neighbours differ, also across the top where the last meets the first.
     seg.color = (n % 2 == 1 && k == n - 1) ? OddColor : (k % 2 == 0 ? SegmentColor : AltColor);

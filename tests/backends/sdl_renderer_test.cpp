@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/lazy_pixels.h"
 #include "core/log.h"
 #include "core/scene/registry.h"
 #include "platform/sdl/sdl_image_codec.h"
@@ -190,6 +191,32 @@ TEST_F(SdlRendererTest, PictureIsLetterboxedAndTintedByItsColour) {
   EXPECT_TRUE(IsColour(At(screen, 250, 200), 255, 128, 128, 4));
   EXPECT_TRUE(IsColour(At(screen, 500, 200), 0, 0, 0));
   EXPECT_TRUE(IsColour(At(screen, 700, 200), 0, 0, 0));
+}
+
+TEST_F(SdlRendererTest, APictureTheWorkerStillDecodesLeavesItsBoxEmptyButACaptureShowsIt) {
+  Scene& scene = Load(R"({"name": "Box", "box": [0, 0, 400, 400],
+                          "components": [{"type": "Picture", "color": "#FFFFFF", "drawWithoutPicture": true}]})");
+  auto picture = std::make_shared<Sprite>();
+  picture->name = "Images/red";
+  picture->lazy = std::make_shared<LazyPixels>(
+      [] {
+        Bitmap red;
+        red.width = red.height = 4;
+        red.rgba.resize(4 * 4 * 4);
+        for (std::size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i] = red.rgba[i + 3] = 255;
+        return Result<Bitmap>(std::move(red));
+      },
+      nullptr);
+  sim::SimWorker worker;
+  worker.holdJobs = true;
+  picture->DecodeOn(worker);
+  scene.Find("Box")->Get<Picture>()->picture = picture;
+
+  EXPECT_EQ(CountDifferent(Screen(scene), 0, 0, 400, 400, 0, 0, 0), 0) << "neither the picture nor a white box";
+  auto capture = renderer.RenderCanvas(*scene.Find("Box"), 1080, 1920);
+  ASSERT_TRUE(capture.Ok()) << capture.ErrorText();
+  EXPECT_TRUE(IsColour(At(capture.Value(), 200, 200), 255, 0, 0)) << "the capture waited for the pixels";
+  EXPECT_TRUE(IsColour(At(Screen(scene), 200, 200), 255, 0, 0)) << "and the screen has them from then on";
 }
 
 TEST_F(SdlRendererTest, LabelTextIsDrawnInItsColourAndCachedAcrossFrames) {

@@ -67,12 +67,19 @@ TEST(Resources, aPathWithoutExtensionFindsTheFileOfItsKind) {
   SpritePtr flag = a.resources.LoadPicture("Images/flag_fr");
   ASSERT_TRUE(flag);
   EXPECT_EQ(flag->name, "Images/flag_fr");
-  EXPECT_EQ(flag->bitmap->width, 3);
+  EXPECT_EQ(a.codec.decodeCount, 0) << "found, not decoded before it is needed";
+  ASSERT_TRUE(flag->Pixels());
+  EXPECT_EQ(flag->Pixels()->width, 3);
   EXPECT_EQ(a.resources.LoadPicture("Images/flag_fr"), flag) << "decoded once and kept";
   EXPECT_EQ(a.codec.decodeCount, 1);
+  EXPECT_EQ(a.resources.LoadPicture("Images/missing"), nullptr);
 
-  EXPECT_EQ(a.resources.LoadPicture("Images/broken"), nullptr);
-  EXPECT_TRUE(a.log.Contains("resource picture \"Images/broken\" cannot be decoded: not a PNG picture"));
+  SpritePtr broken = a.resources.LoadPicture("Images/broken");
+  ASSERT_TRUE(broken) << "there is such a file; what is in it shows when it is drawn";
+  EXPECT_EQ(broken->PixelsNow(), nullptr);
+  EXPECT_EQ(broken->Pixels(), nullptr);
+  EXPECT_EQ(a.log.Count("resource picture \"Images/broken\" cannot be decoded: not a PNG picture"), 1)
+      << "said once, however often it is drawn";
 
   SoundClipPtr sound = a.resources.LoadSound("sounds/correct");
   ASSERT_TRUE(sound);

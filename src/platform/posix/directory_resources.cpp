@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/lazy_pixels.h"
 #include "core/services/image.h"
 
 namespace trivium {
@@ -95,16 +96,19 @@ SpritePtr DirectoryResources::LoadPicture(const std::string& path) {
   if (SpritePtr kept = pictures_.Find(path)) return kept;
   auto file = Find(path, kPictureExtensions);
   if (!file) return nullptr;
-  auto bytes = ReadFile(*file);
-  if (!bytes) return nullptr;
-  auto decoded = images_.Decode(*bytes);
-  if (!decoded) {
-    log_.Warning("resource picture \"" + path + "\" cannot be decoded: " + decoded.ErrorText());
-    return nullptr;
-  }
+  // Found now, read and decoded when first drawn (or on the worker when the game asks
+  // ahead): a scene names far more pictures than its first screen shows.
   auto picture = std::make_shared<Sprite>();
   picture->name = path;
-  picture->bitmap = std::make_shared<const Bitmap>(std::move(decoded).Value());
+  picture->lazy = std::make_shared<LazyPixels>(
+      [file = *file, &images = images_]() -> Result<Bitmap> {
+        auto bytes = ReadFile(file);
+        if (!bytes) return MakeError("the file cannot be read");
+        return images.Decode(*bytes);
+      },
+      [path, &log = log_](const std::string& reason) {
+        log.Warning("resource picture \"" + path + "\" cannot be decoded: " + reason);
+      });
   pictures_.Keep(path, picture);
   return picture;
 }

@@ -18,9 +18,10 @@ class ImageCodec;
 // The decoded pictures the loader keeps by path beyond those in use: a few screens' worth.
 inline constexpr std::size_t kPictureCacheBytes = std::size_t{32} << 20;
 
-// Resources in a directory on disk. Extensions tried in order for each kind. Decoded
-// pictures are kept within kPictureCacheBytes, least recently used first out; one that is
-// shown (held by a picture element or the game) is never let go.
+// Resources in a directory on disk. Extensions tried in order for each kind. A picture is
+// decoded when its pixels are first needed; decoded pictures are kept within
+// kPictureCacheBytes, least recently used first out; one that is shown (held by a picture
+// element or the game) is never let go. The codec must decode on any thread (the worker's).
 class DirectoryResources final : public Resources {
  public:
   DirectoryResources(std::filesystem::path root, ImageCodec& images, Log& log);

@@ -80,6 +80,7 @@ struct Frame {
   float scaleX = 1;  // target pixels per logical pixel
   float scaleY = 1;
   double clock = 0;  // unscaled seconds, for the spinner and the caret
+  bool waitForPictures = false;  // a capture shows every picture, even one the worker still decodes
 };
 
 }  // namespace
@@ -109,7 +110,7 @@ struct SdlRenderer::State {
 
   FontPair Font(bool bold, int size);
   CachedMask* Text(const TextKey& key, int boxWidth);
-  CachedImage* PictureImage(const SpritePtr& picture, int w, int h);
+  CachedImage* PictureImage(const SpritePtr& picture, const Bitmap* bitmap, int w, int h);
   void Evict();
   void DrawScreen(Painter& painter, Scene& scene);
 
@@ -287,8 +288,7 @@ CachedMask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
   return &texts.emplace(key, std::move(entry)).first->second.text;
 }
 
-CachedImage* SdlRenderer::State::PictureImage(const SpritePtr& picture, int w, int h) {
-  const Bitmap* bitmap = picture->bitmap.get();
+CachedImage* SdlRenderer::State::PictureImage(const SpritePtr& picture, const Bitmap* bitmap, int w, int h) {
   if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 ||
       bitmap->rgba.size() != static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height) * 4) {
     return nullptr;
@@ -346,7 +346,10 @@ void SdlRenderer::State::Draw(Frame& f, const Element& e, float alpha, bool skip
 }
 
 void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& p, float alpha) {
-  if (!p.picture && !p.drawWithoutPicture) return;
+  // A picture the worker still decodes leaves its box empty for those few frames.
+  std::shared_ptr<const Bitmap> pixels;
+  if (p.picture) pixels = f.waitForPictures ? p.picture->Pixels() : p.picture->PixelsNow();
+  if (!pixels && (!p.drawWithoutPicture || (p.picture && p.picture->Decoding()))) return;
   const Box box = ToTarget(f, e.WorldRect());
   if (box.W() <= 0 || box.H() <= 0) return;
   const float a = p.color.a * alpha;
@@ -368,8 +371,8 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
   }
   CachedImage* image = nullptr;
   Box shown = box;
-  if (p.picture && p.picture->bitmap) {
-    const Bitmap& bitmap = *p.picture->bitmap;
+  if (pixels) {
+    const Bitmap& bitmap = *pixels;
     if (p.preserveAspect && bitmap.width > 0 && bitmap.height > 0) {
       // Letterboxed: the whole picture, centred, never stretched.
       const float fit =
@@ -385,7 +388,7 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
     const float sy = std::abs(worldScale.y) > 1e-4f ? std::abs(worldScale.y) : 1.0f;
     const int baseW = std::max(1, static_cast<int>(std::lround(shown.W() / sx)));
     const int baseH = std::max(1, static_cast<int>(std::lround(shown.H() / sy)));
-    image = PictureImage(p.picture, std::min(baseW, 4 * kScreenHeight), std::min(baseH, 4 * kScreenHeight));
+    image = PictureImage(p.picture, pixels.get(), std::min(baseW, 4 * kScreenHeight), std::min(baseH, 4 * kScreenHeight));
   }
   if (!image) {
     f.painter->FillRoundRect(clip, box.x0, box.y0, box.x1, box.y1, radius, ToRgb(p.color, shade), a);
@@ -620,6 +623,7 @@ Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height)
   f.painter->Clear(ToRgb(scene.clearColor));
   float alpha = 1;
   for (const Element* e = canvas.Parent(); e; e = e->Parent()) alpha *= FadeOf(*e);
+  f.waitForPictures = true;
   s.Draw(f, canvas, alpha, /*skipOffscreen=*/false);
   return bitmap;
 }

@@ -8,6 +8,7 @@
 //   sim.Step();              // one frame
 //   sim.Click("/MenuCanvas/Homepage/PlayButton");   // through the hit test, as a finger
 //   sim.StepSeconds(1.5);    // whole frames, rounded up
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -119,7 +120,7 @@ class SimImageCodec final : public ImageCodec {
  public:
   Result<Bitmap> Decode(const std::vector<std::uint8_t>& bytes) override;
   Result<std::vector<std::uint8_t>> EncodePng(const Bitmap& bitmap) override;
-  int decodeCount = 0;
+  std::atomic<int> decodeCount = 0;  // a benchmark may decode on a real worker
 };
 // A real PNG of the given size in one colour, for scripted picture downloads.
 std::vector<std::uint8_t> MakePng(int width, int height, Color color = Color::White());

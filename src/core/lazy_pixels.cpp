@@ -1,0 +1,103 @@
+#include "core/lazy_pixels.h"
+
+#include <utility>
+
+#include "core/services/worker.h"
+
+namespace trivium {
+
+LazyPixels::LazyPixels(Decode decode, Failed failed) : decode_(std::move(decode)), failed_(std::move(failed)) {}
+
+void LazyPixels::DecodeOn(Worker& worker) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stage_ != Stage::Idle) return;
+    stage_ = Stage::Queued;
+  }
+  // A picture let go before the worker reaches it is not decoded at all.
+  worker.Run([weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->DecodeIfStill(Stage::Queued);
+  });
+}
+
+bool LazyPixels::DecodeIfStill(Stage from) {
+  Decode decode;
+  {
+    std::lock_guard lock(mutex_);
+    if (stage_ != from) return false;
+    stage_ = Stage::Decoding;
+    decode = std::move(decode_);  // what it holds goes with this decode
+  }
+  Result<Bitmap> result = decode ? decode() : Result<Bitmap>(MakeError("the picture has nothing to decode"));
+  {
+    std::lock_guard lock(mutex_);
+    if (result) pixels_ = std::make_shared<const Bitmap>(std::move(result).Value());
+    else error_ = result.ErrorText();
+    stage_ = Stage::Done;
+  }
+  done_.notify_all();
+  return true;
+}
+
+std::shared_ptr<const Bitmap> LazyPixels::Finished() {
+  std::string reason;
+  std::shared_ptr<const Bitmap> pixels;
+  {
+    std::lock_guard lock(mutex_);
+    pixels = pixels_;
+    if (!pixels && !told_) {
+      told_ = true;
+      reason = error_;
+    }
+  }
+  if (!reason.empty() && failed_) failed_(reason);
+  return pixels;
+}
+
+std::shared_ptr<const Bitmap> LazyPixels::Wait() {
+  // One still in the worker's queue is taken from it: decoding it here is never slower
+  // than waiting behind whatever the worker does first.
+  if (!DecodeIfStill(Stage::Idle)) DecodeIfStill(Stage::Queued);
+  {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return stage_ == Stage::Done; });
+  }
+  return Finished();
+}
+
+std::shared_ptr<const Bitmap> LazyPixels::Now() {
+  DecodeIfStill(Stage::Idle);
+  {
+    std::lock_guard lock(mutex_);
+    if (stage_ != Stage::Done) return nullptr;
+  }
+  return Finished();
+}
+
+bool LazyPixels::OnWorker() const {
+  std::lock_guard lock(mutex_);
+  return stage_ == Stage::Queued || stage_ == Stage::Decoding;
+}
+
+std::size_t LazyPixels::Bytes() const {
+  std::lock_guard lock(mutex_);
+  return pixels_ ? pixels_->rgba.size() : 0;
+}
+
+std::shared_ptr<const Bitmap> Sprite::Pixels() const {
+  if (bitmap || !lazy) return bitmap;
+  return lazy->Wait();
+}
+
+std::shared_ptr<const Bitmap> Sprite::PixelsNow() const {
+  if (bitmap || !lazy) return bitmap;
+  return lazy->Now();
+}
+
+void Sprite::DecodeOn(Worker& worker) const {
+  if (!bitmap && lazy) lazy->DecodeOn(worker);
+}
+
+bool Sprite::Decoding() const { return !bitmap && lazy && lazy->OnWorker(); }
+
+}  // namespace trivium

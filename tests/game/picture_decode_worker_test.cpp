@@ -1,0 +1,95 @@
+// A question's picture is decoded on the worker, so that no frame pays for a large one. A
+// built-in picture does not hold the question up: it opens on time with its picture box
+// empty until the worker is done (the box fades in from transparent). A downloaded
+// picture is decoded and fitted to its box on the worker while the question waits for it,
+// as it waits for its file.
+#include "online_fixture.h"
+
+namespace trivium::testing_game {
+namespace {
+
+using BuiltinPicture = ListGame;
+
+TEST_F(BuiltinPicture, TheQuestionOpensOnTimeWhileTheWorkerDecodesItsPicture) {
+  SetBank("general", {{"Whose flag?", {"Algeria", "Peru"}, "flags/algeria"}, {"Whose?", {"Peru", "Chad"}, "flags/peru"}});
+  Load();
+  PickCategory("General");
+  sim.worker.holdJobs = true;  // the bank was decoded at the press; the picture waits
+  const std::uint64_t press = sim.Frame();
+  const int decodes = sim.images.decodeCount;
+  WaitForOpenQuestion();
+  EXPECT_EQ(sim.Frame() - press, 60u + 18u) << "a second of loading, then the buttons' 0.3 s, as for text";
+  EXPECT_FALSE(controller->TextOnly);
+  EXPECT_TRUE(Shown("ShortBarAnswers"));
+  const SpritePtr shown = E("ImageDispay").Get<Picture>()->picture;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->name, "Images/flags/algeria");
+  EXPECT_EQ(E("ImageDispaySc").Get<Picture>()->picture, shown);
+  EXPECT_TRUE(shown->Decoding());
+  EXPECT_EQ(shown->PixelsNow(), nullptr) << "a frame draws the box empty meanwhile";
+  EXPECT_EQ(sim.images.decodeCount, decodes) << "nothing decoded on the frame thread";
+
+  sim.worker.RunHeld();
+  EXPECT_FALSE(shown->Decoding());
+  ASSERT_NE(shown->PixelsNow(), nullptr);
+  EXPECT_EQ(sim.images.decodeCount, decodes + 1);
+}
+
+TEST_F(BuiltinPicture, TheCaptureAfterTheAnswerHasThePictureEvenIfTheWorkerHasNotBegun) {
+  SetBank("general", {{"Whose flag?", {"Algeria", "Peru"}, "flags/algeria"}, {"Whose?", {"Peru", "Chad"}, "flags/peru"}});
+  Load();
+  PickCategory("General");
+  sim.worker.holdJobs = true;
+  WaitForOpenQuestion();
+  WaitUntilPressable();
+  const SpritePtr shown = E("ImageDispaySc").Get<Picture>()->picture;
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(shown->Decoding());
+  // What a capture asks of the copy's picture (the renderer waits for it): it is decoded
+  // there and then, ahead of the worker's queue.
+  ASSERT_NE(shown->Pixels(), nullptr);
+  EXPECT_FALSE(shown->Decoding());
+  const int decodes = sim.images.decodeCount;
+  sim.worker.RunHeld();
+  EXPECT_EQ(sim.images.decodeCount, decodes) << "the worker finds it done";
+}
+
+class DownloadedPicture : public OnlineListGame {};
+
+TEST_F(DownloadedPicture, ThePreCacheAndTheQuestionDecodeOnTheWorkerAndThePictureIsFittedToItsBox) {
+  sim.downloads.ScriptBytes(PictureLink(1), sim::MakePng(3000, 500));
+  sim.downloads.Script(kBankUrl, Body(BankXml(PictureQuestions(1))));
+  Load();
+  MakeGeneral(DownloadMode::Online);
+  PressGeneral();
+  clock.StepTo(kFps);  // the game is prepared; the pre-cache's download is seen a second later
+  sim.worker.holdJobs = true;
+  const int jobs = sim.worker.jobs;
+  sim.StepUntil([&] { return sim.worker.jobs > jobs; }, 3);
+  sim.Step(90);
+  EXPECT_FALSE(sim.files->Exists(CacheFileOf(sim, PictureLink(1)))) << "written once the worker says it is a picture";
+  EXPECT_EQ(sim.images.decodeCount, 0) << "nothing decoded on the frame thread";
+
+  sim.worker.RunHeld();
+  sim.Step();
+  ASSERT_TRUE(sim.files->Exists(CacheFileOf(sim, PictureLink(1))));
+  sim.StepUntil([&] { return sim.worker.jobs > jobs + 1; }, 3);  // the question found the file
+  sim.Step(30);
+  EXPECT_FALSE(Shown("QuestionDisplay")) << "the question waits for its picture";
+  EXPECT_EQ(controller->curTex, nullptr);
+  EXPECT_EQ(sim.images.decodeCount, 1);
+
+  sim.worker.RunHeld();
+  sim.Step();
+  EXPECT_EQ(sim.images.decodeCount, 2);
+  EXPECT_TRUE(Shown("QuestionDisplay"));
+  ASSERT_NE(controller->curTex, nullptr);
+  const ScreenRect box = E("ImageDispay").UnscaledWorldRect();
+  EXPECT_LE(controller->curTex->width, static_cast<int>(std::ceil(box.w)));
+  EXPECT_LE(controller->curTex->height, static_cast<int>(std::ceil(box.h)));
+  EXPECT_NEAR(controller->curTex->width / 6.0, controller->curTex->height, 1.0) << "its aspect kept";
+  EXPECT_EQ(E("ImageDispay").Get<Picture>()->picture, controller->curSprite);
+}
+
+}  // namespace
+}  // namespace trivium::testing_game

@@ -240,6 +240,17 @@ TEST_F(SdlRendererTest, LabelTextIsDrawnInItsColourAndCachedAcrossFrames) {
   EXPECT_EQ(renderer.Stats().textRasterised, rasterised + 1);
 }
 
+TEST_F(SdlRendererTest, TheFallBackFaceOpensOnlyForACharacterTheMainFontLacks) {
+  Scene& scene = Load(R"({"name": "Name", "box": [0, 0, 1080, 200],
+                          "components": [{"type": "Label", "text": "Zoë – café ✓", "fontSize": 64}]})");
+  Screen(scene);
+  EXPECT_EQ(renderer.Stats().fallbackFontsOpen, 0) << "DejaVu Sans has all of these";
+  scene.Find("Name")->Get<Label>()->text = "李小龍";
+  const Bitmap screen = Screen(scene);
+  EXPECT_EQ(renderer.Stats().fallbackFontsOpen, 1);
+  EXPECT_GT(CountDifferent(screen, 0, 0, 1080, 200, 0, 0, 0), 500) << "the name is drawn";
+}
+
 TEST_F(SdlRendererTest, TheCheckAndCrossMarksHaveRealGlyphs) {
   // A missing glyph is drawn as the same hollow box for both: the two must differ.
   Scene& scene = Load(R"({"name": "Mark", "box": [0, 0, 300, 300],

@@ -12,7 +12,8 @@ namespace {
 
 TTF_Font* FontFor(const FontPair& fonts, char32_t cp) {
   if (!fonts.fallback || cp < 0x80 || TTF_GlyphIsProvided32(fonts.main, cp)) return fonts.main;
-  return TTF_GlyphIsProvided32(fonts.fallback, cp) ? fonts.fallback : fonts.main;
+  TTF_Font* fallback = fonts.fallback->Get();
+  return fallback && TTF_GlyphIsProvided32(fallback, cp) ? fallback : fonts.main;
 }
 
 int Width(TTF_Font* font, std::string_view text) {
@@ -34,6 +35,19 @@ std::size_t CodePointBytes(std::string_view text, int count) {
 }
 
 }  // namespace
+
+FallbackFont::~FallbackFont() {
+  if (font_) TTF_CloseFont(font_);
+}
+
+TTF_Font* FallbackFont::Get() {
+  if (!tried_) {
+    tried_ = true;
+    font_ = TTF_OpenFont(file_.c_str(), size_);
+    if (font_) TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+  }
+  return font_;
+}
 
 std::vector<TextRun> SplitRuns(const FontPair& fonts, std::string_view text) {
   std::vector<TextRun> runs;

@@ -6,17 +6,38 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct SDL_Surface;
 
 namespace trivium {
 
-// One size of a face: the main font and, when it could be opened, the fall-back.
+// The fall-back face at one size, opened by the first character the main font lacks: the
+// fall-back file is several megabytes, and most screens never need a glyph of it.
+class FallbackFont {
+ public:
+  FallbackFont(std::string file, int size) : file_(std::move(file)), size_(size) {}
+  ~FallbackFont();
+  FallbackFont(const FallbackFont&) = delete;
+  FallbackFont& operator=(const FallbackFont&) = delete;
+  // Null when the file cannot be opened (tried once).
+  TTF_Font* Get();
+  bool Opened() const { return font_ != nullptr; }
+
+ private:
+  std::string file_;
+  int size_;
+  TTF_Font* font_ = nullptr;
+  bool tried_ = false;
+};
+
+// One size of a face: the main font and, when there is a fall-back file, the fall-back.
 struct FontPair {
   TTF_Font* main = nullptr;
-  TTF_Font* fallback = nullptr;
+  FallbackFont* fallback = nullptr;
 };
 
 struct TextRun {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -101,7 +102,7 @@ struct SdlRenderer::State {
   bool fontsLooked = false;
   bool saidNoFont = false;
   std::map<std::pair<bool, int>, FontPair> fonts;
-  std::map<int, TTF_Font*> fallbacks;  // by size: the same glyphs serve regular and bold
+  std::map<int, std::unique_ptr<FallbackFont>> fallbacks;  // by size: the same glyphs serve regular and bold
 
   std::map<TextKey, TextEntry> texts;
   std::size_t textBytes = 0;
@@ -200,13 +201,11 @@ FontPair SdlRenderer::State::Font(bool bold, int size) {
   }
   if (pair.main) {
     TTF_SetFontHinting(pair.main, TTF_HINTING_LIGHT);
-    // The fall-back opens only with its first size; its glyphs are looked up per character.
+    // The fall-back opens with the first character of this size that the main font lacks;
+    // its glyphs are looked up per character.
     auto [slot, fresh] = fallbacks.try_emplace(size, nullptr);
-    if (fresh && !fontFiles[2].empty()) {
-      slot->second = TTF_OpenFont(fontFiles[2].c_str(), size);
-      if (slot->second) TTF_SetFontHinting(slot->second, TTF_HINTING_LIGHT);
-    }
-    pair.fallback = slot->second;
+    if (fresh && !fontFiles[2].empty()) slot->second = std::make_unique<FallbackFont>(fontFiles[2], size);
+    pair.fallback = slot->second.get();
   }
   fonts[key] = pair;
   return pair;
@@ -574,9 +573,7 @@ SdlRenderer::~SdlRenderer() {
   for (auto& [key, font] : state_->fonts) {
     if (font.main) TTF_CloseFont(font.main);
   }
-  for (auto& [size, font] : state_->fallbacks) {
-    if (font) TTF_CloseFont(font);
-  }
+  state_->fallbacks.clear();  // before TTF_Quit
   if (state_->ttfStarted) TTF_Quit();
   if (state_->screen) SDL_FreeSurface(state_->screen);
   std::free(state_->screenPixels);
@@ -668,6 +665,7 @@ SdlRenderer::CacheStats SdlRenderer::Stats() const {
     stats.texturesMade = counts.made;
     stats.texturesAlive = counts.alive;
   }
+  for (const auto& [size, font] : state_->fallbacks) stats.fallbackFontsOpen += font && font->Opened() ? 1 : 0;
   return stats;
 }
 

@@ -44,6 +44,7 @@ class SdlRenderer final : public Renderer {
     int pictureEntries = 0;
     int texturesMade = 0;  // Gpu painting: textures made from the caches since start
     int texturesAlive = 0;
+    int fallbackFontsOpen = 0;  // sizes of the fall-back face opened so far
   };
   CacheStats Stats() const;
   Painting Paints() const;

@@ -21,9 +21,9 @@
 #include "core/tween.h"
 #include "questions/picture_cache.h"
 #include "questions/velmora_container.h"
+#include "questions/web_link.h"
 #include "quiz/bank_job.h"
 #include "quiz/question_deal.h"
-#include "questions/web_link.h"
 #include "quiz/number_format.h"
 #include "quiz/quiz_controller.h"
 #include "quiz/views.h"
@@ -232,9 +232,9 @@ Routine QuizController::NextQuestion() {
         // as a copy: the load stays on this thread.
         const ScreenRect box = ImageDispay ? ImageDispay->UnscaledWorldRect() : ScreenRect{};
         auto fitted = std::make_shared<std::optional<Bitmap>>();
-        std::shared_ptr<const WorkerJob> fit = host.worker.Run(
-            [fitted, bytes = load->Bytes(), &images = host.images, w = static_cast<int>(std::ceil(box.w)),
-             h = static_cast<int>(std::ceil(box.h))] {
+        std::shared_ptr<const WorkerJob> fit =
+            host.worker.Run([fitted, bytes = load->Bytes(), &images = host.images,
+                             w = static_cast<int>(std::ceil(box.w)), h = static_cast<int>(std::ceil(box.h))] {
               // Kept at the size the picture box draws it, so a large picture costs what the
               // screen shows of it and no more.
               if (auto decoded = images.Decode(bytes)) *fitted = FitWithin(std::move(decoded).Value(), w, h);

@@ -258,10 +258,8 @@ Routine QuizController::CacheImages() {
     // decode runs on the worker (a picture near the size cap takes longer than a frame) and
     // the chain waits for it; the bytes go as a copy, the download stays on this thread.
     auto isPicture = std::make_shared<bool>(false);
-    std::shared_ptr<const WorkerJob> check =
-        host.worker.Run([isPicture, bytes = download->Bytes(), &images = host.images] {
-          *isPicture = images.Decode(bytes).Ok();
-        });
+    std::shared_ptr<const WorkerJob> check = host.worker.Run(
+        [isPicture, bytes = download->Bytes(), &images = host.images] { *isPicture = images.Decode(bytes).Ok(); });
     const WaitUntil checked{[raw = check.get()] { return raw->Done(); }};
     co_await checked;
     if (!*isPicture) {

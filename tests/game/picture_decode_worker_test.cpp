@@ -11,7 +11,8 @@ namespace {
 using BuiltinPicture = ListGame;
 
 TEST_F(BuiltinPicture, TheQuestionOpensOnTimeWhileTheWorkerDecodesItsPicture) {
-  SetBank("general", {{"Whose flag?", {"Algeria", "Peru"}, "flags/algeria"}, {"Whose?", {"Peru", "Chad"}, "flags/peru"}});
+  SetBank("general",
+          {{"Whose flag?", {"Algeria", "Peru"}, "flags/algeria"}, {"Whose?", {"Peru", "Chad"}, "flags/peru"}});
   Load();
   PickCategory("General");
   sim.worker.holdJobs = true;  // the bank was decoded at the press; the picture waits
@@ -36,7 +37,8 @@ TEST_F(BuiltinPicture, TheQuestionOpensOnTimeWhileTheWorkerDecodesItsPicture) {
 }
 
 TEST_F(BuiltinPicture, TheCaptureAfterTheAnswerHasThePictureEvenIfTheWorkerHasNotBegun) {
-  SetBank("general", {{"Whose flag?", {"Algeria", "Peru"}, "flags/algeria"}, {"Whose?", {"Peru", "Chad"}, "flags/peru"}});
+  SetBank("general",
+          {{"Whose flag?", {"Algeria", "Peru"}, "flags/algeria"}, {"Whose?", {"Peru", "Chad"}, "flags/peru"}});
   Load();
   PickCategory("General");
   sim.worker.holdJobs = true;

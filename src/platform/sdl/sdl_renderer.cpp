@@ -387,7 +387,8 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
     const float sy = std::abs(worldScale.y) > 1e-4f ? std::abs(worldScale.y) : 1.0f;
     const int baseW = std::max(1, static_cast<int>(std::lround(shown.W() / sx)));
     const int baseH = std::max(1, static_cast<int>(std::lround(shown.H() / sy)));
-    image = PictureImage(p.picture, pixels.get(), std::min(baseW, 4 * kScreenHeight), std::min(baseH, 4 * kScreenHeight));
+    image =
+        PictureImage(p.picture, pixels.get(), std::min(baseW, 4 * kScreenHeight), std::min(baseH, 4 * kScreenHeight));
   }
   if (!image) {
     f.painter->FillRoundRect(clip, box.x0, box.y0, box.x1, box.y1, radius, ToRgb(p.color, shade), a);

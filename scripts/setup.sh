@@ -9,6 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libpugixml-dev libexpat1-dev libpng-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   xvfb xauth sox python3 appstream desktop-file-utils dpkg-dev man-db
+  libgl1-mesa-dri  # the GL driver a window under Xvfb draws with (the sanitizer tests keep it loaded)
 )
 
 # The browser build needs more: emscripten (and its documentation), and Chromium with

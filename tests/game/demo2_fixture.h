@@ -22,7 +22,6 @@
 
 namespace trivium::testing_game {
 
-inline constexpr int kSecondFrames = 60;
 inline constexpr int kRouletteStep = 6;  // 0.1 s
 
 // The built-in records of the shipped scene, in scene order: their element names and bank stems.

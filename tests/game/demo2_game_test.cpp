@@ -60,12 +60,12 @@ TEST_F(RandomFlow, OneSecondAfterAnAnswerTheGameOffersContinueAndReviewAndWaitsF
   StartGame();
   Press(AnyWrong());
   const std::uint64_t pressed = sim.Frame();
-  sim.Step(kSecondFrames - 1);
+  sim.Step(kSecond - 1);
   EXPECT_FALSE(Shown("ContinueButton"));
   EXPECT_FALSE(sim.files->Exists(ScreenshotFile("OriginalImg")));
 
   sim.Step();
-  ASSERT_EQ(sim.Frame() - pressed, static_cast<std::uint64_t>(kSecondFrames));
+  ASSERT_EQ(sim.Frame() - pressed, static_cast<std::uint64_t>(kSecond));
   EXPECT_TRUE(Shown("ContinueButton"));
   EXPECT_TRUE(Shown("ReviewButton"));
   EXPECT_FALSE(Shown("LongBarAnswers"));
@@ -207,7 +207,7 @@ TEST_F(RandomFlow, TheHighScoreIsOneForAllCategoriesUnderHighscore) {
   sim.prefs.SetFloat("Highscore", 50);
   Load();
   StartGame();
-  sim.Step(kSecondFrames * 5);  // ten seconds left: 100 points
+  sim.Step(kSecond * 5);  // ten seconds left: 100 points
   Press(Right());
   WaitForOffer();
   ContinueToNext();

@@ -13,8 +13,6 @@
 namespace trivium::testing_game {
 namespace {
 
-constexpr int kSecond = 60;
-
 enum class Input { Finger, Key };
 
 // Button A of the text-only set at its full size; a finger lands on it once it has grown

@@ -21,6 +21,8 @@
 
 namespace trivium::testing_game {
 
+inline constexpr int kSecond = 60;  // frames: the game runs at 60 a second
+
 inline ComponentRegistry GameKinds() {
   ComponentRegistry registry = ComponentRegistry::WithEngineKinds();
   RegisterAdComponents(registry);

@@ -7,8 +7,6 @@
 namespace trivium::testing_game {
 namespace {
 
-constexpr int kSecond = 60;
-
 class ListEnding : public ListGame {
  protected:
   void Play(const std::string& judgements) {

@@ -7,8 +7,6 @@
 namespace trivium::testing_game {
 namespace {
 
-constexpr int kSecond = 60;
-
 struct BestCase {
   const char* name;
   float storedBest;

@@ -5,8 +5,6 @@
 namespace trivium::testing_game {
 namespace {
 
-constexpr int kSecond = 60;
-
 class Controls : public ListGame {
  protected:
   void SetUp() override { SetBank("general", TextQuestions(6)); }

@@ -7,8 +7,6 @@
 namespace trivium::testing_game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
-
 class QuestionTiming : public ListGame {
  protected:
   void SetUp() override {

@@ -11,8 +11,6 @@
 namespace trivium::testing_game {
 namespace {
 
-constexpr int kSecond = 60;  // frames
-
 class Feedback : public ListGame {
  protected:
   void SetUp() override {

@@ -9,7 +9,10 @@ software painter as the WebGL one's yardstick.
 
 - frame time on the game screen: the time each frame of the game's main loop takes (its
   drawing, through WebGL or in software with a texture upload), and the interval between the
-  browser's animation frames, as p50/p95 against the 16.7 ms of a 60 Hz frame;
+  browser's animation frames, as p50/p95 against the 16.7 ms of a 60 Hz frame; the frame
+  once more with WebGL's drawing finished in it (the GPU's work counted too);
+- the animation-frame interval of a yardstick page, a canvas of the game's size that WebGL
+  only clears: what this browser presents at best;
 - page load to first frame, against the page's own load event (the yardstick: what the
   browser needs for the page before the game's download and start);
 - the size of what the page downloads (wasm, js, data), with gzip sizes.
@@ -20,7 +23,9 @@ screen not reached, no frames) exits non-zero.
 import gzip
 import json
 import os
+import shutil
 import sys
+import tempfile
 import time
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -43,15 +48,46 @@ def sizes(build):
     return rows
 
 
+# The main loop's frames and the animation-frame intervals; with `finish`, each frame also
+# waits for WebGL to finish its drawing, so the frame time includes the GPU's (here
+# SwiftShader's) work, which otherwise runs in the browser's GPU process after the frame.
 MEASURE = """
-var frames = [], intervals = [], last = 0, start = 0;
+var frames = [], intervals = [], last = 0, start = 0, finish = %s;
 Module.preMainLoop = function() { start = performance.now(); };
-Module.postMainLoop = function() { frames.push(performance.now() - start); };
+Module.postMainLoop = function() { if (finish && Module.ctx) Module.ctx.finish(); frames.push(performance.now() - start); };
 function tick(now) {
   if (last) intervals.push(now - last);
   last = now;
-  if (intervals.length < arguments[0] * 0 + %d) requestAnimationFrame(tick);
+  if (intervals.length < %d) requestAnimationFrame(tick);
   else { Module.preMainLoop = Module.postMainLoop = null; done({frames: frames, intervals: intervals}); }
+}
+requestAnimationFrame(tick);
+"""
+
+# What this browser presents at best: a canvas in the game's 9:16 box, its buffer at the
+# screen's pixel ratio, that WebGL only clears each animation frame.
+YARDSTICK_PAGE = """<!doctype html><html><head><style>
+html, body { margin: 0; height: 100%; background: #1E1B4B; }
+body { display: flex; align-items: center; justify-content: center; }
+canvas { width: min(100vw, 100vh * 9 / 16); height: min(100vh, 100vw * 16 / 9); }
+</style></head><body><canvas id="canvas"></canvas><script>
+var canvas = document.getElementById('canvas');
+var box = canvas.getBoundingClientRect();
+canvas.width = Math.round(box.width * devicePixelRatio);
+canvas.height = Math.round(box.height * devicePixelRatio);
+var gl = canvas.getContext('webgl');
+var n = 0;
+function clear() { gl.clearColor((n++ % 60) / 60, 0.1, 0.3, 1); gl.clear(gl.COLOR_BUFFER_BIT); requestAnimationFrame(clear); }
+requestAnimationFrame(clear);
+</script></body></html>
+"""
+
+INTERVALS = """
+var intervals = [], last = 0;
+function tick(now) {
+  if (last) intervals.push(now - last);
+  last = now;
+  if (intervals.length < %d) requestAnimationFrame(tick); else done(intervals);
 }
 requestAnimationFrame(tick);
 """
@@ -65,7 +101,8 @@ def game_screen_frames(browser, server, build, painter):
             wait_until(lambda: browser.dump("/GameCanvas").get("shown") and
                        browser.dump("/GameCanvas/QuestionCard/QuestionDisplay").get("text"), 10)):
         raise SystemExit(f"bench_web: the clicks did not reach the game screen ({painter} painter), so there is nothing to measure")
-    samples = browser.run_async(MEASURE % 300)
+    samples = browser.run_async(MEASURE % ("false", 300))
+    finished = browser.run_async(MEASURE % ("true", 300))["frames"]
     browser.screenshot(os.path.join(build, f"bench-game-screen-{painter}.png"))
     frames, intervals = samples["frames"], samples["intervals"]
     if len(frames) < 100 or len(intervals) < 100:
@@ -73,12 +110,20 @@ def game_screen_frames(browser, server, build, painter):
     return {
         "frame_ms": {"p50": percentile(frames, 50), "p95": percentile(frames, 95), "count": len(frames)},
         "interval_ms": {"p50": percentile(intervals, 50), "p95": percentile(intervals, 95), "count": len(intervals)},
+        "finished_frame_ms": {"p50": percentile(finished, 50), "p95": percentile(finished, 95), "count": len(finished)},
     }
 
 
 def measure(build, painters):
     """Every figure of one run, as a dict; SystemExit when the run cannot measure."""
-    with Server({"/": build}) as server, Browser() as browser:
+    # The yardstick page is served from a folder of its own (the server's in-memory files are data).
+    yardstick_dir = tempfile.mkdtemp(prefix="trivium-yardstick-")
+    with open(os.path.join(yardstick_dir, "index.html"), "w", encoding="utf-8") as f:
+        f.write(YARDSTICK_PAGE)
+    with Server({"/": build, "/yardstick": yardstick_dir}) as server, Browser() as browser:
+        browser.open(server.origin + "/yardstick/index.html")
+        time.sleep(1.0)
+        yardstick = browser.run_async(INTERVALS % 300)
         # Page load to first frame, three fresh loads (the browser's cache is warm after the first).
         loads = []
         for i in range(3):
@@ -91,7 +136,9 @@ def measure(build, painters):
                 } else setTimeout(wait, 20);
               })();"""))
         screens = {painter: game_screen_frames(browser, server, build, painter) for painter in painters}
+    shutil.rmtree(yardstick_dir, ignore_errors=True)
     return {
+        "yardstick_interval_ms": {"p50": percentile(yardstick, 50), "p95": percentile(yardstick, 95)},
         "game_screen": screens,
         "loads_ms": [{"first_frame": t["first"], "load_event": t["loaded"]} for t in loads],
         "sizes": [{"file": name, "bytes": raw, "gzip_bytes": packed} for name, raw, packed in sizes(build)],
@@ -102,13 +149,19 @@ def report(figures):
     """The figures as text lines, each a ratio to its yardstick where there is one."""
     lines = ["browser benchmarks (headless Chromium, software WebGL)"]
     screens = figures["game_screen"]
+    yard = figures["yardstick_interval_ms"]
+    lines.append(f"yardstick page (a WebGL canvas of the game's size, only cleared): animation-frame interval "
+                 f"p50 {yard['p50']:.2f} ms, p95 {yard['p95']:.2f} ms")
     for painter, screen in screens.items():
         frame, interval = screen["frame_ms"], screen["interval_ms"]
         lines += [
             f"game screen, {painter} painter, main-loop frame: p50 {frame['p50']:.2f} ms, p95 {frame['p95']:.2f} ms "
             f"= {frame['p95'] / BUDGET_MS:.2f} x the 16.7 ms budget ({frame['count']} frames)",
+            f"game screen, {painter} painter, main-loop frame with WebGL's drawing finished in it: p50 "
+            f"{screen['finished_frame_ms']['p50']:.2f} ms, p95 {screen['finished_frame_ms']['p95']:.2f} ms",
             f"game screen, {painter} painter, animation-frame interval: p50 {interval['p50']:.2f} ms, "
-            f"p95 {interval['p95']:.2f} ms = {interval['p95'] / BUDGET_MS:.2f} x 16.7 ms",
+            f"p95 {interval['p95']:.2f} ms = {interval['p95'] / BUDGET_MS:.2f} x 16.7 ms; "
+            f"{interval['p50'] / yard['p50']:.2f} x (p50) the yardstick page's",
         ]
     if "gpu" in screens and "software" in screens:
         gpu, software = screens["gpu"], screens["software"]

@@ -15,13 +15,13 @@ namespace trivium {
 std::shared_ptr<BankJob> BankJob::Builtin(Host& host, const std::string& path) {
   auto job = std::make_shared<BankJob>();
   job->name_ = path;
-  std::optional<std::string> text = host.resources.ReadText(path);
-  if (!text) {
-    job->result_->log.Error("Could not read question bank \"" + path + "\": there is no such text resource");
-    return job;
-  }
-  job->job_ = host.worker.Run([result = job->result_, text = std::move(*text), path]() mutable {
-    result->bank = ReadPlayableBank(std::move(text), path, result->log);
+  job->job_ = host.worker.Run([result = job->result_, read = host.resources.ReadTextLater(path), path] {
+    std::optional<std::string> text = read();
+    if (!text) {
+      result->log.Error("Could not read question bank \"" + path + "\": there is no such text resource");
+      return;
+    }
+    result->bank = ReadPlayableBank(std::move(*text), path, result->log);
   });
   return job;
 }

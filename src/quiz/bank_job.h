@@ -18,9 +18,9 @@ class WorkerJob;
 
 class BankJob {
  public:
-  // A built-in bank: its text is read here, on the frame thread (the resources are the
-  // frame thread's), and decoded on the worker. A missing text is a job already done,
-  // with its error line and no bank.
+  // A built-in bank: the resources find its file here, on the frame thread (they and their
+  // log are the frame thread's); the worker reads and decodes it. A text that cannot be
+  // read ends the job with its error line and no bank.
   static std::shared_ptr<BankJob> Builtin(Host& host, const std::string& path);
   // The body of a finished download, read and decoded on the worker. `address` names it
   // in the reader's lines.
@@ -40,7 +40,7 @@ class BankJob {
     CaptureLog log;  // written on the worker, read on the frame thread once the job is done
   };
   std::shared_ptr<Result> result_ = std::make_shared<Result>();
-  std::shared_ptr<const WorkerJob> job_;  // null: done without a job
+  std::shared_ptr<const WorkerJob> job_;
   std::string name_;
   bool taken_ = false;
 };

@@ -92,8 +92,8 @@ void QuizController::ShowBankError() {
 
 Routine QuizController::LoadQuestions(std::string category) {
   Host& host = GetHost();
-  // The text is read here; decoding it into questions (a tenth of a second for 100,000 of
-  // them) runs on the worker during the second of waiting, so the loading graphic keeps
+  // Reading the text and decoding it into questions (a tenth of a second for 100,000 of
+  // them) run on the worker during the second of waiting, so the loading graphic keeps
   // moving. A decode that takes longer than the second is waited for.
   const double started = host.clock.Time();
   std::shared_ptr<BankJob> job = BankJob::Builtin(host, category);

@@ -134,6 +134,35 @@ class Environment {
   std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// The bank loader finds a text on the frame thread and reads it on the worker: the finding
+// (and its refusals, logged) happens at the call, the read only when the function runs.
+TEST(Resources, aTextReadLaterIsFoundAtTheCallAndReadWhenItRuns) {
+  Assets a;
+  auto science = a.resources.ReadTextLater("banks/science");
+  auto refused = a.resources.ReadTextLater("../secret");
+  auto missing = a.resources.ReadTextLater("banks/none");
+  EXPECT_TRUE(a.log.Contains("resource path refused, it would leave the resources: \"../secret\""))
+      << "refused at the call, where the log is";
+  const std::size_t linesAtTheCall = a.log.Lines().size();
+  a.dir.Write("assets/banks/science.xml", "<bank>read later</bank>");
+  EXPECT_EQ(science(), "<bank>read later</bank>") << "the file as it is when the read runs";
+  EXPECT_EQ(refused(), std::nullopt);
+  EXPECT_EQ(missing(), std::nullopt);
+  std::filesystem::remove(a.root / "banks/science.xml");
+  EXPECT_EQ(science(), std::nullopt) << "a file gone by the time of the read gives nothing";
+  EXPECT_EQ(a.log.Lines().size(), linesAtTheCall) << "the read itself logs nothing";
+
+  // The simulation host's in-memory texts come first, as in ReadText.
+  CaptureLog log;
+  sim::SimImageCodec codec;
+  sim::SimResources sim{codec, log};
+  sim.SetRoot(a.root);
+  sim.AddText("banks/science", "in memory");
+  a.dir.Write("assets/banks/other.xml", "on disk");
+  EXPECT_EQ(sim.ReadTextLater("banks/science")(), "in memory");
+  EXPECT_EQ(sim.ReadTextLater("banks/other")(), "on disk");
+}
+
 TEST(DataPaths, anUnsetEmptyOrRelativeXdgVariableMeansItsDefaultUnderHome) {
   struct Case {
     const char* what;

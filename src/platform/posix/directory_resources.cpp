@@ -86,6 +86,16 @@ std::optional<std::string> DirectoryResources::ReadText(const std::string& path)
   return std::string(bytes->begin(), bytes->end());
 }
 
+DeferredTextRead DirectoryResources::ReadTextLater(const std::string& path) {
+  auto file = Find(path, kTextExtensions);
+  if (!file) return [] { return std::optional<std::string>(); };
+  return [file = *file]() -> std::optional<std::string> {
+    auto bytes = ReadFile(file);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+  };
+}
+
 std::optional<std::vector<std::uint8_t>> DirectoryResources::ReadBytes(const std::string& path) {
   auto file = Find(path, AllExtensions());
   if (!file) return std::nullopt;

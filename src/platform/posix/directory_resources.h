@@ -26,6 +26,8 @@ class DirectoryResources final : public Resources {
  public:
   DirectoryResources(std::filesystem::path root, ImageCodec& images, Log& log);
   std::optional<std::string> ReadText(const std::string& path) override;
+  // The file is found here and read by the returned function, on whichever thread runs it.
+  DeferredTextRead ReadTextLater(const std::string& path) override;
   std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) override;
   SpritePtr LoadPicture(const std::string& path) override;
   SoundClipPtr LoadSound(const std::string& path) override;

@@ -100,6 +100,9 @@ class SimResources final : public Resources {
   void AddPicture(const std::string& path, int width, int height);
   void AddSound(const std::string& path);
   std::optional<std::string> ReadText(const std::string& path) override;
+  // An in-memory text is handed over as it is; a file of the directory is read as the real
+  // resources read it, by the returned function.
+  DeferredTextRead ReadTextLater(const std::string& path) override;
   std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& path) override;
   SpritePtr LoadPicture(const std::string& path) override;
   SoundClipPtr LoadSound(const std::string& path) override;

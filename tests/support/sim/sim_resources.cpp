@@ -33,6 +33,11 @@ std::optional<std::string> SimResources::ReadText(const std::string& path) {
   return std::nullopt;
 }
 
+DeferredTextRead SimResources::ReadTextLater(const std::string& path) {
+  if (texts_.count(path) == 0 && disk_) return disk_->ReadTextLater(path);
+  return Resources::ReadTextLater(path);
+}
+
 std::optional<std::vector<std::uint8_t>> SimResources::ReadBytes(const std::string& path) {
   if (auto it = texts_.find(path); it != texts_.end())
     return std::vector<std::uint8_t>(it->second.begin(), it->second.end());

@@ -245,6 +245,8 @@ class QuizController : public Component {
   bool FillFromBuiltinBank(BankJob& job);
   // The load routines' last step: PrepareNewGame, after dealing a large bank on the worker.
   Routine OpenLoadedGame();
+  // Questions become `fresh`; a large previous bank is freed on the worker.
+  void TakeQuestions(std::vector<Velmora> fresh);
   void ShowBankError();
 
   void StartNextQuestion();  // NextQuestion, keeping its handle

@@ -75,7 +75,7 @@ bool QuizController::FillFromBuiltinBank(BankJob& job) {
     host.log.Error("question bank \"" + job.Name() + "\" has no question to play");
     return false;
   }
-  Questions = std::move(bank->Quizes);
+  TakeQuestions(std::move(bank->Quizes));
   return true;
 }
 
@@ -108,16 +108,25 @@ Routine QuizController::LoadQuestions(std::string category) {
   host.scheduler.Start(this, OpenLoadedGame());
 }
 
-// From this many questions on, the swaps of the shuffle would take a frame of their own
-// (100,000 questions: 25-40 ms in a debug build), so they run on the worker.
-constexpr std::size_t kDealOnTheWorkerFrom = 10000;
+// From this many questions on, shuffling or freeing a bank would take a frame of its own
+// (100,000 questions: 25-40 ms in a debug build), so that work runs on the worker.
+constexpr std::size_t kLargeBank = 10000;
+
+void QuizController::TakeQuestions(std::vector<Velmora> fresh) {
+  std::vector<Velmora> previous = std::exchange(Questions, std::move(fresh));
+  // Freeing 100,000 questions is a frame's work of its own (8 ms optimised, 40 ms in a
+  // debug build); the worker lets go of them instead.
+  if (previous.size() >= kLargeBank) {
+    (void)GetHost().worker.Run([old = std::make_shared<std::vector<Velmora>>(std::move(previous))] {});
+  }
+}
 
 // The draws are made here, in the frame PrepareNewGame would make them in and in the same
 // order, so the game dealt is the one the in-frame shuffle deals; the game opens once the
 // worker has swapped the questions (in the same frame where jobs run inline).
 Routine QuizController::OpenLoadedGame() {
   Host& host = GetHost();
-  if (RandomOrder && Questions.size() >= kDealOnTheWorkerFrom) {
+  if (RandomOrder && Questions.size() >= kLargeBank) {
     std::shared_ptr<QuestionDeal> deal = QuestionDeal::Start(host.worker, host.random, std::move(Questions));
     Questions.clear();
     const WaitUntil swapped{[raw = deal.get()] { return raw->Done(); }};

@@ -122,7 +122,7 @@ Routine QuizController::DownlaodXML(std::string OnlineXML) {
         const WaitUntil decoded{[raw = bank->decode.get()] { return raw->Done(); }};
         co_await decoded;
         if (auto read = bank->decode->Take(host.log)) {
-          Questions = std::move(read->Quizes);
+          TakeQuestions(std::move(read->Quizes));
           OnlineMode = true;
           host.scheduler.Start(this, OpenLoadedGame());
           co_return;
@@ -166,7 +166,7 @@ Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePa
         const WaitUntil decoded{[raw = bank->decode.get()] { return raw->Done(); }};
         co_await decoded;
         if (auto read = bank->decode->Take(host.log)) {
-          Questions = std::move(read->Quizes);
+          TakeQuestions(std::move(read->Quizes));
           OnlineMode = true;
           host.scheduler.Start(this, OpenLoadedGame());
           co_return;

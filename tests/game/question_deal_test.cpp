@@ -35,8 +35,10 @@ TEST(QuestionDeal, DrawingFirstAndSwappingAfterwardsDealsWhatTheInFrameShuffleDe
 
 using LargeBankDeal = ListGame;
 
+constexpr int kLargeBankForTests = 10000;  // the smallest bank dealt and freed on the worker
+
 TEST_F(LargeBankDeal, TheGameOpensOnceTheWorkerHasSwappedTheDrawnOrder) {
-  constexpr int kQuestions = 10000;  // the smallest bank dealt on the worker
+  constexpr int kQuestions = kLargeBankForTests;
   SetBank("general", TextQuestions(kQuestions));
   Load();
   Category("General").ShuffleQuestions = true;
@@ -70,6 +72,29 @@ TEST_F(LargeBankDeal, TheGameOpensOnceTheWorkerHasSwappedTheDrawnOrder) {
         << "position " << i;
   }
   EXPECT_EQ(sim.random.calls[draws].second, 4) << "the next draws are the first question's answers, as before";
+}
+
+// The worker jobs of a second load of the same bank, after a game of it was given up.
+int JobsOfASecondLoad(LargeBankDeal& game, int questions) {
+  game.SetBank("general", TextQuestions(questions));
+  game.Load();
+  game.Category("General").ShuffleQuestions = true;
+  game.StartGame();
+  game.sim.Click("PauseButton");
+  game.sim.Click("ForfeitButton");
+  EXPECT_TRUE(game.Shown("MenuCanvas"));
+  const int before = game.sim.worker.jobs;
+  game.StartGame();
+  EXPECT_EQ(game.controller->Questions.size(), static_cast<std::size_t>(questions));
+  return game.sim.worker.jobs - before;
+}
+
+TEST_F(LargeBankDeal, TheNextLoadLetsTheWorkerFreeALargePreviousBank) {
+  EXPECT_EQ(JobsOfASecondLoad(*this, kLargeBankForTests), 3) << "the decode, the deal, and freeing the previous bank";
+}
+
+TEST_F(LargeBankDeal, ASmallBankIsShuffledAndFreedInTheFrameAsBefore) {
+  EXPECT_EQ(JobsOfASecondLoad(*this, 50), 1) << "the decode only";
 }
 
 }  // namespace

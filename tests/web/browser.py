@@ -286,8 +286,7 @@ def walk(node):
 def resolve(top, target):
     """The element a runner target names below top (a path, a name, or @Operation(arg) for the
     one shown on-screen button that calls it), or None. Looked up here, in a dump of its
-    canvas: in a played page a runner command naming an element that is not there would
-    end the page's runner, and the whole scene's dump costs the game a frame's time."""
+    canvas: the whole scene's dump costs a played page a frame's time, a canvas's little."""
     if not target:
         return top
     if target.startswith("/"):

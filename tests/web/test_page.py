@@ -7,7 +7,8 @@
   press path: PLAY by mouse, the category screen's Back by a finger, Escape by the keyboard;
 - the 9:16 canvas fills the width in portrait and is letterboxed in the background colour
   in landscape, its drawing buffer at the screen's pixel ratio;
-- the page neither scrolls nor zooms.
+- the page neither scrolls nor zooms;
+- a runner command of a played page that finds nothing is an error, and the next one works.
 The played page answers read-only runner commands (dump, state, prefs, expect) through
 window.trivium.command, which is how these checks see the game.
 """
@@ -36,6 +37,11 @@ def open_played(browser, server, name):
 
 def input_paths(browser, server):
     open_played(browser, server, "input")
+    # Looking for what is not there is answered with an error, and the page goes on answering.
+    missing = browser.command("dump NoSuchElement") + browser.command("expect PlayButton shown false")
+    check("a look at nothing is an error and the played page still answers the next",
+          len(missing) == 2 and all('"error"' in l or '"expect":"failed"' in l for l in missing) and
+          browser.dump("PlayButton").get("name") == "PlayButton", missing)
     time.sleep(2.5)  # the home page's own fade-in takes no touches (game time lags the first slow frames)
     browser.mouse_click(*browser.centre("PlayButton"))
     check("a mouse click on PLAY opens the categories", wait_until(lambda: top_bar(browser) == "Categories"),

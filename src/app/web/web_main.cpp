@@ -236,7 +236,10 @@ std::string WebApp::Execute(const std::string& line) {
     out_ << nlohmann::json{{"error", "line " + std::to_string(lineNumber_) + ": the run has ended"}}.dump() << '\n';
     return TakeOutput();
   }
-  EndRun(runner_->Execute(line, lineNumber_));
+  const RunnerStatus status = runner_->Execute(line, lineNumber_);
+  // A played page's runner only looks at the game: a line that names nothing on screen, or
+  // an expect that does not hold, is answered with its error and the next look still works.
+  EndRun(!RunnerMode() && status == RunnerStatus::Failed ? RunnerStatus::Continue : status);
   return TakeOutput();
 }
 

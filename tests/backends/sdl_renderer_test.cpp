@@ -156,6 +156,42 @@ TEST_F(SdlRendererTest, RoundedCornersLeaveTheCornerPixelsAndShadowIsADarkerEdge
   EXPECT_GT(pressed.r, 0x80);
 }
 
+TEST_F(SdlRendererTest, TheButtonTheKeysReachedIsRingedInAmberAndOnlyThatOne) {
+  // Indigo and white buttons, as on the game's screens; Tab goes through them in scene order.
+  Scene& scene = Load(R"({"name": "First", "box": [100, 100, 400, 140],
+                          "components": [{"type": "Picture", "color": "#4338CA"}, {"type": "Button"}]},
+                         {"name": "Second", "box": [100, 400, 400, 140],
+                          "components": [{"type": "Picture", "color": "#FFFFFF"}, {"type": "Button"}]})");
+  // The ring stands 6 px outside the button and is 8 px wide: x 86..93 on the left, y 86..93
+  // above. Pixels: left of each button, above it, and inside it (never covered).
+  const auto ringed = [](const Bitmap& s, int top) {
+    return Near(At(s, 89, top + 70), 245, 158, 11, 8) && Near(At(s, 300, top - 11), 245, 158, 11, 8);
+  };
+  const auto bare = [](const Bitmap& s, int top) {
+    return Near(At(s, 89, top + 70), 0, 0, 0, 8) && Near(At(s, 300, top - 11), 0, 0, 0, 8);
+  };
+  Bitmap screen = Screen(scene);
+  EXPECT_TRUE(bare(screen, 100) && bare(screen, 400)) << "no ring before a key moves the focus";
+
+  sim.PressKey(Key::Tab);
+  ASSERT_EQ(scene.KeyFocus(), scene.Find("First")->Get<Button>());
+  screen = Screen(scene);
+  EXPECT_TRUE(ringed(screen, 100));
+  EXPECT_TRUE(bare(screen, 400));
+  EXPECT_TRUE(IsColour(At(screen, 300, 170), 0x43, 0x38, 0xCA)) << "the ring leaves the button's face alone";
+
+  sim.PressKey(Key::Tab);
+  ASSERT_EQ(scene.KeyFocus(), scene.Find("Second")->Get<Button>());
+  screen = Screen(scene);
+  EXPECT_TRUE(bare(screen, 100));
+  EXPECT_TRUE(ringed(screen, 400));
+  EXPECT_TRUE(IsColour(At(screen, 300, 470), 255, 255, 255));
+
+  scene.Find("Second")->SetActive(false);  // a button a finger cannot reach keeps no ring
+  screen = Screen(scene);
+  EXPECT_TRUE(bare(screen, 400));
+}
+
 TEST_F(SdlRendererTest, ScaleShrinksAboutThePivotAndZeroScaleDrawsNothing) {
   // A box's pivot is its top-left corner.
   Scene& scene = Load(R"({"name": "Tile", "box": [100, 100, 400, 400],

@@ -386,9 +386,8 @@ def hstripes(c, colours, weights=None):
     stripes(c, colours, weights, 0.0, c.h, lambda top, bottom: Rect(0, top, c.w, bottom))
 
 
-def vstripes(c, colours, weights=None, x0=0.0, x1=None):
-    x1 = c.w if x1 is None else x1
-    stripes(c, colours, weights, x0, x1, lambda left, right: Rect(left, 0, right, c.h))
+def vstripes(c, colours):
+    stripes(c, colours, None, 0.0, c.w, lambda left, right: Rect(left, 0, right, c.h))
 
 
 def nordic(c, field, cross, columns, rows, border=None, inner_units=None):

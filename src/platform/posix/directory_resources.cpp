@@ -54,8 +54,16 @@ std::optional<std::filesystem::path> DirectoryResources::Find(const std::string&
     return std::nullopt;
   }
   std::error_code ec;
-  std::filesystem::path root = std::filesystem::canonical(root_, ec);
-  if (ec) return std::nullopt;  // no resource directory at all
+  // The root's real path once found: resolving it is a system call per folder of it, and a
+  // scene asks for dozens of resources.
+  if (canonicalRoot_.empty()) {
+    canonicalRoot_ = std::filesystem::canonical(root_, ec);
+    if (ec) {
+      canonicalRoot_.clear();
+      return std::nullopt;  // no resource directory at all
+    }
+  }
+  const std::filesystem::path& root = canonicalRoot_;
 
   std::vector<std::filesystem::path> candidates;
   for (const auto& ext : extensions) candidates.push_back(root_ / (path + ext));

@@ -40,6 +40,7 @@ class DirectoryResources final : public Resources {
  private:
   std::optional<std::filesystem::path> Find(const std::string& path, const std::vector<std::string>& extensions);
   std::filesystem::path root_;
+  std::filesystem::path canonicalRoot_;  // found at the first look
   ImageCodec& images_;
   Log& log_;
   PictureLru pictures_{kPictureCacheBytes};

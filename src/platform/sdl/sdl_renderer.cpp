@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,6 +101,9 @@ struct SdlRenderer::State {
 
   std::filesystem::path fontDir;  // the assets' fonts/ folder
   std::string fontFiles[3];       // regular, bold, fall-back
+  // The regular and bold files, read once: every size opens from memory, and FreeType's
+  // reads of glyphs cost no system call each.
+  std::vector<std::uint8_t> fontBytes[2];
   bool fontsLooked = false;
   bool saidNoFont = false;
   std::map<std::pair<bool, int>, FontPair> fonts;
@@ -192,12 +197,20 @@ FontPair SdlRenderer::State::Font(bool bold, int size) {
                    ": characters DejaVu Sans lacks show as boxes");
   }
   const std::string& file = fontFiles[bold ? 1 : 0];
+  std::vector<std::uint8_t>& bytes = fontBytes[bold ? 1 : 0];
+  if (bytes.empty() && !file.empty()) {
+    if (std::ifstream in(file, std::ios::binary); in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
   FontPair pair;
-  pair.main = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+  if (!bytes.empty()) {
+    pair.main = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), /*freesrc=*/1, size);
+  }
   if (!pair.main && !saidNoFont) {
     saidNoFont = true;
     log->Error("renderer: no font for the labels (DejaVu Sans is missing from " + fontDir.string() +
-               "): " + (file.empty() ? std::string("none found") : std::string(TTF_GetError())));
+               "): " + (file.empty()    ? std::string("none found")
+                        : bytes.empty() ? "cannot read " + file
+                                        : std::string(TTF_GetError())));
   }
   if (pair.main) {
     TTF_SetFontHinting(pair.main, TTF_HINTING_LIGHT);

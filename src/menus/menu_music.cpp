@@ -2,6 +2,7 @@
 
 #include "core/scene/element.h"
 #include "core/scene/ui.h"
+#include "core/services/audio.h"
 #include "core/services/host.h"
 #include "menus/button_click_sound.h"
 
@@ -26,6 +27,9 @@ void MenuMusic::Update() {
     playing_ = false;
     return;
   }
+  // The music waits for the audio device instead of opening it in a frame (the first frame
+  // would wait for it): the menu is there at once, its music a few frames later.
+  if (!playing_ && !GetHost().audio.DeviceReady()) return;
   // The loop starts over as soon as it ends.
   if (!playing_ || !player_->IsPlaying()) player_->PlayOneShot(Loop);
   playing_ = true;

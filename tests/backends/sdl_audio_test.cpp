@@ -181,6 +181,27 @@ TEST_F(SdlAudioTest, ADeviceOpenedInTheBackgroundPlaysTheFirstSoundWhetherOrNotI
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
 }
 
+TEST_F(SdlAudioTest, TheDeviceIsReadyOnceTheBackgroundOpenIsDoneOrASoundHasOpenedIt) {
+  const auto clip = Tone(5);
+  {
+    SdlAudio audio(log);
+    EXPECT_FALSE(audio.DeviceReady()) << "before the first frame is on screen nothing opens it";
+    audio.PrepareDevice();
+    EXPECT_TRUE(Eventually([&] { return audio.DeviceReady(); }));
+    const int player = audio.CreatePlayer();
+    audio.PlayOneShot(player, clip);
+    EXPECT_TRUE(audio.IsPlaying(player));
+    EXPECT_TRUE(audio.DeviceReady());
+  }
+  {
+    SdlAudio audio(log);
+    const int player = audio.CreatePlayer();
+    audio.PlayOneShot(player, clip);  // a sound before that opens the device itself
+    EXPECT_TRUE(audio.DeviceReady());
+  }
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
+}
+
 TEST_F(SdlAudioTest, ADestroyedPlayerIsStoppedAndItsChannelReused) {
   SdlAudio audio(log);
   const int first = audio.CreatePlayer();

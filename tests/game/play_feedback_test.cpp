@@ -225,6 +225,20 @@ TEST_F(Sounds, NoClickAndNoMusicWhileTheSoundIsOff) {
   EXPECT_TRUE(music->Playing());
 }
 
+TEST_F(Sounds, TheMenuMusicWaitsForTheAudioDeviceInsteadOfOpeningItInAFrame) {
+  sim.audio.deviceReady = false;  // still opening in the background
+  Load();
+  auto* music = sim.CurrentScene().FindAny<MenuMusic>();
+  ASSERT_NE(music, nullptr);
+  sim.Step(10);
+  EXPECT_FALSE(music->Playing());
+  for (const auto& p : sim.audio.Played()) EXPECT_NE(p.clip, "sounds/menu_loop");
+  sim.audio.deviceReady = true;
+  sim.Step();
+  EXPECT_TRUE(music->Playing());
+  EXPECT_EQ(sim.audio.Played().back().clip, "sounds/menu_loop");
+}
+
 TEST_F(Sounds, TheMenuMusicLoopsOnTheMenusAndStopsInAGame) {
   SetBank("general", TextQuestions(3));
   Load();

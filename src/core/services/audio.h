@@ -19,6 +19,10 @@ class Audio {
   // starts opening it now, off the frame thread, so that neither the start nor the first
   // sound waits for it.
   virtual void PrepareDevice() {}
+  // True when a sound would start now without waiting for the device to open. A sound the
+  // game can do without for a moment (the menu's music) waits for this rather than open the
+  // device in the frame; false before the first frame is on screen on such a backend.
+  virtual bool DeviceReady() const { return true; }
 };
 
 }  // namespace trivium

@@ -53,6 +53,8 @@ struct SdlAudio::State {
   // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (the
   // error text) only for threads it started.
   SDL_Thread* opener = nullptr;
+  mutable SDL_atomic_t openerDone{};  // set by the opener as it ends: joining it will not wait
+  bool prepared = false;      // PrepareDevice was called
   bool opened = false;
   std::string failure;  // for the log, which belongs to the frame thread
 };
@@ -104,9 +106,12 @@ SdlAudio::SdlAudio(Log& log) : state_(std::make_unique<State>()) { state_->log =
 
 void SdlAudio::PrepareDevice() {
   State& s = *state_;
+  s.prepared = true;
   if (s.open || s.silent || s.opener) return;
   const auto open = [](void* state) {
-    static_cast<State*>(state)->OpenDevice();
+    auto* opening = static_cast<State*>(state);
+    opening->OpenDevice();
+    SDL_AtomicSet(&opening->openerDone, 1);
     return 0;
   };
   s.opener = SDL_CreateThread(open, "trivium-audio", &s);
@@ -126,6 +131,15 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::HasDevice() const { return state_->EnsureOpen(); }
+
+bool SdlAudio::DeviceReady() const {
+  const State& s = *state_;
+  if (s.open || s.silent) return true;
+  // Before the first frame is on screen the device is not to be opened; without a thread of
+  // its own (none could be made) a sound opens it where it is played, as before.
+  if (!s.prepared) return false;
+  return !s.opener || SDL_AtomicGet(&s.openerDone) != 0;
+}
 
 int SdlAudio::CreatePlayer() {
   State& s = *state_;

@@ -28,6 +28,7 @@ class SdlAudio final : public Audio {
   void SetPaused(bool paused) override;
   bool Paused() const override;
   void PrepareDevice() override;
+  bool DeviceReady() const override;
 
   // False when no device could be opened: every call is then a silent no-op. Asking waits
   // for the device to be open.

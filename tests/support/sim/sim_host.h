@@ -171,9 +171,11 @@ class SimAudio final : public Audio {
   bool IsPlaying(int player) const override;
   void SetPaused(bool paused) override { paused_ = paused; }
   bool Paused() const override { return paused_; }
+  bool DeviceReady() const override { return deviceReady; }
   const std::vector<PlayedSound>& Played() const { return played_; }
   int StopCount(int player) const;
   double clipSeconds = 1.0;  // every clip plays this long (unscaled time)
+  bool deviceReady = true;   // false: as a device still opening in the background
 
  private:
   GameClock& clock_;

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +18,7 @@
 #include "core/log.h"
 #include "core/scene/scene.h"
 #include "core/services/host.h"
+#include "platform/posix/regular_file.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/font_runs.h"
 #include "platform/sdl/gpu_painter.h"
@@ -44,6 +43,7 @@ constexpr float kPressedShade = 0.8f;  // a held button, one shade darker
 constexpr float kShadowShade = 0.6f;   // the raised edge under a button
 constexpr std::uint64_t kKeepUnusedFrames = 300;
 constexpr std::size_t kTextCacheBytes = 48u << 20;
+constexpr std::size_t kMaxFontBytes = 64u << 20;  // a face is a few megabytes
 
 Rgb ToRgb(const Color& c, float shade = 1) {
   const auto channel = [shade](float v) {
@@ -199,7 +199,7 @@ FontPair SdlRenderer::State::Font(bool bold, int size) {
   const std::string& file = fontFiles[bold ? 1 : 0];
   std::vector<std::uint8_t>& bytes = fontBytes[bold ? 1 : 0];
   if (bytes.empty() && !file.empty()) {
-    if (std::ifstream in(file, std::ios::binary); in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (auto read = ReadRegularFile(file, kMaxFontBytes)) bytes = std::move(read).Value();
   }
   FontPair pair;
   if (!bytes.empty()) {

@@ -47,6 +47,9 @@ LIST = Game("list", "seed=20", "Big Ben's tower stands in Paris.")  # the first 
 RANDOM = Game("random", "scene=random-category-builtin&seed=7", "Flags")  # the roulette's first pick
 
 
+# How long a step may take before the game counts as stuck: each takes a second or two of
+# game time, and six browsers on a 2-core machine draw few frames a second.
+PATIENCE = 15
 QUESTION = "/GameCanvas/QuestionCard/QuestionDisplay"
 FINAL_SCORE = "/GameOverCanvas/GameOverCard/FinalScore"
 
@@ -95,7 +98,7 @@ class Player:
         out = self.browser.command("state")
         return json.loads(out[-1]) if out else {}
 
-    def wait_pressable(self, target, seconds=8):
+    def wait_pressable(self, target, seconds=PATIENCE):
         """The element once it can be pressed (an @operation target is found afresh each look)."""
         canvas, rest = canvas_of(target)
 
@@ -165,7 +168,7 @@ class Player:
                 return
             last = now
 
-    def expect(self, name, predicate, seconds=6):
+    def expect(self, name, predicate, seconds=PATIENCE):
         value = wait_until(predicate, seconds)
         if not value:
             raise AssertionError(name)
@@ -178,7 +181,7 @@ def answer_to_game_over(player, continue_after):
     """The first question right, then wrong answers until the lives run out."""
     first = True
     while True:
-        player.expect("a question is up", lambda: not player.state().get("Answered") and player.shown("GameCanvas @Answers(0)"), 8)
+        player.expect("a question is up", lambda: not player.state().get("Answered") and player.shown("GameCanvas @Answers(0)"))
         state = player.state()
         right = state["CorrectAnswer"]
         lives = int(player.text("/GameCanvas/LivesText"))
@@ -200,7 +203,7 @@ def play_list(player, shots):
     player.press("/MenuCanvas/Homepage/PlayButton", key="Enter")
     player.expect("PLAY opens the categories", lambda: player.shown("/CategoryCanvas"))
     player.press("/CategoryCanvas/CategoryGroup/CategoryGeneral")
-    player.expect("the category's game opens", lambda: player.shown("/GameCanvas") and player.text(QUESTION), 8)
+    player.expect("the category's game opens", lambda: player.shown("/GameCanvas") and player.text(QUESTION))
     checks.check(f"{game.name} by {player.kind}: the seed deals the desktop's first question",
                  player.text(QUESTION) == game.deals, player.text(QUESTION))
     shots("game", "GameCanvas")
@@ -212,11 +215,11 @@ def play_random(player, shots):
     player.expect("PLAY opens the roulette", lambda: player.shown("/CategoryCanvas/CategoryGroup/PickButton"))
     player.press("CategoryCanvas @RandomCategory", key="Tab")
     picked = player.expect("the roulette lands", lambda: player.shown("/CategoryCanvas/CategoryGroup/PlayButton") and
-                           player.text("/CategoryCanvas/CategoryGroup/PickCaption/CategoryName"), 8)
+                           player.text("/CategoryCanvas/CategoryGroup/PickCaption/CategoryName"))
     checks.check(f"{player.game.name} by {player.kind}: the seed picks the desktop's category", picked == player.game.deals, picked)
     player.press("CategoryCanvas @PlayGame", key="Enter")
     player.expect("the picked category's game opens",
-                  lambda: player.shown("/GameCanvas") and player.text("/GameCanvas/GameTopBar/CurrentCategoryText") == picked, 8)
+                  lambda: player.shown("/GameCanvas") and player.text("/GameCanvas/GameTopBar/CurrentCategoryText") == picked)
     shots("game", "GameCanvas")
     answer_to_game_over(player, continue_after=True)
 
@@ -232,7 +235,7 @@ def play(browser, server, game, kind, folder):
     started = time.time()
     try:
         (play_list if game is LIST else play_random)(player, shots)
-        over = wait_until(lambda: player.shown("/GameOverCanvas"), 6)
+        over = wait_until(lambda: player.shown("/GameOverCanvas"), PATIENCE)
         state = player.state()
         detail = {"over": over, "game canvas": player.shown("/GameCanvas"), "score": state.get("scoreCount"),
                   "final": player.text(FINAL_SCORE), "lives": player.text("/GameCanvas/LivesText")}

@@ -4,7 +4,6 @@
 // (goal <= 10): drawing a frame should cost a handful of full-screen copies, no more.
 #include <benchmark/benchmark.h>
 
-
 #include "frame_vs_copy.h"
 #include "sample_screen.h"
 

@@ -20,9 +20,8 @@ class BuiltGame : public ::testing::Test {
   void SetUp() override {
     program = std::filesystem::path(TRIVIUM_BINARY_DIR) / "trivium";
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "trivium is not built";
-    dir = std::filesystem::temp_directory_path() /
-          ("trivium-" + kind_ + "-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = std::filesystem::temp_directory_path() / ("trivium-" + kind_ + "-" + std::to_string(::getpid()) + "-" +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
   }

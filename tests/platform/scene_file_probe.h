@@ -18,7 +18,6 @@ inline constexpr std::array<const char*, 3> kProbeModeNames{"Online", "Offline",
 
 class ProbeController final : public ComponentKind<"ProbeController"> {
  public:
-
   void Reflect(FieldVisitor& v) override {
     v.Int("Lives", Lives, FieldRole::Editor, {0, 10});
     v.Float("Delay", Delay, FieldRole::Editor, {0, 5});

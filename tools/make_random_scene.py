@@ -242,10 +242,11 @@ def scene(categories):
     for i in range(4):
         keys[str(i + 1)] = "@Answers(%d)" % i
         keys["abcd"[i]] = "@Answers(%d)" % i
-    # Enter continues in a game, resumes a paused one, plays the pick on the category screen
+    # Enter continues in a game, resumes a paused one, retries a picture that could not be
+    # loaded, plays the pick on the category screen
     # and takes the error panel's way back (last, so that the panel it closes lets no play
     # through); Tab spins.
-    keys["enter"] = ["@Continue", "@ResumeGame", "@PlayGame", "@CloseError", "@HideReview", "@CloseQuitPanel",
+    keys["enter"] = ["@Continue", "@ResumeGame", "@RetryImageDownload", "@PlayGame", "@CloseError", "@HideReview", "@CloseQuitPanel",
                      "@MainMenu", "@StartGame"]
     keys["back"] = "@CloseQuitPanel"
     keys["tab"] = "@RandomCategory"

@@ -591,11 +591,11 @@ def scene():
         keys[str(i + 1)] = "@Answers(%d)" % i
         keys["abcd"[i]] = "@Answers(%d)" % i
     # A key presses the first of its targets on screen. Enter plays from the home page,
-    # continues, resumes, and takes the main button of the error, review, quit and game-over
-    # panels; Escape closes the quit panel as Keep playing does (elsewhere it is the game's
+    # continues, resumes, retries a picture that could not be loaded, and takes the main
+    # button of the error, review, quit and game-over panels; Escape closes the quit panel as Keep playing does (elsewhere it is the game's
     # own Back key). So a player on the keyboard is never stuck behind a panel. Tab and the
     # arrows move a visible focus over the buttons (the category tiles), and Enter presses it.
-    keys["enter"] = ["@Continue", "@ResumeGame", "@CloseError", "@HideReview", "@CloseQuitPanel", "@RestartGame",
+    keys["enter"] = ["@Continue", "@ResumeGame", "@RetryImageDownload", "@CloseError", "@HideReview", "@CloseQuitPanel", "@RestartGame",
                      "@StartGame"]
     keys["back"] = "@CloseQuitPanel"
     return {

@@ -216,6 +216,29 @@ TEST_F(PreCache, AfterTheRetryButtonARecoveredServerDeliversThePicture) {
   EXPECT_EQ(controller->CurrentQuestion, 0) << "a failed download is retried, not skipped";
 }
 
+TEST_F(PreCache, EnterOnThePictureErrorPanelRetriesAsItsButtonDoes) {
+  sim.downloads.Script(PictureLink(1), Failure());
+  StartGame(PictureQuestions(1));
+  clock.StepTo(kGame + 10 * kFps);
+  ASSERT_TRUE(PictureErrorShown());
+  sim.PressKey(Key::Back);  // paused over the panel: Enter resumes and does not retry behind it
+  ASSERT_TRUE(Shown("PauseCanvas"));
+  sim.PressKey(Key::Enter);
+  EXPECT_FALSE(Shown("PauseCanvas"));
+  EXPECT_TRUE(PictureErrorShown());
+  EXPECT_EQ(Requests(1), 3);
+  Png(1);  // the server is back
+  sim.PressKey(Key::Enter);
+  EXPECT_FALSE(PictureErrorShown());
+  EXPECT_EQ(Requests(1), 4);
+  clock.Mark();
+  clock.StepTo(1 * kFps);
+  EXPECT_TRUE(Cached(1));
+  WaitForOpenQuestion();
+  EXPECT_TRUE(QuestionShown());
+  EXPECT_EQ(controller->AvailableLives, 5) << "the key answered nothing";
+}
+
 TEST_F(PreCache, ASlowBodyThatIsCompleteAtTheTenthPollIsAccepted) {
   Png(1, 9.5);
   StartGame(PictureQuestions(1));
@@ -480,6 +503,19 @@ TEST_F(RandomPreCache, TheRetryButtonRemovesTheFaultyFirstQuestionAndPlaysTheNex
   EXPECT_TRUE(Shown("QuestionDisplay"));
   EXPECT_EQ(Text("QuestionDisplay"), "P2");
   EXPECT_EQ(controller->curTex->width, 30);
+}
+
+TEST_F(RandomPreCache, EnterOnThePictureErrorPanelRetriesAsItsButtonDoes) {
+  sim.downloads.Script(PictureLink(1), Body(kHtml));
+  sim.downloads.ScriptBytes(PictureLink(2), sim::MakePng(30, 20));
+  StartGame(PictureQuestions(2));
+  clock.StepTo(kGame + 45 * kFps);
+  ASSERT_TRUE(Shown("ImageErrorPanel"));
+  sim.PressKey(Key::Enter);
+  EXPECT_FALSE(Shown("ImageErrorPanel"));
+  ASSERT_EQ(controller->Questions.size(), 1u) << "the faulty question is skipped, as by the button";
+  sim.Step();
+  EXPECT_EQ(Text("QuestionDisplay"), "P2");
 }
 
 TEST_F(RandomPreCache, TheFaultyPictureOfTheOnlyQuestionLeftEndsTheGameAsAllAnswered) {

@@ -57,30 +57,27 @@ def downloads(browser, page, other, allowing):
     def failed_lines(out):
         return [json.loads(l)["message"] for l in out if '"download failed' in l]
 
-    # The bank on the page's own origin reaches the game.
-    page.handler.files["/scene-same.json"] = scene_with_bank(page.origin + "/banks/online/")
-    start(browser, page, "&realtime&seed=5&scenefile=/scene-same.json")
-    out = commands(browser, OPEN_ONLINE + ["expect GameCanvas shown true"])
-    check("a same-origin bank arrives through fetch", not failed_lines(out) and browser.run("return trivium.state();") == 0, out)
+    def arrived(out):
+        return not failed_lines(out) and browser.run("return trivium.state();") == 0
 
-    # Another origin that sends no CORS header: the browser withholds the answer.
-    page.handler.files["/scene-cross.json"] = scene_with_bank(other.origin + "/banks/online/")
-    start(browser, page, "&realtime&seed=5&scenefile=/scene-cross.json")
-    out = commands(browser, OPEN_ONLINE)
-    messages = failed_lines(out)
-    check("a cross-origin answer without CORS fails as a download error", any("cross-origin" in m for m in messages), out)
-
-    # The same bank from a server that allows the page's origin is handed over.
-    page.handler.files["/scene-cors.json"] = scene_with_bank(allowing.origin + "/banks/online/")
-    start(browser, page, "&realtime&seed=5&scenefile=/scene-cors.json")
-    out = commands(browser, OPEN_ONLINE + ["expect GameCanvas shown true"])
-    check("a cross-origin answer that CORS allows arrives", not failed_lines(out) and browser.run("return trivium.state();") == 0, out)
-
-    # A bank that is not there: the status names the failure.
-    page.handler.files["/scene-missing.json"] = scene_with_bank(page.origin + "/no-such-folder/")
-    start(browser, page, "&realtime&seed=5&scenefile=/scene-missing.json")
-    out = commands(browser, OPEN_ONLINE)
-    check("a missing bank fails with HTTP 404", any(m.endswith(": HTTP 404") for m in failed_lines(out)), out)
+    # name, where the scene's bank is, whether the game must open, what must hold of the output
+    cases = [
+        # The bank on the page's own origin reaches the game.
+        ("a same-origin bank arrives through fetch", page.origin + "/banks/online/", True, arrived),
+        # Another origin that sends no CORS header: the browser withholds the answer.
+        ("a cross-origin answer without CORS fails as a download error", other.origin + "/banks/online/", False,
+         lambda out: any("cross-origin" in m for m in failed_lines(out))),
+        # The same bank from a server that allows the page's origin is handed over.
+        ("a cross-origin answer that CORS allows arrives", allowing.origin + "/banks/online/", True, arrived),
+        # A bank that is not there: the status names the failure.
+        ("a missing bank fails with HTTP 404", page.origin + "/no-such-folder/", False,
+         lambda out: any(m.endswith(": HTTP 404") for m in failed_lines(out))),
+    ]
+    for i, (name, folder, opens, holds) in enumerate(cases):
+        page.handler.files[f"/scene-{i}.json"] = scene_with_bank(folder)
+        start(browser, page, f"&realtime&seed=5&scenefile=/scene-{i}.json")
+        out = commands(browser, OPEN_ONLINE + (["expect GameCanvas shown true"] if opens else []))
+        check(name, holds(out), out)
 
 
 def preferences(browser, page):

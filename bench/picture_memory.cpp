@@ -1,7 +1,8 @@
 // A 1,000-question picture game as the built-in source plays it: every question shows a
 // different 600 x 400 picture of the app's resources, loaded by path through the real
 // resource loader and SDL_image, on the two picture elements of the game screen and its
-// screenshot copy, while the previous question's picture is let go. The figures to watch
+// screenshot copy, and drawn there (which decodes it), while the previous question's picture
+// is let go. The figures to watch
 // are the memory in use by the heap after 50 questions and after 1,000 (goal: the same
 // within the loader's picture budget, so growth_MiB stays near 0), and the loader's own
 // picture bytes, which never pass its budget once nothing holds the old pictures.
@@ -55,7 +56,9 @@ void BM_ThousandPictureQuestions(benchmark::State& state) {
       shownOnCopy.reset();
       shown = resources.LoadPicture("Images/q" + std::to_string(q));
       shownOnCopy = resources.LoadPicture("Images/q" + std::to_string(q));
-      if (!shown) {
+      // Pictures are decoded when first drawn: draw them, as the frame that shows them does,
+      // or the loader would hold nothing but file names.
+      if (!shown || !shown->PixelsNow() || !shownOnCopy->PixelsNow()) {
         state.SkipWithError("a picture did not load");
         break;
       }

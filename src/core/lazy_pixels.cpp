@@ -2,17 +2,20 @@
 
 #include <utility>
 
+#include "core/bitmap_fit.h"
 #include "core/services/worker.h"
 
 namespace trivium {
 
 LazyPixels::LazyPixels(Decode decode, Failed failed) : decode_(std::move(decode)), failed_(std::move(failed)) {}
 
-void LazyPixels::DecodeOn(Worker& worker) {
+void LazyPixels::DecodeOn(Worker& worker, int fitWidth, int fitHeight) {
   {
     std::lock_guard lock(mutex_);
     if (stage_ != Stage::Idle) return;
     stage_ = Stage::Queued;
+    fitWidth_ = fitWidth;
+    fitHeight_ = fitHeight;
   }
   // A picture let go before the worker reaches it is not decoded at all.
   worker.Run([weak = weak_from_this()] {
@@ -22,13 +25,17 @@ void LazyPixels::DecodeOn(Worker& worker) {
 
 bool LazyPixels::DecodeIfStill(Stage from) {
   Decode decode;
+  int fitWidth = 0, fitHeight = 0;
   {
     std::lock_guard lock(mutex_);
     if (stage_ != from) return false;
     stage_ = Stage::Decoding;
     decode = std::move(decode_);  // what it holds goes with this decode
+    fitWidth = fitWidth_;
+    fitHeight = fitHeight_;
   }
   Result<Bitmap> result = decode ? decode() : Result<Bitmap>(MakeError("the picture has nothing to decode"));
+  if (result && fitWidth > 0 && fitHeight > 0) result = FitWithin(std::move(result).Value(), fitWidth, fitHeight);
   {
     std::lock_guard lock(mutex_);
     if (result) pixels_ = std::make_shared<const Bitmap>(std::move(result).Value());
@@ -94,8 +101,8 @@ std::shared_ptr<const Bitmap> Sprite::PixelsNow() const {
   return lazy->Now();
 }
 
-void Sprite::DecodeOn(Worker& worker) const {
-  if (!bitmap && lazy) lazy->DecodeOn(worker);
+void Sprite::DecodeOn(Worker& worker, int fitWidth, int fitHeight) const {
+  if (!bitmap && lazy) lazy->DecodeOn(worker, fitWidth, fitHeight);
 }
 
 bool Sprite::Decoding() const { return !bitmap && lazy && lazy->OnWorker(); }

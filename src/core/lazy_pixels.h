@@ -29,8 +29,11 @@ class LazyPixels : public std::enable_shared_from_this<LazyPixels> {
   using Failed = std::function<void(const std::string& reason)>;
   LazyPixels(Decode decode, Failed failed);
 
-  // Hands the decode to the worker unless it has begun. Nothing is decoded here.
-  void DecodeOn(Worker& worker);
+  // Hands the decode to the worker unless it has begun. Nothing is decoded here. With a
+  // box (both sides above 0) the pixels are kept shrunk to fit it, as FitWithin does: the
+  // size the picture is drawn at, so that neither the memory nor the frame's resampling
+  // pays for a picture larger than the screen shows.
+  void DecodeOn(Worker& worker, int fitWidth = 0, int fitHeight = 0);
   // The pixels: decoded here when the worker has not begun them (taken off its queue), or
   // waited for while the worker decodes them. Null when the picture cannot be decoded.
   std::shared_ptr<const Bitmap> Wait();
@@ -53,6 +56,7 @@ class LazyPixels : public std::enable_shared_from_this<LazyPixels> {
   Stage stage_ = Stage::Idle;
   Decode decode_;
   Failed failed_;
+  int fitWidth_ = 0, fitHeight_ = 0;
   std::shared_ptr<const Bitmap> pixels_;
   std::string error_;
   bool told_ = false;

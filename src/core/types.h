@@ -54,8 +54,9 @@ struct Sprite {
   std::shared_ptr<const Bitmap> Pixels() const;
   // The same without waiting: null while the worker decodes them (a frame draws on).
   std::shared_ptr<const Bitmap> PixelsNow() const;
-  // Hands the decode of a file's pixels to the worker; nothing for a made picture.
-  void DecodeOn(Worker& worker) const;
+  // Hands the decode of a file's pixels to the worker, kept within a box when one is
+  // given (LazyPixels::DecodeOn); nothing for a made picture.
+  void DecodeOn(Worker& worker, int fitWidth = 0, int fitHeight = 0) const;
   // True while the worker has the pixels to decode.
   bool Decoding() const;
 };

@@ -321,10 +321,14 @@ void QuizController::ShowNoPicture() {
 
 void QuizController::ShowBuiltinPicture(const std::string& name) {
   SpritePtr shown = GetHost().resources.LoadPicture("Images/" + name);
-  // Decoded on the worker: a picture near the size cap takes longer than a frame. The box
-  // fades in from transparent and stays empty until the pixels are there (a capture of the
+  // Decoded on the worker and kept at the size the picture box draws it: a picture near
+  // the size cap takes longer than a frame to decode, and to resample. The box fades in
+  // from transparent and stays empty until the pixels are there (a capture of the
   // screenshot copy waits for them).
-  if (shown) shown->DecodeOn(GetHost().worker);
+  const ScreenRect box = ImageDispay ? ImageDispay->UnscaledWorldRect() : ScreenRect{};
+  if (shown) {
+    shown->DecodeOn(GetHost().worker, static_cast<int>(std::ceil(box.w)), static_cast<int>(std::ceil(box.h)));
+  }
   if (auto* picture = Get<Picture>(ImageDispay)) picture->picture = shown;
   if (auto* pictureSc = Get<Picture>(ImageDispaySc)) pictureSc->picture = shown;
   TextOnly = false;

@@ -77,6 +77,22 @@ TEST(LazyPixels, WhileTheWorkerHasItAFrameDrawsWithoutItAndACaptureTakesItFromTh
   EXPECT_EQ(c.decodes, 1) << "the worker finds it done";
 }
 
+TEST(LazyPixels, AskedAheadWithABoxThePixelsAreKeptAtTheBoxsSizeWhoeverDecodesThem) {
+  for (const bool takenByACapture : {false, true}) {
+    Counted c;
+    sim::SimWorker worker;
+    worker.holdJobs = true;
+    SpritePtr picture = c.Picture();  // 2 x 1
+    picture->DecodeOn(worker, 1, 1);
+    if (!takenByACapture) worker.RunHeld();
+    auto pixels = picture->Pixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, 1) << takenByACapture;
+    EXPECT_EQ(pixels->height, 1) << "its aspect kept, at least a pixel high";
+    EXPECT_EQ(picture->lazy->Bytes(), 4u);
+  }
+}
+
 TEST(LazyPixels, APictureLetGoBeforeTheWorkerReachesItIsNeverDecoded) {
   Counted c;
   sim::SimWorker worker;

@@ -192,6 +192,29 @@ TEST_F(SdlRendererTest, TheButtonTheKeysReachedIsRingedInAmberAndOnlyThatOne) {
   EXPECT_TRUE(bare(screen, 400));
 }
 
+TEST_F(SdlRendererTest, TheCaretStandsWhereTheArrowKeysPutIt) {
+  Scene& scene = Load(R"({"name": "Name", "box": [48, 1000, 600, 120],
+                          "components": [{"type": "Picture", "color": "#FFFFFF"}, {"type": "TextInput", "text": "WWWW"}]})");
+  TextInput& field = *scene.Find("Name")->Get<TextInput>();
+  field.focused = true;  // the clock stands at 0: the caret is in its visible half-second
+  // Ink in a column of the field's middle row band, between x0 and x1.
+  const auto inkBetween = [](const Bitmap& s, int x0, int x1) {
+    return CountDifferent(s, x0, 1040, x1, 1080, 255, 255, 255) > 0;
+  };
+  const Bitmap atEnd = Screen(scene);
+  // The text starts 24 px in (x 72); before it, only a caret at the start would be drawn.
+  EXPECT_FALSE(inkBetween(atEnd, 60, 73));
+  field.caretBack = 4;
+  const Bitmap atStart = Screen(scene);
+  EXPECT_TRUE(inkBetween(atStart, 72, 78)) << "the caret before the first letter";
+  int lastInkAtEnd = 0, lastInkAtStart = 0;
+  for (int x = 72; x < 640; ++x) {
+    if (inkBetween(atEnd, x, x + 1)) lastInkAtEnd = x;
+    if (inkBetween(atStart, x, x + 1)) lastInkAtStart = x;
+  }
+  EXPECT_GT(lastInkAtEnd, lastInkAtStart + 2) << "the caret after the text is gone";
+}
+
 TEST_F(SdlRendererTest, ScaleShrinksAboutThePivotAndZeroScaleDrawsNothing) {
   // A box's pivot is its top-left corner.
   Scene& scene = Load(R"({"name": "Tile", "box": [100, 100, 400, 400],

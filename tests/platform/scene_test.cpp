@@ -373,6 +373,61 @@ TEST(TextField, aTapFocusesItTypingFillsItAndEnterHandsTheTextOn) {
   EXPECT_EQ(f.field->text, "") << "a whole code point goes";
 }
 
+TEST(TextField, theArrowKeysMoveTheCaretAndTypingAndBackspaceWorkWhereItStands) {
+  // A step is typed text, or a key pressed while the field has the keyboard.
+  struct Step {
+    std::string typed;
+    Key key = Key::Enter;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"a letter put in before the last", {{"Ada"}, {"", Key::Left}, {"x"}}, "Adxa"},
+      {"a typo mended at the start", {{"Xda"}, {"", Key::Left}, {"", Key::Left}, {"", Key::Backspace}, {"A"}}, "Ada"},
+      {"Backspace at the start takes nothing", {{"Ada"}, {"", Key::Left}, {"", Key::Left}, {"", Key::Left},
+                                                {"", Key::Left}, {"", Key::Backspace}, {"!"}}, "!Ada"},
+      {"Right past the end stays at the end", {{"Ad"}, {"", Key::Left}, {"", Key::Right}, {"", Key::Right}, {"a"}},
+       "Ada"},
+      {"the caret steps over whole characters", {{"Zo\xc3\xab"}, {"", Key::Left}, {"", Key::Backspace}, {"e"}},
+       "Ze\xc3\xab"},
+      {"four-byte characters too", {{"\xf0\x9f\x98\x80!"}, {"", Key::Left}, {"", Key::Left}, {"a"}},
+       "a\xf0\x9f\x98\x80!"},
+  };
+  for (const Case& c : cases) {
+    Form f;
+    f.AddButton("Other", {{"", "Pick", 0}});  // an arrow must not move the key focus away
+    f.sim.Click("Name");
+    for (const Step& step : c.steps) {
+      if (!step.typed.empty()) f.sim.TypeText(step.typed);
+      else f.sim.PressKey(step.key);
+    }
+    EXPECT_EQ(f.field->text, c.kept) << c.what;
+    EXPECT_TRUE(f.field->focused) << c.what;
+    EXPECT_EQ(f.scene->KeyFocus(), nullptr) << c.what;
+  }
+}
+
+TEST(TextField, aFieldTakenAgainOrGivenNewTextIsTypedIntoAtItsEnd) {
+  Form f;
+  f.sim.Click("Name");
+  f.sim.TypeText("Ada");
+  f.sim.PressKey(Key::Left);
+  f.sim.PressKey(Key::Enter);
+  f.sim.Click("Name");
+  f.sim.TypeText("!");
+  EXPECT_EQ(f.field->text, "Ada!");
+  f.sim.PressKey(Key::Left);
+  f.sim.PressKey(Key::Left);
+  f.field->text = "B";  // shorter than the caret's distance from the end
+  f.sim.TypeText("o");
+  EXPECT_EQ(f.field->text, "oB");
+  f.sim.PressKey(Key::Backspace);
+  EXPECT_EQ(f.field->text, "B") << "the caret stayed inside the text";
+}
+
 TEST(TextField, aTapElsewhereOrHidingTheFieldEndsTheEditSoNothingTypedIsLost) {
   Form f;
   f.sim.Click("Name");

@@ -193,6 +193,7 @@ void Scene::DispatchInput(const FrameInput& input) {
     if (focused_) {
       // The field that has the keyboard takes the keys; no shortcut fires while typing.
       if (key == Key::Backspace) focused_->Backspace();
+      else if (key == Key::Left || key == Key::Right) focused_->MoveCaret(key == Key::Left ? -1 : 1);
       else if (key == Key::Enter || key == Key::Back || key == Key::Tab) focused_->EndEdit();
       continue;
     }
@@ -550,7 +551,10 @@ void Scene::SetFocus(TextInput* input) {
     previous->focused = false;
     previous->EndEdit();  // not focused any more, so this fires its bindings
   }
-  if (input && focused_ == input) input->focused = true;
+  if (input && focused_ == input) {
+    input->focused = true;
+    input->caretBack = 0;  // a field taken anew is typed into at its end
+  }
 }
 
 }  // namespace trivium

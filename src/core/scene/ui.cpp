@@ -1,5 +1,6 @@
 #include "core/scene/ui.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -112,21 +113,47 @@ void TextInput::EndEdit() {
 
 void TextInput::Type(std::string_view utf8) {
   std::size_t count = CountCodePoints(text);
+  caretBack = std::min(caretBack, count);  // the text may have been set anew since
+  std::string typed;
   std::size_t i = 0;
   while (i < utf8.size()) {
     char32_t cp = 0;
     if (!DecodeUtf8(utf8, i, cp) || IsControl(cp)) continue;
     if (maxLength > 0 && count >= static_cast<std::size_t>(maxLength)) break;
-    AppendUtf8(text, cp);
+    AppendUtf8(typed, cp);
     ++count;
   }
+  text.insert(CaretByte(), typed);  // the characters after the caret stay after it
+}
+
+namespace {
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t TextInput::CaretByte() const {
+  std::size_t at = text.size();
+  for (std::size_t back = 0; back < caretBack && at > 0; ++back) {
+    --at;
+    while (at > 0 && IsContinuationByte(text[at])) --at;
+  }
+  return at;
 }
 
 void TextInput::Backspace() {
-  if (text.empty()) return;
-  std::size_t end = text.size() - 1;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  text.erase(end);
+  caretBack = std::min(caretBack, CountCodePoints(text));
+  const std::size_t caret = CaretByte();
+  if (caret == 0) return;
+  std::size_t start = caret - 1;
+  while (start > 0 && IsContinuationByte(text[start])) --start;
+  text.erase(start, caret - start);
+}
+
+void TextInput::MoveCaret(int codePoints) {
+  const std::size_t length = CountCodePoints(text);
+  const long long back = static_cast<long long>(std::min(caretBack, length)) - codePoints;
+  caretBack = static_cast<std::size_t>(std::clamp<long long>(back, 0, static_cast<long long>(length)));
 }
 
 void Slider::Reflect(FieldVisitor& v) {

@@ -79,14 +79,21 @@ class TextInput final : public ComponentKind<"TextInput"> {
   void Focus();
   // Ends editing: fires onEndEdit (as the toolkit does when focus leaves or Enter is hit).
   void EndEdit();
+  // Typing goes in at the caret, Backspace takes the character before it, and the arrow keys
+  // move it, as in any text field.
   void Type(std::string_view utf8);  // drops control characters, honours maxLength (in code points)
   void Backspace();
+  void MoveCaret(int codePoints);  // negative: towards the start
+  // Where the caret stands in `text`, in bytes (always at the start of a character).
+  std::size_t CaretByte() const;
 
   std::string text;
   std::string placeholder;
   int maxLength = 0;  // code points; 0: no limit
   bool focused = false;
   std::vector<ButtonBinding> onEndEdit;
+  // Characters after the caret; 0 keeps it at the end, also when the text is set anew.
+  std::size_t caretBack = 0;
 };
 
 class Slider final : public ComponentKind<"Slider"> {

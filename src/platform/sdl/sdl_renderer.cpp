@@ -524,6 +524,13 @@ void SdlRenderer::State::DrawTextInput(Frame& f, const Element& e, const TextInp
       f.painter->DrawMask(clip, *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                        m.width, m.height, ToRgb(ink), alpha * (empty ? 0.5f : 1.0f));
       if (!empty) textEnd = x + static_cast<float>(m.width);
+      if (!empty && input.focused && input.caretBack > 0) {
+        // The caret stands after the text before it, measured as that text alone.
+        const std::string before = input.text.substr(0, input.CaretByte());
+        CachedMask* head =
+            before.empty() ? nullptr : Text({before, false, size, 0, 0, 1, static_cast<int>(TextAlign::Left)}, 0);
+        textEnd = x + (head ? static_cast<float>(head->mask.width) : 0.0f);
+      }
     }
   }
   const bool caretOn = std::fmod(f.clock, 1.0) < 0.5;

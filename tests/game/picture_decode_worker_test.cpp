@@ -10,6 +10,15 @@ namespace {
 
 using BuiltinPicture = ListGame;
 
+TEST_F(BuiltinPicture, TheShippedSceneDecodesNoPictureUntilOneIsDrawn) {
+  Load();  // the scene and its first frame; the simulation's renderer draws no pixels
+  EXPECT_EQ(sim.images.decodeCount, 0) << "avatars, category tiles and logo wait for their first draw";
+  const SpritePtr avatar = controller->Avatars.empty() ? nullptr : controller->Avatars.front();
+  ASSERT_NE(avatar, nullptr);
+  ASSERT_NE(avatar->Pixels(), nullptr);
+  EXPECT_EQ(sim.images.decodeCount, 1);
+}
+
 TEST_F(BuiltinPicture, TheQuestionOpensOnTimeWhileTheWorkerDecodesItsPicture) {
   SetBank("general",
           {{"Whose flag?", {"Algeria", "Peru"}, "flags/algeria"}, {"Whose?", {"Peru", "Chad"}, "flags/peru"}});

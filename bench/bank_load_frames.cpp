@@ -5,22 +5,24 @@
 // routines, tweens, the drawing of the simulation host) is measured on the wall clock. The
 // banks are decoded on the desktop's worker thread; the built-in load with the decode
 // inside the frame (the simulation host's inline worker) is the yardstick. The built-in
-// bank is a file of a copy of the assets, read as the game reads its resources.
+// bank is a file of a copy of the assets, read as the game reads its resources. `restart`
+// is the game's Restart on the pause panel once the built-in game is open, which deals the
+// bank again (restart_inline: with the swaps in the frame, the yardstick).
 // The figures to watch (goal < 16.7 each): *_longest_frame_ms, the longest frame before the
 // game opens, *_opening_frame_ms, the frame that opens it, and *_frames_over_budget.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/game_registry.h"
-#include "quiz/download_mode.h"
 #include "platform/posix/thread_worker.h"
+#include "quiz/download_mode.h"
 #include "support/sim/sim_host.h"
 #include "variants/demo1_controller.h"
 #include "variants/demo1_xml_downloader.h"
@@ -59,10 +61,48 @@ std::filesystem::path AssetsWith(const std::string& bank) {
   return root;
 }
 
-// The longest frame from the press on General (that frame included) until the frame
-// before its game opens, in ms; `opening` is the frame that opens it.
-double LongestFrameOfTheLoad(const std::string& bank, DownloadMode source, bool onTheWorker, int& frames,
-                             double& opening, int& over) {
+// The frames from a press (its frame included) until the game opens: the longest before,
+// the opening one and how many went over the budget.
+struct PressFrames {
+  double longest = 0, opening = 0;
+  int frames = 0, over = 0;
+};
+
+bool TimeUntilTheGameOpens(sim::SimHost& sim, const Demo1Controller& controller, const std::string& button,
+                           PressFrames& out) {
+  const auto pressed = Clock::now();
+  sim.Click(button);
+  const double press = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+  // Where the game opens in the press frame (jobs inline), that frame is the opening one.
+  if (controller.GameOver) {
+    out.longest = press;
+  } else {
+    out.opening = press;
+  }
+  out.frames = 1;
+  out.over = press > kFrameBudgetMs ? 1 : 0;
+  // Frames are stepped as fast as they run, so a slow decode spans many of them.
+  for (; Clock::now() - pressed < std::chrono::seconds(60) && controller.GameOver; ++out.frames) {
+    const auto t0 = Clock::now();
+    sim.Step();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (controller.GameOver) {
+      out.longest = std::max(out.longest, ms);
+      if (ms > kFrameBudgetMs) ++out.over;
+    } else {
+      out.opening = ms;  // the frame of PrepareNewGame, which opens the game
+    }
+  }
+  if (controller.GameOver) {
+    for (const auto& line : sim.log.Lines()) std::fprintf(stderr, "%s\n", line.message.substr(0, 200).c_str());
+    return false;
+  }
+  return true;
+}
+
+// The press on General until its game opens; with `restart`, then the game's Restart on the
+// pause panel until the new game opens (what is measured then).
+bool FramesOfTheLoad(const std::string& bank, DownloadMode source, bool onTheWorker, bool restart, PressFrames& out) {
   sim::SimHost sim;
   ThreadWorker thread;
   if (onTheWorker) sim.UseWorker(thread);
@@ -84,29 +124,12 @@ double LongestFrameOfTheLoad(const std::string& bank, DownloadMode source, bool 
   sim.Step();
   sim.Click("PlayButton");
   sim.Step();  // the category buttons listen once their screen is shown
-  // The frame of the press, which starts the load, counts too.
-  const auto pressed = Clock::now();
-  sim.Click("/CategoryCanvas/CategoryGroup/CategoryGeneral");
-  double longest = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
-  frames = 1;
-  over = longest > kFrameBudgetMs ? 1 : 0;
-  // Frames are stepped as fast as they run, so a slow decode spans many of them.
-  for (; Clock::now() - pressed < std::chrono::seconds(60) && controller->GameOver; ++frames) {
-    const auto t0 = Clock::now();
-    sim.Step();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    if (controller->GameOver) {
-      longest = std::max(longest, ms);
-      if (ms > kFrameBudgetMs) ++over;
-    } else {
-      opening = ms;  // the frame of PrepareNewGame, which shuffles the bank and opens the game
-    }
-  }
-  if (controller->GameOver) {
-    for (const auto& line : sim.log.Lines()) std::fprintf(stderr, "%s\n", line.message.substr(0, 200).c_str());
-    return -1;
-  }
-  return longest;
+  if (!TimeUntilTheGameOpens(sim, *controller, "/CategoryCanvas/CategoryGroup/CategoryGeneral", out)) return false;
+  if (!restart) return true;
+  sim.StepSeconds(2);  // the first question open
+  sim.Click("PauseButton");
+  out = {};
+  return TimeUntilTheGameOpens(sim, *controller, "PauseRestartButton", out);
 }
 
 void BM_FramesWhileA100000QuestionBankLoads(benchmark::State& state) {
@@ -115,25 +138,24 @@ void BM_FramesWhileA100000QuestionBankLoads(benchmark::State& state) {
     const char* name;
     DownloadMode source;
     bool onTheWorker;
+    bool restart = false;
     double longest = 0, opening = 0;
     int frames = 0, over = 0;
   };
-  Run runs[] = {{"worker", DownloadMode::Offline, true},
-                {"inline", DownloadMode::Offline, false},
-                {"downloaded", DownloadMode::Online, true},
-                {"hybrid_builtin", DownloadMode::Hybrid, true}};
+  Run runs[] = {{"worker", DownloadMode::Offline, true},        {"inline", DownloadMode::Offline, false},
+                {"downloaded", DownloadMode::Online, true},     {"hybrid_builtin", DownloadMode::Hybrid, true},
+                {"restart", DownloadMode::Offline, true, true}, {"restart_inline", DownloadMode::Offline, false, true}};
   for (auto _ : state) {
     for (Run& run : runs) {
-      double opening = 0;
-      int over = 0;
-      const double longest = LongestFrameOfTheLoad(bank, run.source, run.onTheWorker, run.frames, opening, over);
-      run.over = std::max(run.over, over);
-      if (longest < 0) {
+      PressFrames frames;
+      if (!FramesOfTheLoad(bank, run.source, run.onTheWorker, run.restart, frames)) {
         state.SkipWithError((std::string("the game did not start: ") + run.name).c_str());
         return;
       }
-      run.longest = std::max(run.longest, longest);
-      run.opening = std::max(run.opening, opening);
+      run.frames = frames.frames;
+      run.over = std::max(run.over, frames.over);
+      run.longest = std::max(run.longest, frames.longest);
+      run.opening = std::max(run.opening, frames.opening);
     }
   }
   std::filesystem::remove_all(AssetsWith(bank));

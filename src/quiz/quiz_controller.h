@@ -245,9 +245,13 @@ class QuizController : public Component {
   bool FillFromBuiltinBank(BankJob& job);
   // The load routines' last step: PrepareNewGame, after dealing a large bank on the worker.
   Routine OpenLoadedGame();
+  // A new game on the questions in hand (Restart, Play again): a large shuffled bank is
+  // dealt on the worker as a loaded one is, with the loading graphic up meanwhile.
+  void DealNewGame();
   // Questions become `fresh`; a large previous bank is freed on the worker.
   void TakeQuestions(std::vector<Velmora> fresh);
   void ShowBankError();
+  void ShowLoadingGraphic();  // the loading screen of a game on its way
 
   void StartNextQuestion();  // NextQuestion, keeping its handle
   // The steps of NextQuestion that take no time.

@@ -15,7 +15,6 @@
 #include "core/services/image.h"
 #include "core/services/prefs.h"
 #include "core/services/random.h"
-#include "core/services/worker.h"
 #include "core/services/resources.h"
 #include "core/services/worker.h"
 #include "core/tween.h"
@@ -23,8 +22,8 @@
 #include "questions/velmora_container.h"
 #include "questions/web_link.h"
 #include "quiz/bank_job.h"
-#include "quiz/question_deal.h"
 #include "quiz/number_format.h"
+#include "quiz/question_deal.h"
 #include "quiz/quiz_controller.h"
 #include "quiz/views.h"
 
@@ -49,12 +48,7 @@ void ShuffleInPlace(std::vector<T>& list, int& i, Random& random) {
 }  // namespace
 
 void QuizController::BeginLoading(DownloadMode source, const std::string& onlinePath, const std::string& offlinePath) {
-  EnterScreen(Screen::Loading);
-  Hide(CategoryGroup);
-  if (Loading) {
-    Show(Loading);
-    if (auto* anim = Get<Animation>(Loading)) anim->Play();
-  }
+  ShowLoadingGraphic();
 
   Scheduler& scheduler = GetHost().scheduler;
   switch (source) {
@@ -77,6 +71,15 @@ bool QuizController::FillFromBuiltinBank(BankJob& job) {
   }
   TakeQuestions(std::move(bank->Quizes));
   return true;
+}
+
+void QuizController::ShowLoadingGraphic() {
+  EnterScreen(Screen::Loading);
+  Hide(CategoryGroup);
+  if (Loading) {
+    Show(Loading);
+    if (auto* anim = Get<Animation>(Loading)) anim->Play();
+  }
 }
 
 void QuizController::ShowBankError() {
@@ -136,6 +139,27 @@ Routine QuizController::OpenLoadedGame() {
     dealt_ = true;
   }
   PrepareNewGame();
+}
+
+void QuizController::DealNewGame() {
+  if (!RandomOrder || Questions.size() < kLargeBank) {
+    PrepareNewGame();  // a frame's shuffle at most
+    return;
+  }
+  // The questions go to the worker for their swaps, so the old game's screen cannot stay
+  // up: it is put away and the loading graphic stands in, as for a game being loaded. On
+  // a host whose jobs run inline the game opens in this same frame.
+  AbandonQuestionWork();
+  GetHost().clock.SetTimeScale(1);  // a paused game stopped the clock; the graphic moves
+  Hide(GameCanvas);
+  Hide(ScreenshotCanvas);
+  Hide(PauseCanvas);
+  Hide(GameOverCanvas);
+  Hide(QuitPanel);
+  Hide(ErrorPanel);
+  Show(CategoryCanvas);
+  ShowLoadingGraphic();
+  GetHost().scheduler.Start(this, OpenLoadedGame());
 }
 
 void QuizController::PrepareNewGame() {

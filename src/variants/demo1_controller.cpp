@@ -72,7 +72,7 @@ void Demo1Controller::Continue1() {
 
 void Demo1Controller::RestartGame() {
   Answered = true;
-  PrepareNewGame();  // enters the game screen, unpaused
+  DealNewGame();  // enters the game screen, unpaused (once a large bank is dealt)
 }
 
 bool Demo1Controller::AdvanceToNextQuestion() {

@@ -15,7 +15,8 @@ namespace {
 std::vector<int> InterleavedShuffle(int n, Random& random) {
   std::vector<int> list(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) list[static_cast<std::size_t>(i)] = i;
-  for (int i = 0; i < n; ++i) std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(random.Range(i, n))]);
+  for (int i = 0; i < n; ++i)
+    std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(random.Range(i, n))]);
   return list;
 }
 
@@ -72,6 +73,82 @@ TEST_F(LargeBankDeal, TheGameOpensOnceTheWorkerHasSwappedTheDrawnOrder) {
         << "position " << i;
   }
   EXPECT_EQ(sim.random.calls[draws].second, 4) << "the next draws are the first question's answers, as before";
+}
+
+// A restart of a large bank's game: from the pause panel, or Play again on the game-over
+// panel (one life, so the first wrong answer ends the game).
+struct RestartCase {
+  const char* name;
+  int lives;
+  void (*reach)(LargeBankDeal&);
+  const char* button;
+};
+
+const RestartCase kRestarts[] = {
+    {"Restart on the pause panel", 3, [](LargeBankDeal& g) { g.sim.Click("PauseButton"); }, "PauseRestartButton"},
+    {"Play again on the game-over panel", 1,
+     [](LargeBankDeal& g) {
+       g.PressWrong();
+       g.sim.StepUntil([&] { return g.Shown("GameOverCanvas"); }, 3);
+     },
+     "RestartButton"},
+};
+
+TEST_F(LargeBankDeal, ARestartDealsOnTheWorkerWithTheLoadingGraphicUpAndTheSameDraws) {
+  constexpr int kQuestions = kLargeBankForTests;
+  SetBank("general", TextQuestions(kQuestions));
+  for (const RestartCase& c : kRestarts) {
+    SCOPED_TRACE(c.name);
+    Load([&](Demo1Controller& game) { game.LivesCount = c.lives; });
+    Category("General").ShuffleQuestions = true;
+    StartGame();
+    WaitUntilPressable();
+    c.reach(*this);
+    ASSERT_TRUE(Shown(c.button));
+
+    sim.worker.holdJobs = true;
+    const std::unique_ptr<Random> ahead = sim.random.Fork();
+    ASSERT_NE(ahead, nullptr);
+    std::vector<std::string> was;  // the old game's order, which the restart shuffles
+    for (const Velmora& q : controller->Questions) was.push_back(q.Question.value_or(""));
+    const std::size_t before = sim.random.calls.size();
+    const int jobs = sim.worker.jobs;
+    sim.Click(c.button);
+    ASSERT_EQ(sim.worker.jobs, jobs + 1) << "the swaps, handed to the worker";
+    ASSERT_EQ(sim.random.calls.size(), before + kQuestions) << "every draw made in the press frame";
+    for (int i = 0; i < kQuestions; ++i) {
+      ASSERT_EQ(sim.random.calls[before + static_cast<std::size_t>(i)], std::make_pair(i, kQuestions));
+    }
+    sim.Step(3);
+    EXPECT_TRUE(controller->Questions.empty()) << "the questions are the worker's meanwhile";
+    EXPECT_FALSE(Shown("GameCanvas")) << "so the old game is not left on screen";
+    EXPECT_FALSE(Shown("PauseCanvas"));
+    EXPECT_FALSE(Shown("GameOverCanvas"));
+    EXPECT_TRUE(Shown("Loading"));
+    EXPECT_FALSE(Shown("CategoryGroup")) << "no category can be picked meanwhile";
+    EXPECT_FALSE(controller->Playing && !controller->GameOver);
+    sim.PressKey(Key::Back);
+    EXPECT_FALSE(Shown("PauseCanvas")) << "the key does nothing while the game is dealt";
+    EXPECT_EQ(sim.random.calls.size(), before + kQuestions) << "and nothing draws";
+
+    sim.worker.holdJobs = false;
+    sim.worker.RunHeld();
+    sim.Step();
+    ASSERT_FALSE(controller->GameOver);
+    EXPECT_TRUE(Shown("GameCanvas"));
+    EXPECT_FALSE(Shown("Loading"));
+    const std::vector<int> order = InterleavedShuffle(kQuestions, *ahead);
+    ASSERT_EQ(controller->Questions.size(), static_cast<std::size_t>(kQuestions));
+    for (int i = 0; i < kQuestions; ++i) {
+      ASSERT_EQ(controller->Questions[static_cast<std::size_t>(i)].Question,
+                was[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])])
+          << "position " << i;
+    }
+    EXPECT_EQ(controller->CurrentQuestion, 0);
+    EXPECT_EQ(controller->AvailableLives, c.lives);
+    WaitForOpenQuestion();
+    EXPECT_EQ(Text("QuestionDisplay"), controller->Questions[0].Question.value()) << "the new game's first question";
+  }
 }
 
 // The worker jobs of a second load of the same bank, after a game of it was given up.

@@ -13,10 +13,8 @@ class Picture;
 class QuizController;
 class Scene;
 
-class AnswerMark final : public Component {
+class AnswerMark final : public ComponentKind<"AnswerMark"> {
  public:
-  static constexpr std::string_view kTypeName = "AnswerMark";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

@@ -6,10 +6,8 @@
 
 namespace trivium {
 
-class AnswerShake final : public PlayEffect {
+class AnswerShake final : public ComponentKind<"AnswerShake", PlayEffect> {
  public:
-  static constexpr std::string_view kTypeName = "AnswerShake";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Update() override;
   void OnDisable() override;

@@ -18,10 +18,8 @@ class ScreenshotWriter;
 // "{0}/Screenshots/" + name + ".png" with {0} the cache directory.
 std::string ScreenshotFilePath(const std::string& cacheDir, const std::string& name);
 
-class CamScreenshot final : public Component {
+class CamScreenshot final : public ComponentKind<"CamScreenshot"> {
  public:
-  static constexpr std::string_view kTypeName = "CamScreenshot";
-  std::string_view TypeName() const override { return kTypeName; }
   CamScreenshot();
   ~CamScreenshot() override;
 

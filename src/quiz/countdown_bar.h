@@ -10,10 +10,8 @@ namespace trivium {
 
 class Picture;
 
-class CountdownBar final : public PlayEffect {
+class CountdownBar final : public ComponentKind<"CountdownBar", PlayEffect> {
  public:
-  static constexpr std::string_view kTypeName = "CountdownBar";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

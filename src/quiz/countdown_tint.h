@@ -12,10 +12,8 @@ class QuizController;
 // The warning of the last seconds, which the countdown's label and its bar show alike.
 bool CountdownWarns(const QuizController& controller, float warningSeconds);
 
-class CountdownTint final : public Component {
+class CountdownTint final : public ComponentKind<"CountdownTint"> {
  public:
-  static constexpr std::string_view kTypeName = "CountdownTint";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

@@ -9,10 +9,8 @@ namespace trivium {
 
 class Label;
 
-class GameOverSummary final : public PlayEffect {
+class GameOverSummary final : public ComponentKind<"GameOverSummary", PlayEffect> {
  public:
-  static constexpr std::string_view kTypeName = "GameOverSummary";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void OnEnable() override;
   void Update() override;

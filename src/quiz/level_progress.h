@@ -8,10 +8,8 @@ namespace trivium {
 
 class Picture;
 
-class LevelProgress final : public PlayEffect {
+class LevelProgress final : public ComponentKind<"LevelProgress", PlayEffect> {
  public:
-  static constexpr std::string_view kTypeName = "LevelProgress";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

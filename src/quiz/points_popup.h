@@ -7,10 +7,8 @@ namespace trivium {
 
 class Label;
 
-class PointsPopup final : public PlayEffect {
+class PointsPopup final : public ComponentKind<"PointsPopup", PlayEffect> {
  public:
-  static constexpr std::string_view kTypeName = "PointsPopup";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

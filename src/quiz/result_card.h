@@ -8,10 +8,8 @@ namespace trivium {
 
 class Label;
 
-class ResultCard final : public PlayEffect {
+class ResultCard final : public ComponentKind<"ResultCard", PlayEffect> {
  public:
-  static constexpr std::string_view kTypeName = "ResultCard";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

@@ -8,10 +8,8 @@ namespace trivium {
 
 class Label;
 
-class StreakBadge final : public PlayEffect {
+class StreakBadge final : public ComponentKind<"StreakBadge", PlayEffect> {
  public:
-  static constexpr std::string_view kTypeName = "StreakBadge";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

@@ -6,10 +6,8 @@
 
 namespace trivium {
 
-class TimeUpBanner final : public PlayEffect {
+class TimeUpBanner final : public ComponentKind<"TimeUpBanner", PlayEffect> {
  public:
-  static constexpr std::string_view kTypeName = "TimeUpBanner";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

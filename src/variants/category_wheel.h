@@ -17,10 +17,8 @@ class Demo2Controller;
 class Picture;
 struct Sprite;
 
-class CategoryWheel final : public Component {
+class CategoryWheel final : public ComponentKind<"CategoryWheel"> {
  public:
-  static constexpr std::string_view kTypeName = "CategoryWheel";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

@@ -10,10 +10,8 @@ namespace trivium {
 
 class Demo1Controller;
 
-class Demo1XmlDownloader final : public Component {
+class Demo1XmlDownloader final : public ComponentKind<"Demo1XmlDownloader"> {
  public:
-  static constexpr std::string_view kTypeName = "Demo1XmlDownloader";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void OnDestroy() override;

@@ -10,10 +10,8 @@
 
 namespace trivium {
 
-class Demo2XmlDownloader final : public Component {
+class Demo2XmlDownloader final : public ComponentKind<"Demo2XmlDownloader"> {
  public:
-  static constexpr std::string_view kTypeName = "Demo2XmlDownloader";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
 
   std::string Name;

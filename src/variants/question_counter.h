@@ -8,10 +8,8 @@ namespace trivium {
 class Demo1Controller;
 class Label;
 
-class QuestionCounter final : public Component {
+class QuestionCounter final : public ComponentKind<"QuestionCounter"> {
  public:
-  static constexpr std::string_view kTypeName = "QuestionCounter";
-  std::string_view TypeName() const override { return kTypeName; }
   void Reflect(FieldVisitor& v) override;
   void Start() override;
   void Update() override;

@@ -96,9 +96,10 @@ struct KindName {
 };
 
 // The base of a component kind: its name is written once, and `kTypeName` (what the registry
-// files it under) and `TypeName()` both give it.
-template <KindName Name>
-class ComponentKind : public Component {
+// files it under) and `TypeName()` both give it. A kind that extends a shared base of
+// components names that base second: ComponentKind<"ResultCard", PlayEffect>.
+template <KindName Name, class Base = Component>
+class ComponentKind : public Base {
  public:
   static constexpr std::string_view kTypeName = Name.View();
   std::string_view TypeName() const final { return kTypeName; }

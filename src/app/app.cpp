@@ -245,6 +245,7 @@ int App::Run() {
   toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));
   sdl->window->SetLetterboxColor(scene->clearColor.r, scene->clearColor.g, scene->clearColor.b);
   FrameLoop loop(host, *scene);
+  loop.decodePicturesAhead = true;  // the worker is a thread of its own here
 
   int code = 0;
   if (runnerMode_) {

@@ -2,7 +2,9 @@
 
 #include "core/clock.h"
 #include "core/routine.h"
+#include "core/scene/element.h"
 #include "core/scene/scene.h"
+#include "core/scene/ui.h"
 #include "core/services/ad_sdk.h"
 #include "core/services/audio.h"
 #include "core/services/download.h"
@@ -32,10 +34,37 @@ void FrameLoop::Step(double dt, FrameInput input) {
   if (!presented_) {
     presented_ = true;
     host_.audio.PrepareDevice();
+  } else if (decodePicturesAhead) {
+    DecodeOnePictureAhead();
   }
   scene_.FlushDestroyed();
   // Last: whatever the frame wrote is on disk before the next frame begins.
   host_.prefs.Flush();
+}
+
+void FrameLoop::DecodeOnePictureAhead() {
+  if (!aheadListed_) {
+    aheadListed_ = true;
+    // Every picture the scene names, shown or not, in scene order.
+    std::vector<const Element*> walk{&scene_.Root()};
+    std::vector<std::weak_ptr<const Sprite>> inOrder;
+    while (!walk.empty()) {
+      const Element* e = walk.back();
+      walk.pop_back();
+      if (const Picture* p = e->Get<Picture>(); p && p->picture && p->picture->lazy) inOrder.push_back(p->picture);
+      const auto& children = e->Children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) walk.push_back(it->get());
+    }
+    ahead_.assign(inOrder.rbegin(), inOrder.rend());
+  }
+  while (!ahead_.empty()) {
+    SpritePtr next = ahead_.back().lock();
+    ahead_.pop_back();
+    if (next) {
+      next->DecodeAheadOn(host_.worker);
+      return;
+    }
+  }
 }
 
 }  // namespace trivium

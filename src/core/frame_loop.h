@@ -1,9 +1,13 @@
 #pragma once
 // One frame, in this order: input (pointer, keys, text), per-frame updates, routines and
 // delayed calls whose wait is over, tweens, render, end-of-frame routines, present, and
-// the preference store's flush.
+// the preference store's flush; then, once the first frame is up, a picture decoded ahead.
+#include <memory>
+#include <vector>
+
 #include "core/services/host.h"
 #include "core/services/input.h"
+#include "core/types.h"
 
 namespace trivium {
 
@@ -14,9 +18,18 @@ class FrameLoop {
   FrameLoop(Host& host, Scene& scene) : host_(host), scene_(scene) {}
   void Step(double dt, FrameInput input);
   bool render = true;  // unit tests may skip drawing
+  // From the second frame on, one picture of the scene a frame is handed to the worker to
+  // be decoded ahead, so the first frame of a screen the player opens later does not decode
+  // its pictures itself (the category tiles: some 10 ms). Off where the worker is the frame
+  // thread itself (the browser) and on the simulation host, whose tests count the decodes.
+  bool decodePicturesAhead = false;
 
  private:
+  void DecodeOnePictureAhead();
+
   bool presented_ = false;  // the first frame is on screen
+  bool aheadListed_ = false;
+  std::vector<std::weak_ptr<const Sprite>> ahead_;  // last first: the next one to hand over
   Host& host_;
   Scene& scene_;
 };

@@ -9,13 +9,18 @@ namespace trivium {
 
 LazyPixels::LazyPixels(Decode decode, Failed failed) : decode_(std::move(decode)), failed_(std::move(failed)) {}
 
-void LazyPixels::DecodeOn(Worker& worker, int fitWidth, int fitHeight) {
+void LazyPixels::DecodeOn(Worker& worker, int fitWidth, int fitHeight) { Queue(worker, fitWidth, fitHeight, false); }
+
+void LazyPixels::DecodeAheadOn(Worker& worker) { Queue(worker, 0, 0, true); }
+
+void LazyPixels::Queue(Worker& worker, int fitWidth, int fitHeight, bool ahead) {
   {
     std::lock_guard lock(mutex_);
     if (stage_ != Stage::Idle) return;
     stage_ = Stage::Queued;
     fitWidth_ = fitWidth;
     fitHeight_ = fitHeight;
+    ahead_ = ahead;
   }
   // A picture let go before the worker reaches it is not decoded at all.
   worker.Run([weak = weak_from_this()] {
@@ -74,11 +79,15 @@ std::shared_ptr<const Bitmap> LazyPixels::Wait() {
 
 std::shared_ptr<const Bitmap> LazyPixels::Now() {
   DecodeIfStill(Stage::Idle);
+  bool wait = false;
   {
     std::lock_guard lock(mutex_);
-    if (stage_ != Stage::Done) return nullptr;
+    if (stage_ != Stage::Done) {
+      if (!ahead_) return nullptr;
+      wait = true;  // asked for ahead: the frame takes it now rather than draw without it
+    }
   }
-  return Finished();
+  return wait ? Wait() : Finished();
 }
 
 bool LazyPixels::OnWorker() const {
@@ -103,6 +112,10 @@ std::shared_ptr<const Bitmap> Sprite::PixelsNow() const {
 
 void Sprite::DecodeOn(Worker& worker, int fitWidth, int fitHeight) const {
   if (!bitmap && lazy) lazy->DecodeOn(worker, fitWidth, fitHeight);
+}
+
+void Sprite::DecodeAheadOn(Worker& worker) const {
+  if (!bitmap && lazy) lazy->DecodeAheadOn(worker);
 }
 
 bool Sprite::Decoding() const { return !bitmap && lazy && lazy->OnWorker(); }

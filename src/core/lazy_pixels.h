@@ -34,6 +34,11 @@ class LazyPixels : public std::enable_shared_from_this<LazyPixels> {
   // size the picture is drawn at, so that neither the memory nor the frame's resampling
   // pays for a picture larger than the screen shows.
   void DecodeOn(Worker& worker, int fitWidth = 0, int fitHeight = 0);
+  // Hands the decode to the worker ahead of any need (a screen the player has not opened
+  // yet), unless it has begun. Unlike DecodeOn, a frame that draws the picture before the
+  // worker is done waits for it, so asking ahead changes when the work is done, never what
+  // a frame shows.
+  void DecodeAheadOn(Worker& worker);
   // The pixels: decoded here when the worker has not begun them (taken off its queue), or
   // waited for while the worker decodes them. Null when the picture cannot be decoded.
   std::shared_ptr<const Bitmap> Wait();
@@ -47,6 +52,7 @@ class LazyPixels : public std::enable_shared_from_this<LazyPixels> {
 
  private:
   enum class Stage { Idle, Queued, Decoding, Done };
+  void Queue(Worker& worker, int fitWidth, int fitHeight, bool ahead);
   // Decodes on the calling thread when the stage is still `from`; true if it did.
   bool DecodeIfStill(Stage from);
   std::shared_ptr<const Bitmap> Finished();
@@ -57,6 +63,7 @@ class LazyPixels : public std::enable_shared_from_this<LazyPixels> {
   Decode decode_;
   Failed failed_;
   int fitWidth_ = 0, fitHeight_ = 0;
+  bool ahead_ = false;  // queued by DecodeAheadOn: a frame waits rather than draws without it
   std::shared_ptr<const Bitmap> pixels_;
   std::string error_;
   bool told_ = false;

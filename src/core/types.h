@@ -44,7 +44,7 @@ class Worker;
 
 // What a Picture shows (a sprite): a resource picture, or one made from a bitmap, with its pivot.
 struct Sprite {
-  std::string name;  // resource path ("Images/flag_fr") or a label such as "bitmap"
+  std::string name;                      // resource path ("Images/flag_fr") or a label such as "bitmap"
   std::shared_ptr<const Bitmap> bitmap;  // the pixels of a picture the game made
   std::shared_ptr<LazyPixels> lazy;      // or those of a file, decoded when first needed
   Vec2 pivot{0.5f, 0.5f};
@@ -57,6 +57,9 @@ struct Sprite {
   // Hands the decode of a file's pixels to the worker, kept within a box when one is
   // given (LazyPixels::DecodeOn); nothing for a made picture.
   void DecodeOn(Worker& worker, int fitWidth = 0, int fitHeight = 0) const;
+  // Hands the decode to the worker before any frame needs it; a frame that draws it first
+  // waits for it (LazyPixels::DecodeAheadOn). Nothing for a made picture.
+  void DecodeAheadOn(Worker& worker) const;
   // True while the worker has the pixels to decode.
   bool Decoding() const;
 };

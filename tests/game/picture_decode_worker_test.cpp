@@ -3,6 +3,10 @@
 // empty until the worker is done (the box fades in from transparent). A downloaded
 // picture is decoded and fitted to its box on the worker while the question waits for it,
 // as it waits for its file.
+#include <algorithm>
+#include <vector>
+
+#include "core/lazy_pixels.h"
 #include "online_fixture.h"
 
 namespace trivium::testing_game {
@@ -17,6 +21,44 @@ TEST_F(BuiltinPicture, TheShippedSceneDecodesNoPictureUntilOneIsDrawn) {
   ASSERT_NE(avatar, nullptr);
   ASSERT_NE(avatar->Pixels(), nullptr);
   EXPECT_EQ(sim.images.decodeCount, 1);
+}
+
+// The scene's pictures handed to the worker ahead, one a frame from the second frame on:
+// a screen opened later finds its pictures decoded, and a frame that draws one before the
+// worker is done waits for it instead of drawing without it.
+TEST_F(BuiltinPicture, AskedAheadTheScenesPicturesGoToTheWorkerOneAFrameAndAFrameNeverDrawsThemEmpty) {
+  Load();
+  std::vector<SpritePtr> named;  // every file picture the scene shows anywhere, once
+  std::vector<const Element*> walk{&sim.CurrentScene().Root()};
+  while (!walk.empty()) {
+    const Element* e = walk.back();
+    walk.pop_back();
+    if (const Picture* p = e->Get<Picture>();
+        p && p->picture && p->picture->lazy && std::find(named.begin(), named.end(), p->picture) == named.end())
+      named.push_back(p->picture);
+    for (const auto& child : e->Children()) walk.push_back(child.get());
+  }
+  ASSERT_GT(named.size(), 3u) << "the shipped scene names its avatars, tiles and logo";
+
+  sim.Loop().decodePicturesAhead = true;
+  sim.worker.holdJobs = true;
+  const int jobs = sim.worker.jobs;
+  const int decodes = sim.images.decodeCount;
+  sim.Step(3);
+  EXPECT_EQ(sim.worker.jobs, jobs + 3) << "one picture a frame";
+  EXPECT_EQ(sim.images.decodeCount, decodes) << "handed over, not decoded in the frame";
+  auto queued = std::find_if(named.begin(), named.end(), [](const SpritePtr& p) { return p->Decoding(); });
+  ASSERT_NE(queued, named.end());
+  EXPECT_NE((*queued)->PixelsNow(), nullptr) << "a frame's look waits for a picture asked for ahead";
+  EXPECT_EQ(sim.images.decodeCount, decodes + 1);
+
+  sim.worker.holdJobs = false;
+  sim.worker.RunHeld();
+  sim.Step(static_cast<int>(named.size()) + 60);
+  for (const SpritePtr& p : named) EXPECT_GT(p->lazy->Bytes(), 0u) << p->name << " decoded ahead";
+  const int after = sim.images.decodeCount;
+  sim.Step(30);
+  EXPECT_EQ(sim.images.decodeCount, after) << "each picture once";
 }
 
 TEST_F(BuiltinPicture, TheQuestionOpensOnTimeWhileTheWorkerDecodesItsPicture) {

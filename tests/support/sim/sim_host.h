@@ -248,6 +248,8 @@ class SimHost {
   // Or adopt a scene built in code.
   Scene& Adopt(std::unique_ptr<Scene> scene);
   Scene& CurrentScene();
+  // The frame loop of the current scene, for a test that turns one of its options on.
+  FrameLoop& Loop() { return *loop_; }
 
   void Step(int frames = 1);
   void StepSeconds(double seconds);  // unscaled, rounded up to whole frames

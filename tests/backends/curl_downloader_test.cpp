@@ -22,6 +22,7 @@
 
 #include "core/log.h"
 #include "platform/curl/curl_downloader.h"
+#include "support/local_http_server.h"
 
 namespace trivium {
 namespace {
@@ -37,12 +38,11 @@ std::string Pattern(std::size_t size) {
   return out;
 }
 
-// The server side of every test. Handlers that hold a request open wait on `released`,
-// which the destructor sets first, so no test waits on a stalled worker when it ends.
-class TestServer {
+// The server side of every test. Handlers that hold a request open wait on the server's
+// gate, which stopping it opens first, so no test waits on a stalled worker when it ends.
+class TestServer : public testing::LocalHttpServer {
  public:
   TestServer() {
-    server_.set_keep_alive_timeout(1);
     server_.Get("/hello", [this](const httplib::Request&, httplib::Response& res) {
       ++helloHits;
       res.set_content("hello world", "text/plain");
@@ -137,37 +137,14 @@ class TestServer {
       res.set_redirect("file://" + redirectFileTarget);
     });
     server_.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("ftp://127.0.0.1:" + std::to_string(port_) + "/hello");
+      res.set_redirect("ftp://127.0.0.1:" + std::to_string(Port()) + "/hello");
     });
-
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    // The socket listens from here on, so a request made before the thread runs waits.
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop() before the listen loop runs is lost and the join waits forever, so the
-    // server is not handed out before it runs (a test that skips at once stops it at once).
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    Listen();
   }
 
-  ~TestServer() {
-    {
-      std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    wake_.notify_all();
-    server_.stop();
-    thread_.join();
-  }
+  ~TestServer() override { Stop(); }
 
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  int Port() const { return port_; }
-
-  void OpenGate() {
-    {
-      std::lock_guard lock(mutex_);
-      gateOpen_ = true;
-    }
-    wake_.notify_all();
-  }
+  void OpenGate() { Open(gateOpen_); }
 
   static constexpr const char* kHtml = "<!DOCTYPE html><html><body>Not a picture</body></html>\n";
 
@@ -178,22 +155,6 @@ class TestServer {
   std::string redirectFileTarget;      // set before any request
 
  private:
-  template <class Ready>
-  void WaitFor(Ready ready) {
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [&] { return released_ || ready(); });
-  }
-  bool IsReleased() {
-    std::lock_guard lock(mutex_);
-    return released_;
-  }
-
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool released_ = false;
   bool gateOpen_ = false;
 };
 

@@ -24,6 +24,7 @@
 #include "core/scene/scene_file.h"
 #include "online_fixture.h"
 #include "platform/curl/curl_downloader.h"
+#include "support/local_http_server.h"
 
 namespace trivium::testing_game {
 namespace {
@@ -32,10 +33,9 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kCap = 64 * 1024;
 
-class BankServer {
+class BankServer : public testing::LocalHttpServer {
  public:
   BankServer() {
-    server_.set_keep_alive_timeout(1);
     server_.Get("/banks/good.xml", [this](const httplib::Request&, httplib::Response& res) {
       ++bankHits;
       res.set_content(Bank(), "application/xml");
@@ -55,16 +55,13 @@ class BankServer {
     });
     server_.Get("/banks/stall.xml", [this](const httplib::Request&, httplib::Response& res) {
       ++stallHits;
-      WaitForRelease();
+      WaitFor([] { return false; });
       res.set_content(Bank(), "application/xml");
     });
     // Silent until the test lets it answer (SendLate), then the whole bank.
     server_.Get("/banks/late.xml", [this](const httplib::Request&, httplib::Response& res) {
       ++lateHits;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return released_ || lateOpen_; });
-      }
+      WaitFor([this] { return lateOpen_; });
       const std::string bank = Bank();
       res.set_content_provider(bank.size(), "application/xml",
                                [this, bank](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -103,24 +100,10 @@ class BankServer {
       ++pictureHits;
       res.set_content(kHtml, "text/html");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // A stop() before the listen loop runs is lost and the join waits forever (a test that
-    // fails in its first lines stops the server at once).
-    while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    Listen();
   }
 
-  ~BankServer() {
-    {
-      std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    wake_.notify_all();
-    server_.stop();
-    thread_.join();
-  }
-
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  ~BankServer() override { Stop(); }
 
   void SetBank(std::string xml) {
     std::lock_guard lock(mutex_);
@@ -143,17 +126,6 @@ class BankServer {
     std::lock_guard lock(mutex_);
     return bank_;
   }
-  void WaitForRelease() {
-    std::unique_lock lock(mutex_);
-    wake_.wait(lock, [&] { return released_; });
-  }
-
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool released_ = false;
   bool lateOpen_ = false;
   bool lateSent_ = false;
   std::string bank_ = BankXml(TextQuestions(3));

@@ -9,6 +9,7 @@
 #include "questions/bank_fixtures.h"
 #include "questions/bank_parser.h"
 #include "questions/bank_reader.h"
+#include "questions/expat_names.h"
 #include "questions/expat_reference.h"
 
 namespace trivium {
@@ -117,6 +118,38 @@ TEST(BankReaderAgainstExpat, AgreesWhereABankIsStricterThanExpatAlone) {
   for (const auto& c : cases) {
     EXPECT_EQ(static_cast<bool>(ReadQuestionBank(std::string_view(c.text))), c.bank) << c.text.substr(0, 120);
     ExpectAgreement(c.text, c.text.substr(0, 120));
+  }
+}
+
+// The document in UTF-16, behind its byte-order mark.
+std::string InUtf16(const std::string& utf8, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (std::size_t i = 0; i < utf8.size();) {
+    const testing::expat_names::Step step = testing::expat_names::Utf8At(utf8, i);
+    testing::expat_names::AppendUtf16(out, step.cp.value_or(0xFFFD), little);
+    i += step.length;
+  }
+  return out;
+}
+
+TEST(BankReaderAgainstExpat, AgreesOnLatinLettersThatExpatNamesOnlyInUtf16) {
+  // expat takes U+00AA, U+00B5 and U+00BA for letters in a UTF-16 document (not in UTF-8);
+  // no edition of XML lets them into a name, and the reader refuses them in both.
+  const struct {
+    std::string text;
+    bool bank;
+  } cases[] = {
+      {"<QuestionDatabase a\u00B5=\"x\"><Questions/></QuestionDatabase>", false},
+      {"<QuestionDatabase><\u00AA/></QuestionDatabase>", false},
+      {"<QuestionDatabase><a\u00BA/></QuestionDatabase>", false},
+      {Bank("\u00AA \u00B5 \u00BA in a text"), true},
+  };
+  for (const auto& c : cases) {
+    for (const bool little : {false, true}) {
+      const std::string bytes = InUtf16(c.text, little);
+      EXPECT_EQ(static_cast<bool>(ReadQuestionBank(std::string_view(bytes))), c.bank) << c.text;
+      ExpectAgreement(bytes, c.text + (little ? " (UTF-16LE)" : " (UTF-16BE)"));
+    }
   }
 }
 

@@ -37,25 +37,46 @@ inline NameClass FifthEdition(std::uint32_t cp) {
 }
 
 inline bool ExpatParses(const std::string& document) {
-  XML_Parser parser = XML_ParserCreate("UTF-8");
+  XML_Parser parser = XML_ParserCreate(nullptr);  // the document's own mark or UTF-8
   const bool ok = XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) == XML_STATUS_OK;
   XML_ParserFree(parser);
   return ok;
 }
 
-// Asked of expat itself, once per character.
-inline NameClass ExpatEdition(std::uint32_t cp) {
-  static std::unordered_map<std::uint32_t, NameClass> known;
-  if (const auto found = known.find(cp); found != known.end()) return found->second;
-  std::string character;
-  AppendUtf8(character, cp);
+// How a document is written, which matters to expat: it classes the characters below
+// U+0100 of a UTF-16 document by its Latin-1 table, where U+00AA, U+00B5 and U+00BA are
+// letters, and those of a UTF-8 document by its name tables, where they are not.
+enum class Encoding : std::uint8_t { Utf8, Utf16Be, Utf16Le };
+
+inline void AppendUtf16(std::string& out, std::uint32_t cp, bool little);
+
+inline std::string Written(const std::string& utf8Ascii, std::uint32_t cp, Encoding encoding) {
+  if (encoding == Encoding::Utf8) {
+    std::string out = utf8Ascii;
+    AppendUtf8(out, cp);
+    return out + "/>";
+  }
+  const bool little = encoding == Encoding::Utf16Le;
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : utf8Ascii) AppendUtf16(out, static_cast<unsigned char>(c), little);
+  AppendUtf16(out, cp, little);
+  AppendUtf16(out, '/', little);
+  AppendUtf16(out, '>', little);
+  return out;
+}
+
+// Asked of expat itself, once per character and way of writing it.
+inline NameClass ExpatEdition(std::uint32_t cp, Encoding encoding) {
+  static std::unordered_map<std::uint64_t, NameClass> known;
+  const std::uint64_t key = std::uint64_t{cp} << 2 | static_cast<std::uint64_t>(encoding);
+  if (const auto found = known.find(key); found != known.end()) return found->second;
   NameClass kind = NameClass::None;
-  if (ExpatParses("<" + character + "/>")) {
+  if (ExpatParses(Written("<", cp, encoding))) {
     kind = NameClass::Start;
-  } else if (ExpatParses("<a" + character + "/>")) {
+  } else if (ExpatParses(Written("<a", cp, encoding))) {
     kind = NameClass::Part;
   }
-  known.emplace(cp, kind);
+  known.emplace(key, kind);
   return kind;
 }
 
@@ -98,14 +119,14 @@ inline Step Utf16At(std::string_view s, std::size_t i, bool little) {
 }
 
 inline void AppendUtf16(std::string& out, std::uint32_t cp, bool little) {
-  // Every stand-in is in the Basic Multilingual Plane.
+  // Every stand-in and probe is in the Basic Multilingual Plane.
   const char lo = static_cast<char>(cp & 0xFF), hi = static_cast<char>(cp >> 8);
   out += little ? lo : hi;
   out += little ? hi : lo;
 }
 
 // A character that expat puts in the class kind and that the document does not use.
-inline std::optional<std::uint32_t> StandIn(NameClass kind, const std::set<std::uint32_t>& used) {
+inline std::optional<std::uint32_t> StandIn(NameClass kind, const std::set<std::uint32_t>& used, Encoding encoding) {
   struct Range {
     std::uint32_t first, last;
   };
@@ -118,7 +139,7 @@ inline std::optional<std::uint32_t> StandIn(NameClass kind, const std::set<std::
   const auto search = [&](const auto& ranges) -> std::optional<std::uint32_t> {
     for (const Range& range : ranges) {
       for (std::uint32_t cp = range.first; cp <= range.last; ++cp) {
-        if (!used.count(cp) && ExpatEdition(cp) == kind) return cp;
+        if (!used.count(cp) && ExpatEdition(cp, encoding) == kind) return cp;
       }
     }
     return std::nullopt;
@@ -140,6 +161,7 @@ inline std::optional<Swapped> SwapNameCharacters(std::string_view bytes) {
   const bool utf16 = little || bytes.substr(0, 2) == "\xFE\xFF";
   const std::size_t begin = utf16 ? 2 : bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;  // past a byte-order mark
   const auto at = [&](std::size_t i) { return utf16 ? Utf16At(bytes, i, little) : Utf8At(bytes, i); };
+  const Encoding encoding = !utf16 ? Encoding::Utf8 : little ? Encoding::Utf16Le : Encoding::Utf16Be;
 
   std::set<std::uint32_t> used;
   std::unordered_map<std::uint32_t, NameClass> differing;
@@ -149,14 +171,14 @@ inline std::optional<Swapped> SwapNameCharacters(std::string_view bytes) {
     if (!step.cp || *step.cp < 0x80) continue;
     used.insert(*step.cp);
     const NameClass wanted = FifthEdition(*step.cp);
-    if (wanted != ExpatEdition(*step.cp)) differing.emplace(*step.cp, wanted);
+    if (wanted != ExpatEdition(*step.cp, encoding)) differing.emplace(*step.cp, wanted);
   }
   if (differing.empty()) return std::nullopt;
 
   Swapped swapped;
   std::unordered_map<std::uint32_t, std::uint32_t> forth;
   for (const auto& [cp, kind] : differing) {
-    const auto standIn = StandIn(kind, used);
+    const auto standIn = StandIn(kind, used, encoding);
     if (!standIn) return std::nullopt;  // none left; expat judges the original
     used.insert(*standIn);
     forth[cp] = *standIn;

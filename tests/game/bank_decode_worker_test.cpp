@@ -21,12 +21,12 @@ TEST_P(DownloadedDecode, TheBodyIsHandedToTheWorkerInTheFrameItArrivesAndThePoll
   PressGeneral();
   EXPECT_EQ(sim.worker.jobs, 0) << "nothing to decode before the body is in";
   // The body comes in at 2.5 s; the poll that sees it is the one at 3 s.
-  while (sim.worker.jobs == 0 && clock.Since() < 3 * kFps) sim.Step();
-  EXPECT_EQ(clock.Since(), 2 * kFps + kFps / 2) << "the decode starts in the frame the body arrives in";
+  while (sim.worker.jobs == 0 && clock.Since() < 3 * kSecond) sim.Step();
+  EXPECT_EQ(clock.Since(), 2 * kSecond + kSecond / 2) << "the decode starts in the frame the body arrives in";
   EXPECT_FALSE(Started());
-  clock.StepTo(3 * kFps - 1);
+  clock.StepTo(3 * kSecond - 1);
   EXPECT_FALSE(Started());
-  clock.StepTo(3 * kFps);
+  clock.StepTo(3 * kSecond);
   ASSERT_TRUE(Started());
   EXPECT_TRUE(controller->OnlineMode);
   EXPECT_EQ(controller->Questions.size(), 3u);
@@ -40,7 +40,7 @@ TEST_P(DownloadedDecode, ADecodeStillRunningAtThePollIsWaitedForEvenPastTheTimeO
   sim.worker.holdJobs = true;
   PressGeneral();
   // The download was seen done at 3 s: its budget is spent, the rest is the decode's.
-  clock.StepTo(3 * controller->TimeOut * kFps);
+  clock.StepTo(3 * controller->TimeOut * kSecond);
   EXPECT_FALSE(Started());
   EXPECT_FALSE(ErrorShown()) << "a slow decode is not a download that did not arrive";
   EXPECT_TRUE(Shown("Loading"));
@@ -59,7 +59,7 @@ TEST_P(DownloadedDecode, ABodyThatDecodesToNothingPlayableCountsAsAFailedDownloa
   MakeGeneral(GetParam().mode);
   sim.worker.holdJobs = true;
   PressGeneral();
-  clock.StepTo(5 * kFps);
+  clock.StepTo(5 * kSecond);
   EXPECT_EQ(sim.downloads.RequestCount(kBankUrl), 1) << "no retry or fall-back before the decode has said so";
   EXPECT_FALSE(Started());
   EXPECT_FALSE(ErrorShown());
@@ -94,10 +94,10 @@ TEST_F(HybridFallBack, TheBuiltInCopyIsDecodedOnTheWorkerAndItsSecondOfWaitingFo
   MakeGeneral(DownloadMode::Hybrid);
   sim.worker.holdJobs = true;
   PressGeneral();
-  clock.StepTo(1 * kFps);  // the poll that sees the error falls back
+  clock.StepTo(1 * kSecond);  // the poll that sees the error falls back
   EXPECT_EQ(sim.worker.jobs, 1) << "the failed download decoded nothing; the built-in copy is the one job";
   EXPECT_TRUE(controller->Questions.empty()) << "nothing is taken before its decode is done";
-  clock.StepTo(4 * kFps);
+  clock.StepTo(4 * kSecond);
   EXPECT_FALSE(Started());
   EXPECT_FALSE(ErrorShown());
   sim.worker.RunHeld();
@@ -105,9 +105,9 @@ TEST_F(HybridFallBack, TheBuiltInCopyIsDecodedOnTheWorkerAndItsSecondOfWaitingFo
   const std::uint64_t decoded = clock.Since();
   EXPECT_EQ(controller->Questions.size(), 6u);
   EXPECT_FALSE(Started()) << "the second of waiting comes after the decode";
-  clock.StepTo(decoded + kFps - 1);
+  clock.StepTo(decoded + kSecond - 1);
   EXPECT_FALSE(Started());
-  clock.StepTo(decoded + kFps);
+  clock.StepTo(decoded + kSecond);
   EXPECT_TRUE(Started());
   EXPECT_FALSE(controller->OnlineMode);
 }

@@ -19,7 +19,6 @@
 
 namespace trivium::testing_game {
 
-inline constexpr int kFps = 60;
 inline const std::string kBankUrl = "http://quiz.test/banks/general.xml";
 inline const std::string kHtml = "<!DOCTYPE html><html><body>Moved</body></html>";
 

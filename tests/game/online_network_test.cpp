@@ -224,7 +224,7 @@ class RealNetwork : public ::testing::Test {
     std::this_thread::sleep_until(begin_ + frames_ * std::chrono::microseconds(16667));
   }
   bool RunUntil(const std::function<bool()>& cond, double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * kFps); ++i) {
+    for (int i = 0; i < static_cast<int>(seconds * kSecond); ++i) {
       if (cond()) return true;
       Frame();
     }
@@ -274,7 +274,7 @@ TEST_F(RealNetwork, AServedBankStartsTheGameAtAOnceASecondPoll) {
   Load();
   Play(DownloadMode::Online, server.Url("/banks/good.xml"));
   ASSERT_TRUE(RunUntil([&] { return Started(); }, 12));
-  EXPECT_EQ(FramesSincePress() % kFps, 0u) << "the game starts in the frame of a poll";
+  EXPECT_EQ(FramesSincePress() % kSecond, 0u) << "the game starts in the frame of a poll";
   EXPECT_TRUE(controller->OnlineMode);
   EXPECT_EQ(controller->Questions.size(), 3u);
   EXPECT_EQ(server.bankHits, 1);
@@ -286,7 +286,7 @@ TEST_F(RealNetwork, AServerErrorIsRetriedOnceAndTheSecondAnswerStartsTheGame) {
   ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 12));
   EXPECT_TRUE(Started());
   EXPECT_EQ(server.flakyHits, 2);
-  EXPECT_GE(FramesSincePress(), 3u * kFps) << "the retry waits two seconds after the poll that saw the error";
+  EXPECT_GE(FramesSincePress(), 3u * kSecond) << "the retry waits two seconds after the poll that saw the error";
 }
 
 TEST_F(RealNetwork, NotFoundTwiceEndsAtTheErrorPanelAndItsButtonLeadsBack) {
@@ -307,7 +307,7 @@ TEST_F(RealNetwork, AStalledServerIsGivenUpAtTheShippedTimeOutWithoutARetry) {
   ASSERT_EQ(controller->TimeOut, 10);
   Play(DownloadMode::Online, server.Url("/banks/stall.xml"));
   ASSERT_TRUE(RunUntil([&] { return Shown("ErrorPanel"); }, 12));
-  EXPECT_EQ(FramesSincePress(), 10u * kFps);
+  EXPECT_EQ(FramesSincePress(), 10u * kSecond);
   EXPECT_EQ(server.stallHits, 1);
   EXPECT_EQ(curl.ActiveCount(), 0u) << "the abandoned transfer is aborted";
 }
@@ -318,12 +318,12 @@ TEST_F(RealNetwork, ABankThatIsSilentForEightAndAHalfSecondsStartsTheGameAtTheNi
   Play(DownloadMode::Online, server.Url("/banks/late.xml"));
   // The answer goes out at the game's 8.5 s, which is at least 8.5 s of wall clock since
   // the request, far past the transport's 1 s limits.
-  ASSERT_TRUE(RunUntil([&] { return FramesSincePress() >= 17u * kFps / 2; }, 9));
+  ASSERT_TRUE(RunUntil([&] { return FramesSincePress() >= 17u * kSecond / 2; }, 9));
   ASSERT_FALSE(Started() || Shown("ErrorPanel")) << "the game went on before the answer";
   ASSERT_TRUE(server.SendLate());
   ASSERT_TRUE(RunUntil([&] { return Started() || Shown("ErrorPanel"); }, 4));
   EXPECT_TRUE(Started());
-  EXPECT_EQ(FramesSincePress(), 9u * kFps);
+  EXPECT_EQ(FramesSincePress(), 9u * kSecond);
   EXPECT_EQ(server.lateHits, 1);
 }
 

@@ -7,7 +7,7 @@
 namespace trivium::testing_game {
 namespace {
 
-constexpr std::uint64_t kGame = 1 * kFps;  // the frame of PrepareNewGame, counted from the press
+constexpr std::uint64_t kGame = 1 * kSecond;  // the frame of PrepareNewGame, counted from the press
 
 class PreCache : public OnlineListGame {
  public:
@@ -38,13 +38,13 @@ TEST_F(PreCache, CachesThePicturesInQuestionOrderOneAfterAnotherWithoutAPause) {
   EXPECT_EQ(Requests(2), 0);
 
   // Each link's body is seen at its first poll one second later; the next link starts in that frame.
-  clock.StepTo(kGame + kFps);
+  clock.StepTo(kGame + kSecond);
   EXPECT_TRUE(Cached(1));
   EXPECT_EQ(Requests(2), 1);
-  clock.StepTo(kGame + 2 * kFps);
+  clock.StepTo(kGame + 2 * kSecond);
   EXPECT_TRUE(Cached(2));
   EXPECT_EQ(Requests(3), 1);
-  clock.StepTo(kGame + 3 * kFps);
+  clock.StepTo(kGame + 3 * kSecond);
   EXPECT_TRUE(Cached(3));
   EXPECT_TRUE(controller->ImageLinks.empty());
   EXPECT_FALSE(controller->CacheFailed);
@@ -165,24 +165,24 @@ TEST_F(PreCache, AServerThatAlwaysFailsGetsThreeAttemptsThenTheChainStops) {
   // Attempt, failure seen at the next poll, a second's wait, the next attempt.
   EXPECT_EQ(Requests(1), 1);
   int made = 1;
-  for (std::uint64_t at : {kGame + 2 * kFps, kGame + 4 * kFps}) {
+  for (std::uint64_t at : {kGame + 2 * kSecond, kGame + 4 * kSecond}) {
     clock.StepTo(at - 1);
     EXPECT_EQ(Requests(1), made) << "the frame before attempt " << made + 1;
     clock.StepTo(at);
     EXPECT_EQ(Requests(1), ++made);
   }
-  clock.StepTo(kGame + 5 * kFps - 1);
+  clock.StepTo(kGame + 5 * kSecond - 1);
   EXPECT_FALSE(controller->CacheFailed);
-  clock.StepTo(kGame + 5 * kFps);
+  clock.StepTo(kGame + 5 * kSecond);
   EXPECT_TRUE(controller->CacheFailed);
   EXPECT_EQ(sim.log.Count("Caching stopped due to error."), 1);
   EXPECT_EQ(controller->ImageLinks.front(), PictureLink(1)) << "the failed link stays first";
   EXPECT_EQ(Requests(2), 0) << "the chain stopped at the failed link";
 
   // The question gives up after TimeOut one-second waits.
-  clock.StepTo(kGame + 10 * kFps - 1);
+  clock.StepTo(kGame + 10 * kSecond - 1);
   EXPECT_FALSE(PictureErrorShown());
-  clock.StepTo(kGame + 10 * kFps);
+  clock.StepTo(kGame + 10 * kSecond);
   EXPECT_TRUE(PictureErrorShown());
   EXPECT_FALSE(Shown("ImageLoadingAnimation"));
   EXPECT_FALSE(QuestionShown());
@@ -195,7 +195,7 @@ TEST_F(PreCache, AServerThatAlwaysFailsGetsThreeAttemptsThenTheChainStops) {
   EXPECT_FALSE(controller->CacheFailed);
   EXPECT_EQ(Requests(1), 4);
   EXPECT_TRUE(Shown("ImageLoadingAnimation"));
-  clock.StepTo(5 * kFps);
+  clock.StepTo(5 * kSecond);
   EXPECT_EQ(Requests(1), 6);
   EXPECT_TRUE(controller->CacheFailed);
   EXPECT_EQ(sim.log.Count("Caching stopped due to error."), 2);
@@ -204,12 +204,12 @@ TEST_F(PreCache, AServerThatAlwaysFailsGetsThreeAttemptsThenTheChainStops) {
 TEST_F(PreCache, AfterTheRetryButtonARecoveredServerDeliversThePicture) {
   sim.downloads.Script(PictureLink(1), Failure());
   StartGame(PictureQuestions(1));
-  clock.StepTo(kGame + 10 * kFps);
+  clock.StepTo(kGame + 10 * kSecond);
   ASSERT_TRUE(PictureErrorShown());
   Png(1);  // the server is back
   sim.Click("@RetryImageDownload");
   clock.Mark();
-  clock.StepTo(1 * kFps);
+  clock.StepTo(1 * kSecond);
   EXPECT_TRUE(Cached(1));
   WaitForOpenQuestion();
   EXPECT_TRUE(QuestionShown());
@@ -219,7 +219,7 @@ TEST_F(PreCache, AfterTheRetryButtonARecoveredServerDeliversThePicture) {
 TEST_F(PreCache, EnterOnThePictureErrorPanelRetriesAsItsButtonDoes) {
   sim.downloads.Script(PictureLink(1), Failure());
   StartGame(PictureQuestions(1));
-  clock.StepTo(kGame + 10 * kFps);
+  clock.StepTo(kGame + 10 * kSecond);
   ASSERT_TRUE(PictureErrorShown());
   sim.PressKey(Key::Back);  // paused over the panel: Enter resumes and does not retry behind it
   ASSERT_TRUE(Shown("PauseCanvas"));
@@ -232,7 +232,7 @@ TEST_F(PreCache, EnterOnThePictureErrorPanelRetriesAsItsButtonDoes) {
   EXPECT_FALSE(PictureErrorShown());
   EXPECT_EQ(Requests(1), 4);
   clock.Mark();
-  clock.StepTo(1 * kFps);
+  clock.StepTo(1 * kSecond);
   EXPECT_TRUE(Cached(1));
   WaitForOpenQuestion();
   EXPECT_TRUE(QuestionShown());
@@ -242,9 +242,9 @@ TEST_F(PreCache, EnterOnThePictureErrorPanelRetriesAsItsButtonDoes) {
 TEST_F(PreCache, ASlowBodyThatIsCompleteAtTheTenthPollIsAccepted) {
   Png(1, 9.5);
   StartGame(PictureQuestions(1));
-  clock.StepTo(kGame + 10 * kFps - 1);
+  clock.StepTo(kGame + 10 * kSecond - 1);
   EXPECT_FALSE(sim.log.Contains("Caching Timed Out"));
-  clock.StepTo(kGame + 10 * kFps);
+  clock.StepTo(kGame + 10 * kSecond);
   EXPECT_EQ(sim.log.Count("Caching Timed Out"), 1);
   EXPECT_TRUE(Cached(1));
   EXPECT_EQ(Requests(1), 1);
@@ -255,24 +255,24 @@ TEST_F(PreCache, ABodyLaterThanTenPollsIsAbandonedAndTriedAgainASecondLater) {
   Png(1, 10.5);
   Png(1, 0.2);
   StartGame(PictureQuestions(1));
-  clock.StepTo(kGame + 10 * kFps);
+  clock.StepTo(kGame + 10 * kSecond);
   EXPECT_EQ(sim.log.Count("Caching Timed Out"), 1);
   EXPECT_FALSE(Cached(1));
   EXPECT_EQ(sim.downloads.DiscardCount(), 1);
-  clock.StepTo(kGame + 11 * kFps - 1);
+  clock.StepTo(kGame + 11 * kSecond - 1);
   EXPECT_EQ(Requests(1), 1);
-  clock.StepTo(kGame + 11 * kFps);
+  clock.StepTo(kGame + 11 * kSecond);
   EXPECT_EQ(Requests(1), 2);
-  clock.StepTo(kGame + 12 * kFps);
+  clock.StepTo(kGame + 12 * kSecond);
   EXPECT_TRUE(Cached(1));
 }
 
 TEST_F(PreCache, AFileAtTheCheckAfterTheNinthWaitIsStillLoadedAndNoneAfterTheTenth) {
   sim.downloads.Script(PictureLink(1), Silent());
   StartGame(PictureQuestions(1));
-  clock.StepTo(kGame + 9 * kFps - 1);
+  clock.StepTo(kGame + 9 * kSecond - 1);
   WriteFile(CacheFileOf(sim, PictureLink(1)), AsText(sim::MakePng(20, 10)));
-  clock.StepTo(kGame + 9 * kFps + 1);
+  clock.StepTo(kGame + 9 * kSecond + 1);
   EXPECT_FALSE(PictureErrorShown());
   EXPECT_TRUE(QuestionShown());
   EXPECT_EQ(controller->curTex->width, 20);
@@ -281,12 +281,12 @@ TEST_F(PreCache, AFileAtTheCheckAfterTheNinthWaitIsStillLoadedAndNoneAfterTheTen
 TEST_F(PreCache, AFileWrittenJustAfterTheTenthWaitIsTooLate) {
   sim.downloads.Script(PictureLink(1), Silent());
   StartGame(PictureQuestions(1));
-  clock.StepTo(kGame + 10 * kFps - 1);
+  clock.StepTo(kGame + 10 * kSecond - 1);
   EXPECT_FALSE(PictureErrorShown());
   EXPECT_TRUE(Shown("ImageLoadingAnimation"));
   WriteFile(CacheFileOf(sim, PictureLink(1)), AsText(sim::MakePng(20, 10)));
   // The tenth wait ends without a look at the file.
-  clock.StepTo(kGame + 10 * kFps);
+  clock.StepTo(kGame + 10 * kSecond);
   EXPECT_TRUE(PictureErrorShown());
   EXPECT_FALSE(QuestionShown());
 }
@@ -295,13 +295,13 @@ TEST_F(PreCache, AnHtmlPageInsteadOfAPictureLeavesNoFileAndTheRetryButtonSkipsIt
   sim.downloads.Script(PictureLink(1), Body(kHtml));
   Png(2);
   StartGame(PictureQuestions(2));
-  clock.StepTo(kGame + kFps);
+  clock.StepTo(kGame + kSecond);
   EXPECT_TRUE(sim.log.Contains("Unsupported image was downloaded. Deleting file..."));
   EXPECT_FALSE(Cached(1));
   EXPECT_EQ(Count(controller->FaultyLinks, PictureLink(1)), 1);
   EXPECT_EQ(Requests(2), 1) << "a faulty link is not retried; the chain goes on";
 
-  clock.StepTo(kGame + 10 * kFps);
+  clock.StepTo(kGame + 10 * kSecond);
   ASSERT_TRUE(PictureErrorShown());
   EXPECT_FALSE(Cached(1));
   const int lives = controller->AvailableLives;
@@ -318,14 +318,14 @@ TEST_F(PreCache, WhileAPictureIsMissingAnEmptiedListIsRebuiltFromTheOpenQuestion
   sim.downloads.Script(PictureLink(1), Body(kHtml));
   Png(2);
   StartGame(PictureQuestions(2));
-  clock.StepTo(kGame + 2 * kFps);
+  clock.StepTo(kGame + 2 * kSecond);
   ASSERT_TRUE(controller->ImageLinks.empty()) << "the chain has handled both links";
   EXPECT_EQ(Requests(1), 1);
   // The question's next look finds the list empty: both links again, and a new chain,
   // which takes the faulty one to the server once more and drops the cached one.
-  clock.StepTo(kGame + 3 * kFps);
+  clock.StepTo(kGame + 3 * kSecond);
   EXPECT_EQ(Requests(1), 2);
-  clock.StepTo(kGame + 4 * kFps);
+  clock.StepTo(kGame + 4 * kSecond);
   EXPECT_EQ(Count(controller->FaultyLinks, PictureLink(1)), 2);
   EXPECT_EQ(Requests(2), 1) << "a cached link is not downloaded again";
 }
@@ -382,7 +382,7 @@ TEST_F(PreCache, GameOverStopsTheChainBeforeTheNextLink) {
   sim.Click("PauseButton");
   sim.Click("ForfeitButton");
   ASSERT_TRUE(controller->GameOver);
-  clock.StepTo(kGame + 4 * kFps);
+  clock.StepTo(kGame + 4 * kSecond);
   // The link in hand is finished; no other is started.
   EXPECT_TRUE(Cached(1));
   EXPECT_EQ(Requests(2), 0);
@@ -400,7 +400,7 @@ TEST_F(PreCache, AChainLeftFromADownloadedGameStopsOnceABuiltInGameIsOn) {
   WaitForOpenQuestion();
   ASSERT_FALSE(controller->GameOver);
   ASSERT_FALSE(controller->OnlineMode);
-  clock.StepTo(kGame + 4 * kFps);
+  clock.StepTo(kGame + 4 * kSecond);
   EXPECT_TRUE(Cached(1)) << "the link in hand is finished";
   EXPECT_EQ(Requests(2), 0);
 }
@@ -424,10 +424,10 @@ TEST_F(PreCache, TwoChainsOnOneListEachRemoveOnlyTheLinkTheyHandled) {
   StartGame(PictureQuestions(3));
   sim.scheduler.Start(controller, controller->CacheImages());
   ASSERT_EQ(Requests(1), 2);
-  clock.StepTo(kGame + 2 * kFps);
+  clock.StepTo(kGame + 2 * kSecond);
   // The second chain cached links 1 and 2 and is on link 3.
   EXPECT_EQ(controller->ImageLinks, std::vector<std::string>{PictureLink(3)});
-  clock.StepTo(kGame + 3 * kFps);
+  clock.StepTo(kGame + 3 * kSecond);
   // The first chain is done with link 1, which is no longer in the list: link 3 stays.
   EXPECT_EQ(controller->ImageLinks, std::vector<std::string>{PictureLink(3)});
   sim.StepSeconds(10);
@@ -443,12 +443,12 @@ TEST_F(PreCache, ACacheFileThatCannotBeWrittenStopsTheChainWithCacheFailed) {
   sim.downloads.Script(kBankUrl, Body(BankXml(PictureQuestions(1))));
   MakeGeneral(DownloadMode::Online);
   PressGeneral();
-  clock.StepTo(kGame + kFps);
+  clock.StepTo(kGame + kSecond);
   EXPECT_TRUE(controller->CacheFailed);
   EXPECT_EQ(LogMentions("cannot cache the picture"), 1);
   EXPECT_EQ(controller->ImageLinks, std::vector<std::string>{PictureLink(1)});
   // Once the way is clear, the retry button gets the picture.
-  clock.StepTo(kGame + 10 * kFps);
+  clock.StepTo(kGame + 10 * kSecond);
   ASSERT_TRUE(PictureErrorShown());
   std::filesystem::remove(CacheFileOf(sim, PictureLink(1)));
   sim.Click("@RetryImageDownload");
@@ -461,10 +461,10 @@ TEST_F(PreCache, APictureLinkThatIsNotHttpIsAFailedDownloadAndNothingIsCopied) {
   WriteFile(secret, AsText(sim::MakePng(16, 16)));
   const std::string link = "file://" + secret;
   StartGame({{"Local?", {"a", "b"}, link}});
-  clock.StepTo(kGame + 2 * kFps - 1);
+  clock.StepTo(kGame + 2 * kSecond - 1);
   EXPECT_FALSE(controller->CacheFailed);
   // Refused at once each time: three attempts a second apart.
-  clock.StepTo(kGame + 2 * kFps);
+  clock.StepTo(kGame + 2 * kSecond);
   EXPECT_TRUE(controller->CacheFailed);
   EXPECT_EQ(sim.downloads.RequestCount(link), 0);
   EXPECT_FALSE(sim.files->Exists(CacheFileOf(sim, link)));
@@ -492,9 +492,9 @@ TEST_F(RandomPreCache, TheRetryButtonRemovesTheFaultyFirstQuestionAndPlaysTheNex
   sim.downloads.ScriptBytes(PictureLink(2), sim::MakePng(30, 20));
   StartGame(PictureQuestions(2));
   ASSERT_EQ(controller->TimeOut, 45);
-  clock.StepTo(kGame + 45 * kFps - 1);
+  clock.StepTo(kGame + 45 * kSecond - 1);
   EXPECT_FALSE(Shown("ImageErrorPanel"));
-  clock.StepTo(kGame + 45 * kFps);
+  clock.StepTo(kGame + 45 * kSecond);
   ASSERT_TRUE(Shown("ImageErrorPanel"));
   sim.Click("@RetryImageDownload");
   ASSERT_EQ(controller->Questions.size(), 1u);
@@ -509,7 +509,7 @@ TEST_F(RandomPreCache, EnterOnThePictureErrorPanelRetriesAsItsButtonDoes) {
   sim.downloads.Script(PictureLink(1), Body(kHtml));
   sim.downloads.ScriptBytes(PictureLink(2), sim::MakePng(30, 20));
   StartGame(PictureQuestions(2));
-  clock.StepTo(kGame + 45 * kFps);
+  clock.StepTo(kGame + 45 * kSecond);
   ASSERT_TRUE(Shown("ImageErrorPanel"));
   sim.PressKey(Key::Enter);
   EXPECT_FALSE(Shown("ImageErrorPanel"));
@@ -521,7 +521,7 @@ TEST_F(RandomPreCache, EnterOnThePictureErrorPanelRetriesAsItsButtonDoes) {
 TEST_F(RandomPreCache, TheFaultyPictureOfTheOnlyQuestionLeftEndsTheGameAsAllAnswered) {
   sim.downloads.Script(PictureLink(1), Body(kHtml));
   StartGame(PictureQuestions(1));
-  clock.StepTo(kGame + 45 * kFps);
+  clock.StepTo(kGame + 45 * kSecond);
   ASSERT_TRUE(Shown("ImageErrorPanel"));
   sim.Click("@RetryImageDownload");
   EXPECT_TRUE(controller->GameOver);

@@ -60,7 +60,7 @@ TEST_F(ShippedOnline, WithoutABankServerEveryTilePlays) {
     SCOPED_TRACE(tile->Name);
     sim.Click(tile->GetElement().Path());
     clock.Mark();
-    clock.StepTo(2 * kFps);  // nothing answers: the error at the first poll, the game a second later
+    clock.StepTo(2 * kSecond);  // nothing answers: the error at the first poll, the game a second later
     EXPECT_TRUE(Started());
     EXPECT_FALSE(Shown("ErrorPanel"));
     EXPECT_FALSE(controller->OnlineMode);

@@ -58,23 +58,24 @@ TEST_P(OnlineSource, StartsOrGivesUpAtTheFrameOfThePollThatDecides) {
 INSTANTIATE_TEST_SUITE_P(Timing, OnlineSource,
                          ::testing::Values(
                              // The first poll is in the press's own frame, before any answer can be there.
-                             SourceCase{"AnswerWithinTheFirstSecond", Bank(0.5), 1 * kFps, true, 1},
-                             SourceCase{"AnswerInTheThirdSecond", Bank(2.5), 3 * kFps, true, 1},
-                             SourceCase{"AnswerJustBeforeTheLastPoll", Bank(8.9), 9 * kFps, true, 1},
+                             SourceCase{"AnswerWithinTheFirstSecond", Bank(0.5), 1 * kSecond, true, 1},
+                             SourceCase{"AnswerInTheThirdSecond", Bank(2.5), 3 * kSecond, true, 1},
+                             SourceCase{"AnswerJustBeforeTheLastPoll", Bank(8.9), 9 * kSecond, true, 1},
                              // Error seen at 1 s, the second download starts 2 s later and is seen at the poll after.
-                             SourceCase{"ErrorThenAnswer", {Failure(), Bank()[0]}, 4 * kFps, true, 2},
-                             SourceCase{"ErrorThenError", {Failure(), Failure("HTTP 404")}, 4 * kFps, false, 2},
-                             SourceCase{"LateErrorThenAnswer", {Failure("reset", 4.2), Bank()[0]}, 8 * kFps, true, 2},
+                             SourceCase{"ErrorThenAnswer", {Failure(), Bank()[0]}, 4 * kSecond, true, 2},
+                             SourceCase{"ErrorThenError", {Failure(), Failure("HTTP 404")}, 4 * kSecond, false, 2},
+                             SourceCase{
+                                 "LateErrorThenAnswer", {Failure("reset", 4.2), Bank()[0]}, 8 * kSecond, true, 2},
                              // The retry has a fresh budget of TimeOut polls.
-                             SourceCase{"ErrorThenSilence", {Failure(), Silent()}, 13 * kFps, false, 2},
+                             SourceCase{"ErrorThenSilence", {Failure(), Silent()}, 13 * kSecond, false, 2},
                              // A time-out is never retried; a body in the last second is too late.
-                             SourceCase{"SilentServer", {Silent()}, 10 * kFps, false, 1},
-                             SourceCase{"BodyAtNineAndAHalfSeconds", Bank(9.5), 10 * kFps, false, 1},
+                             SourceCase{"SilentServer", {Silent()}, 10 * kSecond, false, 1},
+                             SourceCase{"BodyAtNineAndAHalfSeconds", Bank(9.5), 10 * kSecond, false, 1},
                              // A body that is not a bank the game can play is a failed download.
-                             SourceCase{"NotABankThenABank", {Body(kHtml), Bank()[0]}, 4 * kFps, true, 2},
-                             SourceCase{"NotABankTwice", {Body(kHtml)}, 4 * kFps, false, 2},
-                             SourceCase{"NoPlayableQuestionTwice", {Body(UnplayableBank())}, 4 * kFps, false, 2},
-                             SourceCase{"EmptyBodyTwice", {Body("")}, 4 * kFps, false, 2}),
+                             SourceCase{"NotABankThenABank", {Body(kHtml), Bank()[0]}, 4 * kSecond, true, 2},
+                             SourceCase{"NotABankTwice", {Body(kHtml)}, 4 * kSecond, false, 2},
+                             SourceCase{"NoPlayableQuestionTwice", {Body(UnplayableBank())}, 4 * kSecond, false, 2},
+                             SourceCase{"EmptyBodyTwice", {Body("")}, 4 * kSecond, false, 2}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 struct HybridCase {
@@ -106,14 +107,14 @@ TEST_P(HybridSource, StartsFromTheDownloadOrFromTheBuiltInCopyAndNeverShowsTheEr
 
 INSTANTIATE_TEST_SUITE_P(
     Timing, HybridSource,
-    ::testing::Values(HybridCase{"Answer", Bank(0.5), 1 * kFps, true},
+    ::testing::Values(HybridCase{"Answer", Bank(0.5), 1 * kSecond, true},
                       // The fall-back starts the game one second after the poll that saw the error.
-                      HybridCase{"Error", {Failure()}, 2 * kFps, false},
-                      HybridCase{"LateError", {Failure("reset", 3.5)}, 5 * kFps, false},
-                      HybridCase{"SilentServer", {Silent()}, 11 * kFps, false},
-                      HybridCase{"BodyAtNineAndAHalfSeconds", Bank(9.5), 11 * kFps, false},
-                      HybridCase{"NotABank", {Body(kHtml)}, 2 * kFps, false},
-                      HybridCase{"NoPlayableQuestion", {Body(UnplayableBank())}, 2 * kFps, false}),
+                      HybridCase{"Error", {Failure()}, 2 * kSecond, false},
+                      HybridCase{"LateError", {Failure("reset", 3.5)}, 5 * kSecond, false},
+                      HybridCase{"SilentServer", {Silent()}, 11 * kSecond, false},
+                      HybridCase{"BodyAtNineAndAHalfSeconds", Bank(9.5), 11 * kSecond, false},
+                      HybridCase{"NotABank", {Body(kHtml)}, 2 * kSecond, false},
+                      HybridCase{"NoPlayableQuestion", {Body(UnplayableBank())}, 2 * kSecond, false}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 using Sources = OnlineListGame;
@@ -124,7 +125,7 @@ TEST_F(Sources, TheBankDownloadIsGivenTheShippedTimeOutAsItsWaitAndTheTransportN
   ASSERT_EQ(controller->TimeOut, 10) << "the shipped scene's value";
   MakeGeneral(DownloadMode::Hybrid);
   PressGeneral();
-  clock.StepTo(11 * kFps);
+  clock.StepTo(11 * kSecond);
   EXPECT_TRUE(Started());
   EXPECT_EQ(sim.downloads.Waits(), std::vector<int>{10});
   EXPECT_EQ(sim.downloads.TransportTimeOutCount(), 0);
@@ -139,9 +140,9 @@ TEST_F(Sources, HybridSilentServerHidesTheLoadingGraphicAtTheTimeOutAndStartsASe
   Load();
   MakeGeneral(DownloadMode::Hybrid);
   PressGeneral();
-  clock.StepTo(10 * kFps - 1);
+  clock.StepTo(10 * kSecond - 1);
   EXPECT_TRUE(Shown("Loading"));
-  clock.StepTo(10 * kFps);
+  clock.StepTo(10 * kSecond);
   EXPECT_FALSE(Shown("Loading"));
   EXPECT_FALSE(Started());
   EXPECT_EQ(sim.downloads.DiscardCount(), 1);
@@ -168,7 +169,7 @@ TEST_F(Sources, AHybridCategoryWhoseBuiltInCopyFailsTooShowsTheErrorPanel) {
   MakeGeneral(DownloadMode::Hybrid);
   Category("General").OfflinePath = "banks/missing";
   PressGeneral();
-  clock.StepTo(1 * kFps);
+  clock.StepTo(1 * kSecond);
   EXPECT_TRUE(ErrorShown());
   EXPECT_FALSE(Shown("Loading"));
   sim.StepSeconds(3);
@@ -185,9 +186,9 @@ TEST_F(Sources, AnAddressThatIsNotHttpIsAFailedDownloadAndIsNeverOpened) {
     MakeGeneral(DownloadMode::Online, address);
     PressGeneral();
     // Refused at once, so each poll sees the failure in its own frame: the retry 2 s later.
-    clock.StepTo(2 * kFps - 1);
+    clock.StepTo(2 * kSecond - 1);
     EXPECT_FALSE(ErrorShown());
-    clock.StepTo(2 * kFps);
+    clock.StepTo(2 * kSecond);
     EXPECT_TRUE(ErrorShown());
     EXPECT_FALSE(Started());
     EXPECT_TRUE(sim.downloads.Requests().empty()) << "nothing reached the downloader";
@@ -199,7 +200,7 @@ TEST_F(Sources, AHybridAddressThatIsNotHttpFallsBackAtOnce) {
   Load();
   MakeGeneral(DownloadMode::Hybrid, "file:///etc/hostname");
   PressGeneral();
-  clock.StepTo(1 * kFps);
+  clock.StepTo(1 * kSecond);
   EXPECT_TRUE(Started());
   EXPECT_FALSE(controller->OnlineMode);
   EXPECT_TRUE(sim.downloads.Requests().empty());
@@ -215,7 +216,7 @@ TEST_F(Sources, ADownloadedBankReplacesThePreviousGamesQuestionsCompletely) {
   ASSERT_TRUE(Shown("MenuCanvas"));
   MakeGeneral(DownloadMode::Online);
   PressGeneral();
-  clock.StepTo(1 * kFps);
+  clock.StepTo(1 * kSecond);
   ASSERT_TRUE(Started());
   ASSERT_EQ(controller->Questions.size(), 2u);
   EXPECT_EQ(controller->Questions[0].Question, "Q1");
@@ -228,12 +229,12 @@ TEST_F(Sources, AFailedDownloadLeavesThePreviousQuestionsAndTheModeAlone) {
   Load();
   MakeGeneral(DownloadMode::Online);
   PressGeneral();
-  clock.StepTo(1 * kFps);
+  clock.StepTo(1 * kSecond);
   ASSERT_TRUE(Started());
   sim.Click("PauseButton");
   sim.Click("ForfeitButton");
   PressGeneral();
-  clock.StepTo(4 * kFps);
+  clock.StepTo(4 * kSecond);
   ASSERT_TRUE(ErrorShown());
   EXPECT_EQ(controller->Questions.size(), 2u);
   EXPECT_TRUE(controller->OnlineMode);
@@ -246,7 +247,7 @@ TEST_F(Sources, TheErrorPanelsButtonShowsTheCategoryScreenAfreshAndTheCategoryCa
   Load();
   MakeGeneral(DownloadMode::Online);
   PressGeneral();
-  clock.StepTo(4 * kFps);
+  clock.StepTo(4 * kSecond);
   ASSERT_TRUE(ErrorShown());
   EXPECT_FALSE(Shown("CategoryGroup"));
   // The buttons under the panel cannot be reached.
@@ -261,7 +262,7 @@ TEST_F(Sources, TheErrorPanelsButtonShowsTheCategoryScreenAfreshAndTheCategoryCa
 
   sim.Click("/CategoryCanvas/CategoryGroup/CategoryGeneral");
   clock.Mark();
-  clock.StepTo(1 * kFps);
+  clock.StepTo(1 * kSecond);
   EXPECT_TRUE(Started());
   EXPECT_EQ(sim.downloads.RequestCount(kBankUrl), 3);
 }
@@ -274,7 +275,7 @@ TEST_F(Sources, TheBackKeyDoesNothingWhileTheBankDownloads) {
   sim.PressKey(Key::Back);
   EXPECT_TRUE(Shown("CategoryCanvas"));
   EXPECT_TRUE(Shown("Loading"));
-  clock.StepTo(3 * kFps);
+  clock.StepTo(3 * kSecond);
   EXPECT_TRUE(Started());
 }
 
@@ -288,9 +289,9 @@ TEST_F(RandomSources, ASilentServerShowsTheErrorPanelAfterTheGamesLongerTimeOut)
   ASSERT_EQ(c.TimeOut, 45);
   MakePicked(DownloadMode::Online);
   SpinAndPlay();
-  clock.StepTo(45 * kFps - 1);
+  clock.StepTo(45 * kSecond - 1);
   EXPECT_FALSE(Shown("ErrorPanel"));
-  clock.StepTo(45 * kFps);
+  clock.StepTo(45 * kSecond);
   EXPECT_TRUE(Shown("ErrorPanel"));
   EXPECT_FALSE(Shown("Loading"));
 }
@@ -335,14 +336,14 @@ TEST_P(RandomBudget, TheShippedTimeOutIsTheOneBudgetOfTheBankDownload) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedTimeOut, RandomBudget,
-    ::testing::Values(BudgetCase{"BankAfter22Seconds", DownloadMode::Online, Bank(22.5)[0], 23 * kFps, true, true},
-                      BudgetCase{"BankBeforeTheLastPoll", DownloadMode::Online, Bank(43.5)[0], 44 * kFps, true, true},
-                      BudgetCase{"BankInTheLastSecond", DownloadMode::Online, Bank(44.5)[0], 45 * kFps, false, false},
-                      BudgetCase{"SilentServer", DownloadMode::Online, Silent(), 45 * kFps, false, false},
-                      BudgetCase{"HybridBankAfter30Seconds", DownloadMode::Hybrid, Bank(30.5)[0], 31 * kFps, true,
-                                 true},
-                      // Given up at 45 s, the built-in copy a second later.
-                      BudgetCase{"HybridSilentServer", DownloadMode::Hybrid, Silent(), 46 * kFps, true, false}),
+    ::testing::Values(
+        BudgetCase{"BankAfter22Seconds", DownloadMode::Online, Bank(22.5)[0], 23 * kSecond, true, true},
+        BudgetCase{"BankBeforeTheLastPoll", DownloadMode::Online, Bank(43.5)[0], 44 * kSecond, true, true},
+        BudgetCase{"BankInTheLastSecond", DownloadMode::Online, Bank(44.5)[0], 45 * kSecond, false, false},
+        BudgetCase{"SilentServer", DownloadMode::Online, Silent(), 45 * kSecond, false, false},
+        BudgetCase{"HybridBankAfter30Seconds", DownloadMode::Hybrid, Bank(30.5)[0], 31 * kSecond, true, true},
+        // Given up at 45 s, the built-in copy a second later.
+        BudgetCase{"HybridSilentServer", DownloadMode::Hybrid, Silent(), 46 * kSecond, true, false}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(RandomSources, ADownloadedBankStartsThePickedCategory) {
@@ -350,7 +351,7 @@ TEST_F(RandomSources, ADownloadedBankStartsThePickedCategory) {
   Load();
   MakePicked(DownloadMode::Online);
   SpinAndPlay();
-  clock.StepTo(1 * kFps);
+  clock.StepTo(1 * kSecond);
   EXPECT_TRUE(Shown("GameCanvas"));
   EXPECT_TRUE(controller->OnlineMode);
   EXPECT_EQ(Text("CurrentCategoryText"), Picked().Name);
@@ -361,9 +362,9 @@ TEST_F(RandomSources, TheHybridFallBackPlaysThePickedRecordsBuiltInCopy) {
   Load();
   MakePicked(DownloadMode::Hybrid);
   SpinAndPlay();
-  clock.StepTo(2 * kFps - 1);
+  clock.StepTo(2 * kSecond - 1);
   EXPECT_FALSE(Shown("GameCanvas"));
-  clock.StepTo(2 * kFps);
+  clock.StepTo(2 * kSecond);
   EXPECT_TRUE(Shown("GameCanvas"));
   EXPECT_FALSE(controller->OnlineMode);
   EXPECT_EQ(controller->Questions.size(), 4u);
@@ -376,7 +377,7 @@ TEST_F(RandomSources, TheErrorPanelsButtonReturnsToThePickWhichCanBePlayedAgain)
   Load();
   MakePicked(DownloadMode::Online);
   SpinAndPlay();
-  clock.StepTo(4 * kFps);
+  clock.StepTo(4 * kSecond);
   ASSERT_TRUE(Shown("ErrorPanel"));
   const std::string pickedName = Text("CategoryName");
 
@@ -390,7 +391,7 @@ TEST_F(RandomSources, TheErrorPanelsButtonReturnsToThePickWhichCanBePlayedAgain)
 
   sim.Click("PlayButton");
   clock.Mark();
-  clock.StepTo(1 * kFps);
+  clock.StepTo(1 * kSecond);
   EXPECT_TRUE(Shown("GameCanvas"));
   EXPECT_EQ(sim.downloads.RequestCount(kBankUrl), 3);
 }

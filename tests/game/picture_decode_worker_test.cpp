@@ -115,7 +115,7 @@ TEST_F(DownloadedPicture, ThePreCacheAndTheQuestionDecodeOnTheWorkerAndThePictur
   Load();
   MakeGeneral(DownloadMode::Online);
   PressGeneral();
-  clock.StepTo(kFps);  // the game is prepared; the pre-cache's download is seen a second later
+  clock.StepTo(kSecond);  // the game is prepared; the pre-cache's download is seen a second later
   sim.worker.holdJobs = true;
   const int jobs = sim.worker.jobs;
   sim.StepUntil([&] { return sim.worker.jobs > jobs; }, 3);

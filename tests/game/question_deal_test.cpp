@@ -129,6 +129,10 @@ TEST_F(LargeBankDeal, ARestartDealsOnTheWorkerWithTheLoadingGraphicUpAndTheSameD
     EXPECT_FALSE(controller->Playing && !controller->GameOver);
     sim.PressKey(Key::Back);
     EXPECT_FALSE(Shown("PauseCanvas")) << "the key does nothing while the game is dealt";
+    ASSERT_TRUE(Shown("CategoryBackButton")) << "the loading screen of a new game, top bar and all";
+    sim.Click("CategoryBackButton");
+    EXPECT_FALSE(Shown("MenuCanvas")) << "nor does the loading screen's Back button";
+    EXPECT_TRUE(Shown("Loading"));
     EXPECT_EQ(sim.random.calls.size(), before + kQuestions) << "and nothing draws";
 
     sim.worker.holdJobs = false;

@@ -23,6 +23,7 @@
 #include "app/share_toast.h"
 #include "core/clock.h"
 #include "core/frame_loop.h"
+#include "core/inline_worker.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
@@ -234,7 +235,15 @@ int App::Run() {
       /*openViewer=*/!options_.headless && !runnerMode_);
   std::unique_ptr<AdSdk> ads = MakeSimulatedAdNetwork(clock, seed);
 
-  ThreadWorker worker;
+  // A script's frames run as fast as the machine allows, so work on a thread would be done
+  // after a different number of frames on every machine and under every load; there it runs
+  // in the frame that asks for it, so a script plays the same frames everywhere. A player's
+  // frames, and a script paced to the clock, keep the thread.
+  const bool scriptedFrames = runnerMode_ && !options_.realtime;
+  std::unique_ptr<Worker> workerInUse;
+  if (scriptedFrames) workerInUse = std::make_unique<InlineWorker>();
+  else workerInUse = std::make_unique<ThreadWorker>();
+  Worker& worker = *workerInUse;
   Host host{log,          clock,          scheduler,   tweens,       input,  prefs,  resources, files, downloads,
             *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge, *ads,      worker};
 
@@ -245,7 +254,7 @@ int App::Run() {
   toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));
   sdl->window->SetLetterboxColor(scene->clearColor.r, scene->clearColor.g, scene->clearColor.b);
   FrameLoop loop(host, *scene);
-  loop.decodePicturesAhead = true;  // the worker is a thread of its own here
+  loop.decodePicturesAhead = !scriptedFrames;  // only where the worker is a thread of its own
 
   int code = 0;
   if (runnerMode_) {

@@ -45,7 +45,7 @@
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/paths.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/web/inline_worker.h"
+#include "core/inline_worker.h"
 #include "platform/web/web_device.h"
 #include "platform/web/web_downloader.h"
 #include "platform/web/web_preferences.h"

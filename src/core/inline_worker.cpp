@@ -1,4 +1,4 @@
-#include "platform/web/inline_worker.h"
+#include "core/inline_worker.h"
 
 namespace trivium {
 namespace {

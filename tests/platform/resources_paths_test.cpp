@@ -251,14 +251,33 @@ TEST(Files, onlyARegularFileUpToItsCapIsRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto read = ReadRegularFile(dir / c.name, 10);
+    // A mapped file (the fonts) takes the same rules and gives the same bytes.
+    auto mapped = MappedFile::Open(dir / c.name, 10);
     if (*c.error == 0) {
       ASSERT_TRUE(read.Ok()) << read.ErrorText();
       EXPECT_EQ(std::string(read->begin(), read->end()), "0123456789");
+      ASSERT_TRUE(mapped.Ok()) << mapped.ErrorText();
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped->Data()), mapped->Size()), "0123456789");
     } else {
       ASSERT_FALSE(read.Ok());
       EXPECT_NE(read.ErrorText().find(c.error), std::string::npos) << read.ErrorText();
+      ASSERT_FALSE(mapped.Ok());
+      EXPECT_EQ(mapped.ErrorText(), read.ErrorText());
     }
   }
+
+  // A mapping outlives the name it came from and moves with its owner; an empty file maps
+  // to no bytes rather than failing.
+  auto kept = MappedFile::Open(dir / "ten", 10);
+  ASSERT_TRUE(kept.Ok());
+  std::filesystem::remove(dir / "ten");
+  MappedFile moved = std::move(kept).Value();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.Data()), moved.Size()), "0123456789");
+  dir.Write("empty", "");
+  auto empty = MappedFile::Open(dir / "empty", 10);
+  ASSERT_TRUE(empty.Ok()) << empty.ErrorText();
+  EXPECT_TRUE(empty->Empty());
+  dir.Write("ten", "0123456789");
 
   // The cache's reads (screenshots) take the same rule, with the download cap.
   DiskFileSystem files(dir / "cache");

@@ -101,9 +101,9 @@ struct SdlRenderer::State {
 
   std::filesystem::path fontDir;  // the assets' fonts/ folder
   std::string fontFiles[3];       // regular, bold, fall-back
-  // The regular and bold files, read once: every size opens from memory, and FreeType's
-  // reads of glyphs cost no system call each.
-  std::vector<std::uint8_t> fontBytes[2];
+  // The regular and bold files, mapped once: every size opens from memory, FreeType's reads
+  // of glyphs cost no system call each, and only the pages of the glyphs in use are touched.
+  MappedFile fontBytes[2];
   bool fontsLooked = false;
   bool saidNoFont = false;
   std::map<std::pair<bool, int>, FontPair> fonts;
@@ -197,19 +197,19 @@ FontPair SdlRenderer::State::Font(bool bold, int size) {
                    ": characters DejaVu Sans lacks show as boxes");
   }
   const std::string& file = fontFiles[bold ? 1 : 0];
-  std::vector<std::uint8_t>& bytes = fontBytes[bold ? 1 : 0];
-  if (bytes.empty() && !file.empty()) {
-    if (auto read = ReadRegularFile(file, kMaxFontBytes)) bytes = std::move(read).Value();
+  MappedFile& bytes = fontBytes[bold ? 1 : 0];
+  if (bytes.Empty() && !file.empty()) {
+    if (auto mapped = MappedFile::Open(file, kMaxFontBytes)) bytes = std::move(mapped).Value();
   }
   FontPair pair;
-  if (!bytes.empty()) {
-    pair.main = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), /*freesrc=*/1, size);
+  if (!bytes.Empty()) {
+    pair.main = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.Data(), static_cast<int>(bytes.Size())), /*freesrc=*/1, size);
   }
   if (!pair.main && !saidNoFont) {
     saidNoFont = true;
     log->Error("renderer: no font for the labels (DejaVu Sans is missing from " + fontDir.string() +
                "): " + (file.empty()    ? std::string("none found")
-                        : bytes.empty() ? "cannot read " + file
+                        : bytes.Empty() ? "cannot read " + file
                                         : std::string(TTF_GetError())));
   }
   if (pair.main) {

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -94,6 +96,13 @@ struct SdlRenderer::State {
   bool ttfStarted = false;
   SDL_Surface* screen = nullptr;  // the logical screen, RGBA bytes
   void* screenPixels = nullptr;   // the screen's memory, ours to free after it
+  // Touches every page of the screen while the scene loads, so that the first frame does
+  // not stop for 2,000 page faults (about 5 ms) as it paints the screen for the first time.
+  // Joined before anything draws.
+  std::thread screenFaulter;
+  void ScreenFaultedIn() {
+    if (screenFaulter.joinable()) screenFaulter.join();
+  }
   bool rendered = false;
   std::uint64_t frame = 0;
   std::unique_ptr<GpuPainter> gpu;  // set when the window is drawn through its renderer
@@ -581,6 +590,19 @@ SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path font
                                                         kScreenWidth * 4, SDL_PIXELFORMAT_RGBA32);
   }
   if (!state_->screen) log.Error(std::string("renderer: no memory for the screen: ") + SDL_GetError());
+#ifndef __EMSCRIPTEN__  // the browser's memory is there already, and the page has no threads
+  if (state_->screen) {
+    try {
+      state_->screenFaulter = std::thread([pixels = static_cast<volatile std::uint8_t*>(state_->screenPixels)] {
+        // The bytes are zero and stay zero: a write is what makes the kernel give the page.
+        constexpr std::size_t kPage = 4096;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4; i += kPage) pixels[i] = 0;
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the first frame takes the faults itself.
+    }
+  }
+#endif
   if (painting == Painting::Gpu) {
     if (auto* renderer = static_cast<SDL_Renderer*>(window.NativeRenderer())) {
       state_->gpu = std::make_unique<GpuPainter>(renderer);
@@ -591,6 +613,7 @@ SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path font
 }
 
 SdlRenderer::~SdlRenderer() {
+  state_->ScreenFaultedIn();
   for (auto& [key, font] : state_->fonts) {
     if (font.main) TTF_CloseFont(font.main);
   }
@@ -602,6 +625,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::RenderScreen(Scene& scene) {
   State& s = *state_;
+  s.ScreenFaultedIn();
   if (!s.screen) return;
   ++s.frame;
   if (s.gpu) {

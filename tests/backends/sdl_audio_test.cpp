@@ -245,6 +245,36 @@ TEST_F(SdlAudioTest, ABrokenClipIsLoggedOnceAndPlaysNothing) {
   EXPECT_FALSE(audio.IsPlaying(99));
 }
 
+// A quitting game hands the close to a thread of its own, whatever the device is doing
+// then: playing, still being opened in the background, or never opened. Once the audio is
+// gone, so is the SDL audio it started.
+TEST_F(SdlAudioTest, AQuittingGameClosesTheDeviceInTheBackgroundWhateverItIsDoing) {
+  const auto clip = Tone(5);
+  const struct {
+    const char* name;
+    std::function<void(SdlAudio&)> before;
+  } cases[] = {
+      {"playing", [&](SdlAudio& audio) {
+         const int player = audio.CreatePlayer();
+         audio.PlayOneShot(player, clip);
+         ASSERT_TRUE(audio.IsPlaying(player));
+       }},
+      {"opening in the background", [](SdlAudio& audio) { audio.PrepareDevice(); }},
+      {"never opened", [](SdlAudio&) {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      SdlAudio audio(log);
+      c.before(audio);
+      audio.BeginClose();
+      audio.BeginClose();  // a second call changes nothing
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  }
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
+}
+
 TEST_F(SdlAudioTest, WithoutAnyAudioTheGameCarriesOnSilently) {
   SdlAudio audio(log);
   // The device opens when it is first wanted.

@@ -31,6 +31,9 @@ struct SdlAudio::State {
   // The slow part: the audio subsystem, the device and the mixer. Touches nothing but
   // `opened` and `failure`, so that it can run on the opener.
   void OpenDevice();
+  // Waits for the opener, then closes whatever it or a sound opened. Runs on the closer
+  // once BeginClose has handed it over, else in the destructor.
+  void Close();
 
   Log* log = nullptr;
   bool open = false;
@@ -57,6 +60,7 @@ struct SdlAudio::State {
   bool prepared = false;      // PrepareDevice was called
   bool opened = false;
   std::string failure;  // for the log, which belongs to the frame thread
+  SDL_Thread* closer = nullptr;  // set by BeginClose; from then on the state is its alone
 };
 
 void SdlAudio::State::OpenDevice() {
@@ -67,11 +71,12 @@ void SdlAudio::State::OpenDevice() {
     }
     startedSubsystem = true;
   }
-  // Small buffers keep the answer chime on the frame of the answer. The dummy driver of a
-  // headless run waits two buffers' worth on close, so it gets a smaller one: a scripted
-  // run ends without a pause, and nobody hears it anyway.
+  // Small buffers keep the answer chime on the frame of the answer. SDL waits two buffers'
+  // worth on close, so the dummy driver of a headless run, which nobody hears, gets the
+  // smallest one that SDL still sleeps between (its wait is whole milliseconds: 64 samples
+  // are 1 ms, so closing costs 2 ms where 128 cost 4): a scripted run ends without a pause.
   const char* driver = SDL_GetCurrentAudioDriver();
-  int samples = (driver && SDL_strcmp(driver, "dummy") == 0) ? 128 : 1024;
+  int samples = (driver && SDL_strcmp(driver, "dummy") == 0) ? 64 : 1024;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, samples) != 0) {
     failure = std::string("sound: no audio device (") + Mix_GetError() + "); playing silently";
     return;
@@ -118,16 +123,40 @@ void SdlAudio::PrepareDevice() {
   // Without a thread the first sound opens the device itself.
 }
 
-SdlAudio::~SdlAudio() {
-  State& s = *state_;
-  if (s.opener) SDL_WaitThread(s.opener, nullptr);
-  if (s.opened) {
+void SdlAudio::State::Close() {
+  if (opener) {
+    SDL_WaitThread(opener, nullptr);
+    opener = nullptr;
+  }
+  if (opened) {
     Mix_HaltChannel(-1);
-    for (auto& [clip, cached] : s.chunks) Mix_FreeChunk(cached.chunk);
+    for (auto& [clip, cached] : chunks) Mix_FreeChunk(cached.chunk);
+    chunks.clear();
     Mix_CloseAudio();
     Mix_Quit();
+    opened = open = false;
   }
-  if (s.startedSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (startedSubsystem) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    startedSubsystem = false;
+  }
+}
+
+SdlAudio::~SdlAudio() {
+  State& s = *state_;
+  if (s.closer) SDL_WaitThread(s.closer, nullptr);
+  else s.Close();
+}
+
+void SdlAudio::BeginClose() {
+  State& s = *state_;
+  if (s.closer) return;
+  const auto close = [](void* state) {
+    static_cast<State*>(state)->Close();
+    return 0;
+  };
+  s.closer = SDL_CreateThread(close, "trivium-audio-close", &s);
+  // Without a thread the destructor closes it.
 }
 
 bool SdlAudio::HasDevice() const { return state_->EnsureOpen(); }

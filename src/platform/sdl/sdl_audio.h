@@ -34,6 +34,11 @@ class SdlAudio final : public Audio {
   // for the device to be open.
   bool HasDevice() const;
 
+  // For a game that is quitting: closes the device and the mixer on a thread of their own
+  // while the rest is torn down, since SDL lets two buffers of sound drain before a device
+  // closes. Nothing more may be asked of this after it; the destructor waits for the close.
+  void BeginClose();
+
   struct State;
 
  private:

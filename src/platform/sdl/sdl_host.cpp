@@ -28,12 +28,14 @@ SdlBackends::SdlBackends() = default;
 SdlBackends::SdlBackends(SdlBackends&&) noexcept = default;
 SdlBackends& SdlBackends::operator=(SdlBackends&&) noexcept = default;
 SdlBackends::~SdlBackends() {
-  // Everything that holds SDL objects goes before SDL itself.
+  // Everything that holds SDL objects goes before SDL itself. The sound device closes
+  // meanwhile, as closing it waits for its buffers to drain.
   device.reset();
-  audio.reset();
+  if (audio) audio->BeginClose();
   images.reset();
   renderer.reset();
   window.reset();
+  audio.reset();
   session.reset();
 }
 

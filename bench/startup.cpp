@@ -4,7 +4,10 @@
 // that initialises SDL, opens a font, loads one PNG and renders one frame. Both run as
 // child processes, alternately in each iteration, so that a busy machine slows both alike;
 // the ratio is the figure to watch (goal <= 2). The game's peak resident memory comes from
-// the kernel's accounting of the child (goal <= 40 MiB).
+// the kernel's accounting of the child (goal <= 40 MiB). A third child, an empty program
+// linked against the game's shared libraries (bench/yardstick/libraries_only.cpp), shows
+// how much of the game's time is only the loading of those libraries: libraries_ratio is
+// that floor against the yardstick, and own_ms what the game spends above it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -86,23 +89,26 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
                                            (work.dir / "data").string(), "--script",   work.script.string()};
   const std::vector<std::string> yardstick = {TRIVIUM_BENCH_YARDSTICK, FontPath(),
                                               std::string(TRIVIUM_BENCH_ASSETS) + "/Images/demo/logo.png"};
-  // One run of each first, so that neither pays for a cold file cache.
-  if (RunChild(runner).exitCode != 0 || RunChild(yardstick).exitCode != 0) {
-    state.SkipWithError("the runner or the yardstick failed to run");
+  const std::vector<std::string> librariesOnly = {TRIVIUM_BENCH_LIBRARIES_ONLY};
+  // One run of each first, so that none pays for a cold file cache.
+  if (RunChild(runner).exitCode != 0 || RunChild(yardstick).exitCode != 0 || RunChild(librariesOnly).exitCode != 0) {
+    state.SkipWithError("the runner, the yardstick or the libraries-only program failed to run");
     return;
   }
 
-  double runnerSeconds = 0, yardstickSeconds = 0;
+  double runnerSeconds = 0, yardstickSeconds = 0, librariesSeconds = 0;
   long peakKiB = 0;
   for (auto _ : state) {
     ChildRun game = RunChild(runner);
     ChildRun minimal = RunChild(yardstick);
-    if (game.exitCode != 0 || minimal.exitCode != 0) {
+    ChildRun floor = RunChild(librariesOnly);
+    if (game.exitCode != 0 || minimal.exitCode != 0 || floor.exitCode != 0) {
       state.SkipWithError("a child exited with an error");
       return;
     }
     runnerSeconds += game.seconds;
     yardstickSeconds += minimal.seconds;
+    librariesSeconds += floor.seconds;
     peakKiB = std::max(peakKiB, game.peakKiB);
     state.SetIterationTime(game.seconds);
   }
@@ -111,6 +117,9 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   state.counters["yardstick_ms"] = yardstickSeconds / n * 1e3;
   state.counters["ratio"] = runnerSeconds / yardstickSeconds;          // goal <= 2
   state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;  // goal <= 40
+  state.counters["libraries_ms"] = librariesSeconds / n * 1e3;
+  state.counters["libraries_ratio"] = librariesSeconds / yardstickSeconds;
+  state.counters["own_ms"] = (runnerSeconds - librariesSeconds) / n * 1e3;
 }
 BENCHMARK(BM_RunnerStartupVsMinimalSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

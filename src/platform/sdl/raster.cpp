@@ -331,71 +331,91 @@ Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH)
   out.height = dstH;
   out.pixels.resize(static_cast<std::size_t>(dstW) * static_cast<std::size_t>(dstH));
 
-  // Per axis, each output sample is a weighted sum of a run of input samples.
-  struct Tap {
-    int first = 0;
+  // Per axis, each output sample is a weighted sum of a run of input samples: `count[i]`
+  // samples from `first[i]`, weighed by the weights from `start[i]`.
+  struct Taps {
+    std::vector<int> first, count, start;
     std::vector<float> weights;
   };
   const auto taps = [](int src, int dst) {
-    std::vector<Tap> result(static_cast<std::size_t>(dst));
+    Taps t;
+    t.first.resize(static_cast<std::size_t>(dst));
+    t.count.resize(static_cast<std::size_t>(dst));
+    t.start.resize(static_cast<std::size_t>(dst));
     const double scale = static_cast<double>(src) / dst;
     for (int i = 0; i < dst; ++i) {
-      Tap& tap = result[static_cast<std::size_t>(i)];
+      const auto at = static_cast<std::size_t>(i);
+      t.start[at] = static_cast<int>(t.weights.size());
       if (scale > 1) {
         const double a = i * scale;
         const double b = a + scale;
-        tap.first = static_cast<int>(std::floor(a));
+        t.first[at] = static_cast<int>(std::floor(a));
         const int last = std::min(src - 1, static_cast<int>(std::ceil(b)) - 1);
-        for (int j = tap.first; j <= last; ++j) {
-          tap.weights.push_back(
-              static_cast<float>((std::min(b, j + 1.0) - std::max(a, static_cast<double>(j))) / scale));
+        for (int j = t.first[at]; j <= last; ++j) {
+          t.weights.push_back(static_cast<float>((std::min(b, j + 1.0) - std::max(a, static_cast<double>(j))) / scale));
         }
       } else {
         const double centre = (i + 0.5) * scale - 0.5;
         const int j0 = static_cast<int>(std::floor(centre));
         const float f = static_cast<float>(centre - j0);
-        tap.first = std::clamp(j0, 0, src - 1);
+        t.first[at] = std::clamp(j0, 0, src - 1);
         const int j1 = std::clamp(j0 + 1, 0, src - 1);
-        if (j1 == tap.first) {
-          tap.weights = {1.0f};
+        if (j1 == t.first[at]) {
+          t.weights.push_back(1.0f);
         } else {
-          tap.weights = {1 - f, f};
+          t.weights.push_back(1 - f);
+          t.weights.push_back(f);
         }
       }
+      t.count[at] = static_cast<int>(t.weights.size()) - t.start[at];
     }
-    return result;
+    return t;
   };
-  const std::vector<Tap> across = taps(srcW, dstW);
-  const std::vector<Tap> down = taps(srcH, dstH);
+  const Taps across = taps(srcW, dstW);
+  const Taps down = taps(srcH, dstH);
 
-  // Premultiplied first, so transparent pixels lend no colour to their neighbours.
-  std::vector<float> wide(static_cast<std::size_t>(dstW) * static_cast<std::size_t>(srcH) * 4);
-  for (int y = 0; y < srcH; ++y) {
+  // The rows resampled across, premultiplied first so that transparent pixels lend no
+  // colour to their neighbours. Only the few rows that one output row draws on are kept, in
+  // a ring: the runs move down the picture and never back, and a whole picture's worth of
+  // floats would cost more in fresh pages than the arithmetic.
+  const int ringRows = *std::max_element(down.count.begin(), down.count.end());
+  const std::size_t rowFloats = static_cast<std::size_t>(dstW) * 4;
+  std::vector<float> ring(static_cast<std::size_t>(ringRows) * rowFloats);
+  const auto ringRow = [&](int y) { return &ring[static_cast<std::size_t>(y % ringRows) * rowFloats]; };
+  const auto resampleAcross = [&](int y) {
     const std::uint8_t* row = rgba + static_cast<std::size_t>(y) * static_cast<std::size_t>(srcW) * 4;
-    float* dst = &wide[static_cast<std::size_t>(y) * static_cast<std::size_t>(dstW) * 4];
+    float* dst = ringRow(y);
     for (int x = 0; x < dstW; ++x) {
-      const Tap& tap = across[static_cast<std::size_t>(x)];
+      const auto at = static_cast<std::size_t>(x);
+      const float* weights = &across.weights[static_cast<std::size_t>(across.start[at])];
+      const std::uint8_t* p = row + static_cast<std::size_t>(across.first[at]) * 4;
       float acc[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-        const std::uint8_t* p = row + (static_cast<std::size_t>(tap.first) + k) * 4;
-        const float w = tap.weights[k] * p[3] / 255.0f;
+      for (int k = 0; k < across.count[at]; ++k, p += 4) {
+        const float w = weights[k] * p[3] / 255.0f;
         acc[0] += p[0] * w;
         acc[1] += p[1] * w;
         acc[2] += p[2] * w;
-        acc[3] += tap.weights[k] * p[3];
+        acc[3] += weights[k] * p[3];
       }
-      std::copy(acc, acc + 4, dst + static_cast<std::size_t>(x) * 4);
+      std::copy(acc, acc + 4, dst + at * 4);
     }
-  }
+  };
+
+  int rowsDone = 0;  // rows below this one are in the ring, or were and are no longer needed
+  std::vector<const float*> rows(static_cast<std::size_t>(ringRows));
   for (int y = 0; y < dstH; ++y) {
-    const Tap& tap = down[static_cast<std::size_t>(y)];
+    const auto at = static_cast<std::size_t>(y);
+    const int first = down.first[at];
+    const int count = down.count[at];
+    for (rowsDone = std::max(rowsDone, first); rowsDone < first + count; ++rowsDone) resampleAcross(rowsDone);
+    for (int k = 0; k < count; ++k) rows[static_cast<std::size_t>(k)] = ringRow(first + k);
+    const float* weights = &down.weights[static_cast<std::size_t>(down.start[at])];
+    std::uint32_t* dst = &out.pixels[at * static_cast<std::size_t>(dstW)];
     for (int x = 0; x < dstW; ++x) {
       float acc[4] = {0, 0, 0, 0};
-      for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-        const float* p = &wide[((static_cast<std::size_t>(tap.first) + k) * static_cast<std::size_t>(dstW) +
-                                static_cast<std::size_t>(x)) *
-                               4];
-        for (int c = 0; c < 4; ++c) acc[c] += p[c] * tap.weights[k];
+      for (int k = 0; k < count; ++k) {
+        const float* p = rows[static_cast<std::size_t>(k)] + static_cast<std::size_t>(x) * 4;
+        for (int c = 0; c < 4; ++c) acc[c] += p[c] * weights[k];
       }
       const auto channel = [](float v) {
         return static_cast<std::uint32_t>(std::clamp(static_cast<int>(v + 0.5f), 0, 255));
@@ -404,8 +424,7 @@ Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH)
       const std::uint32_t r = std::min(a, channel(acc[0]));
       const std::uint32_t g = std::min(a, channel(acc[1]));
       const std::uint32_t b = std::min(a, channel(acc[2]));
-      out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(dstW) + static_cast<std::size_t>(x)] =
-          r | (g << 8) | (b << 16) | (a << 24);
+      dst[x] = r | (g << 8) | (b << 16) | (a << 24);
     }
   }
   return out;

@@ -90,6 +90,22 @@ std::shared_ptr<const Bitmap> LazyPixels::Now() {
   return wait ? Wait() : Finished();
 }
 
+std::shared_ptr<const Bitmap> LazyPixels::DecodeIfIdle() {
+  DecodeIfStill(Stage::Idle);
+  std::lock_guard lock(mutex_);
+  return stage_ == Stage::Done ? pixels_ : nullptr;
+}
+
+bool LazyPixels::Idle() const {
+  std::lock_guard lock(mutex_);
+  return stage_ == Stage::Idle;
+}
+
+std::shared_ptr<const Bitmap> LazyPixels::Decoded() const {
+  std::lock_guard lock(mutex_);
+  return stage_ == Stage::Done ? pixels_ : nullptr;
+}
+
 bool LazyPixels::OnWorker() const {
   std::lock_guard lock(mutex_);
   return stage_ == Stage::Queued || stage_ == Stage::Decoding;

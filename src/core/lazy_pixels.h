@@ -45,6 +45,14 @@ class LazyPixels : public std::enable_shared_from_this<LazyPixels> {
   // The pixels without waiting for the worker: decoded here when nobody has asked for them,
   // null while the worker has them (queued or decoding) and when they cannot be decoded.
   std::shared_ptr<const Bitmap> Now();
+  // For work that runs beside the frame thread and must not wait for the worker: decodes
+  // here when nobody has begun, then gives the pixels if they are done, else null. A failure
+  // is left for the frame thread's Wait or Now to tell.
+  std::shared_ptr<const Bitmap> DecodeIfIdle();
+  // Whether nobody has begun the decode yet, and the pixels once it is done (null before,
+  // and after a failure). Neither decodes nor waits.
+  bool Idle() const;
+  std::shared_ptr<const Bitmap> Decoded() const;
   // True while the worker has the decode, queued or running.
   bool OnWorker() const;
   // The decoded bytes, 0 before the decode and after a failure.

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "core/lazy_pixels.h"
 #include "core/log.h"
@@ -297,6 +299,79 @@ TEST_F(SdlRendererTest, LabelTextIsDrawnInItsColourAndCachedAcrossFrames) {
   scene.Find("Title")->Get<Label>()->text = "Changed";
   Screen(scene);
   EXPECT_EQ(renderer.Stats().textRasterised, rasterised + 1);
+}
+
+// A frame that shows many new texts and pictures makes them side by side on helper threads;
+// what it draws is byte for byte what frames that show them one at a time draw, and a
+// picture that cannot be decoded is still told once, on the frame thread.
+TEST_F(SdlRendererTest, ManyNewTextsAndPicturesAtOnceDrawAsTheyDoOneAtATime) {
+  std::string elements;
+  const char* texts[] = {"Trivium", "Ada 王 さ 한", "PLAY", "Fifteen seconds a question, three lives",
+                         "✓ right ✗ wrong", "Settings", "Home", "Profile"};
+  for (int i = 0; i < 8; ++i) {
+    if (!elements.empty()) elements += ",";
+    elements += R"({"name": "T)" + std::to_string(i) + R"(", "box": [40, )" + std::to_string(40 + 150 * i) +
+                R"(, 1000, 140], "components": [{"type": "Label", "text": ")" + texts[i] +
+                R"(", "fontSize": )" + std::to_string(24 + 12 * (i % 4)) + R"(, "bold": )" +
+                (i % 2 ? "true" : "false") + R"(, "wrap": true, "color": "#FFFFFF"}]})";
+  }
+  for (int i = 0; i < 4; ++i) {
+    elements += R"(, {"name": "P)" + std::to_string(i) + R"(", "box": [)" + std::to_string(40 + 250 * i) +
+                R"(, 1300, 230, 170], "components": [{"type": "Picture", "color": "#FFFFFF", "preserveAspect": )" +
+                (i % 2 ? "true" : "false") + "}]}";
+  }
+  const auto gradient = [](int w, int h) {
+    Bitmap b;
+    b.width = w;
+    b.height = h;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        b.rgba.insert(b.rgba.end(), {static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
+                                     120, static_cast<std::uint8_t>(x % 7 ? 255 : 90)});
+      }
+    }
+    return b;
+  };
+  std::vector<std::thread::id> toldOn;
+  const auto frame = std::this_thread::get_id();
+  // Made pictures, decoded ones and one that cannot be decoded.
+  const auto pictures = [&] {
+    std::vector<std::shared_ptr<Sprite>> made(4);
+    for (auto& sprite : made) sprite = std::make_shared<Sprite>();
+    made[0]->bitmap = std::make_shared<Bitmap>(gradient(256, 256));
+    made[1]->lazy = std::make_shared<LazyPixels>([&] { return Result<Bitmap>(gradient(97, 300)); }, nullptr);
+    made[2]->lazy = std::make_shared<LazyPixels>([&] { return Result<Bitmap>(gradient(640, 64)); }, nullptr);
+    made[3]->lazy = std::make_shared<LazyPixels>([] { return Result<Bitmap>(MakeError("not a picture")); },
+                                                 [&](const std::string&) { toldOn.push_back(std::this_thread::get_id()); });
+    return made;
+  };
+
+  Scene& atOnce = Load(elements);
+  auto shown = pictures();
+  for (int i = 0; i < 4; ++i) atOnce.Find("P" + std::to_string(i))->Get<Picture>()->picture = shown[static_cast<std::size_t>(i)];
+  const Bitmap together = Screen(atOnce);
+  EXPECT_EQ(renderer.Stats().textRasterised, 8);
+  EXPECT_EQ(renderer.Stats().madeSideBySide, 8 + 3) << "every text and every picture that decodes";
+  EXPECT_EQ(toldOn, std::vector<std::thread::id>{frame});
+
+  SdlRenderer single{window, log, std::filesystem::path(TRIVIUM_TEST_ASSETS) / "fonts"};
+  Scene& oneByOne = Load(elements);
+  auto again = pictures();
+  std::vector<Element*> all;
+  for (int i = 0; i < 8; ++i) all.push_back(oneByOne.Find("T" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i) {
+    all.push_back(oneByOne.Find("P" + std::to_string(i)));
+    all.back()->Get<Picture>()->picture = again[static_cast<std::size_t>(i)];
+  }
+  for (Element* e : all) e->SetActive(false);
+  for (Element* e : all) {
+    e->SetActive(true);
+    single.RenderScreen(oneByOne);
+  }
+  EXPECT_EQ(single.Stats().madeSideBySide, 0) << "one new thing a frame is made where it is drawn";
+  auto apart = single.ReadScreen();
+  ASSERT_TRUE(apart.Ok()) << apart.ErrorText();
+  EXPECT_TRUE(together.rgba == apart.Value().rgba) << "the frame that made them side by side draws otherwise";
 }
 
 TEST_F(SdlRendererTest, TheFallBackFaceOpensOnlyForACharacterTheMainFontLacks) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 #include "core/utf8.h"
@@ -43,6 +44,10 @@ FallbackFont::~FallbackFont() {
 TTF_Font* FallbackFont::Get() {
   if (!tried_) {
     tried_ = true;
+    // Texts of different sizes can be laid out on threads of their own (FreeType lets
+    // faces of one library work side by side, but opens them one at a time).
+    static std::mutex opening;
+    std::lock_guard lock(opening);
     font_ = TTF_OpenFont(file_.c_str(), size_);
     if (font_) TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
   }

@@ -4,6 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <set>
+#include <optional>
+#include <functional>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/lazy_pixels.h"
 #include "core/log.h"
 #include "core/scene/scene.h"
 #include "core/services/host.h"
@@ -121,14 +126,29 @@ struct SdlRenderer::State {
   std::map<TextKey, TextEntry> texts;
   std::size_t textBytes = 0;
   int textRasterised = 0;
+  int madeSideBySide = 0;
   std::map<const Sprite*, PictureEntry> pictures;
 
   FontPair Font(bool bold, int size);
   CachedMask* Text(const TextKey& key, int boxWidth);
+  // Lays out and rasterises a text that is not cached. Opens no font when the key's font is
+  // open already and the text is not shrunk to fit, and touches nothing else of the
+  // renderer's, so texts of different sizes can be made side by side.
+  std::optional<TextEntry> RasteriseText(const TextKey& key, int boxWidth);
+  CachedMask& KeepText(const TextKey& key, TextEntry entry);
   CachedImage* PictureImage(const SpritePtr& picture, const Bitmap* bitmap, int w, int h);
+  bool PictureCached(const SpritePtr& picture, const Bitmap* bitmap, int w, int h) const;
   void Evict();
   void DrawScreen(Painter& painter, Scene& scene);
+  // Makes the texts and pictures that this frame shows for the first time, side by side on
+  // helper threads while the frame thread clears the screen: a screen that opens with a
+  // dozen new labels and a picture costs the longest of them, not their sum. The drawing
+  // then finds them cached, byte for byte what it would have made itself.
+  void MakeNewInParallel(Frame& f, const Element& root, const std::function<void()>& meanwhile);
 
+  // Every component that a frame draws, with its alpha, in drawing order.
+  template <class Visit>
+  void Walk(const Element& e, float alpha, bool skipOffscreen, const Visit& visit);
   void Draw(Frame& f, const Element& e, float alpha, bool skipOffscreen);
   void DrawPicture(Frame& f, const Element& e, const Picture& p, float alpha);
   void DrawLabel(Frame& f, const Element& e, const Label& label, float alpha);
@@ -160,6 +180,93 @@ Box ToTarget(const Frame& f, const ScreenRect& r) {
 }
 
 Clip WholeClip(const Frame& f) { return f.painter->Whole(); }
+
+// Where a picture's pixels are shown in its element's box (letterboxed when it keeps its
+// aspect), and the size they are resampled to: the unscaled size, as a scale tween samples
+// that copy.
+struct PictureFit {
+  Box shown;
+  int resampleW, resampleH;
+};
+
+PictureFit FitPicture(const Box& box, Vec2 worldScale, bool preserveAspect, const Bitmap& bitmap) {
+  Box shown = box;
+  if (preserveAspect && bitmap.width > 0 && bitmap.height > 0) {
+    // Letterboxed: the whole picture, centred, never stretched.
+    const float fit = std::min(box.W() / static_cast<float>(bitmap.width), box.H() / static_cast<float>(bitmap.height));
+    const float w = static_cast<float>(bitmap.width) * fit;
+    const float h = static_cast<float>(bitmap.height) * fit;
+    shown = {box.x0 + (box.W() - w) / 2, box.y0 + (box.H() - h) / 2, 0, 0};
+    shown.x1 = shown.x0 + w;
+    shown.y1 = shown.y0 + h;
+  }
+  const float sx = std::abs(worldScale.x) > 1e-4f ? std::abs(worldScale.x) : 1.0f;
+  const float sy = std::abs(worldScale.y) > 1e-4f ? std::abs(worldScale.y) : 1.0f;
+  const int baseW = std::max(1, static_cast<int>(std::lround(shown.W() / sx)));
+  const int baseH = std::max(1, static_cast<int>(std::lround(shown.H() / sy)));
+  return {shown, std::min(baseW, 4 * kScreenHeight), std::min(baseH, 4 * kScreenHeight)};
+}
+
+bool WellFormed(const Bitmap& bitmap) {
+  return bitmap.width > 0 && bitmap.height > 0 &&
+         bitmap.rgba.size() == static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height) * 4;
+}
+
+// A label's text as the renderer caches it, with the box it is laid out in.
+struct LabelText {
+  TextKey key;
+  int boxWidth;
+  Box box;
+  Vec2 worldScale;
+};
+
+std::optional<LabelText> LabelTextOf(const Frame& f, const Element& e, const Label& label, float alpha) {
+  const float a = label.color.a * alpha;
+  if (label.text.empty() || a <= 0.002f) return std::nullopt;
+  const Box box = ToTarget(f, e.WorldRect());
+  const Vec2 ws = e.WorldScale();
+  if (std::abs(ws.x) < 1e-3f || std::abs(ws.y) < 1e-3f) return std::nullopt;
+  // Laid out at the unscaled size, then drawn scaled.
+  const float baseW = box.W() / std::abs(ws.x);
+  const float baseH = box.H() / std::abs(ws.y);
+  // A wrapped label without a line limit still lays out no more lines than the screen has
+  // room for (a line is at least one font size high): a text taller than the screen is
+  // cut with an ellipsis rather than rasterised line by line in the frame that shows it.
+  const int maxLines = label.maxLines > 0 || label.shrinkToFit || !label.wrap
+                           ? label.maxLines
+                           : static_cast<int>(std::ceil(kScreenHeight / std::max(1.0f, label.fontSize))) + 1;
+  TextKey key{label.text,
+              label.bold,
+              static_cast<int>(std::lround(label.fontSize * f.scaleY)),
+              label.wrap ? std::max(1, static_cast<int>(std::floor(baseW))) : 0,
+              label.shrinkToFit ? std::max(1, static_cast<int>(std::floor(baseH))) : 0,
+              maxLines,
+              label.align};
+  if (key.size < 2) return std::nullopt;
+  return LabelText{std::move(key), std::max(1, static_cast<int>(std::floor(baseW))), box, ws};
+}
+
+// Runs the tasks on up to three helper threads and the calling thread, which first does
+// `meanwhile`; returns when all are done. Without threads (the browser) they run here.
+void RunSideBySide(const std::vector<std::function<void()>>& tasks, const std::function<void()>& meanwhile) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < tasks.size();) tasks[i]();
+  };
+  std::vector<std::thread> helpers;
+#ifndef __EMSCRIPTEN__
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t wanted = std::min({tasks.size(), cores - 1, std::size_t{3}});
+  try {
+    while (helpers.size() < wanted) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to spare: the rest run here.
+  }
+#endif
+  if (meanwhile) meanwhile();
+  work();
+  for (auto& helper : helpers) helper.join();
+}
 
 int TextWidth(const FontPair& font, const std::string& s) { return RunsWidth(font, s); }
 
@@ -238,8 +345,20 @@ CachedMask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
     it->second.lastUsed = frame;
     return &it->second.text;
   }
+  std::optional<TextEntry> entry = RasteriseText(key, boxWidth);
+  if (!entry) return nullptr;
+  return &KeepText(key, std::move(*entry));
+}
+
+CachedMask& SdlRenderer::State::KeepText(const TextKey& key, TextEntry entry) {
+  ++textRasterised;
+  textBytes += entry.text.mask.coverage.size() + key.text.size();
+  return texts.emplace(key, std::move(entry)).first->second.text;
+}
+
+std::optional<TextEntry> SdlRenderer::State::RasteriseText(const TextKey& key, int boxWidth) {
   FontPair font = Font(key.bold, key.size);
-  if (!font.main) return nullptr;
+  if (!font.main) return std::nullopt;
   std::vector<std::string> lines = LayOut(font, key.text, key.wrapWidth, key.maxLines);
   if (key.boxHeight > 0) {
     // Shrink to fit: the largest size, not above the asked one, at which the text fits.
@@ -259,14 +378,13 @@ CachedMask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
         }
       }
       font = Font(key.bold, best);
-      if (!font.main) return nullptr;
+      if (!font.main) return std::nullopt;
       lines = LayOut(font, key.text, key.wrapWidth, key.maxLines);
     }
   }
   FontMeasure measure(font);
   TruncateLines(measure, lines, key.maxLines, key.wrapWidth);
 
-  ++textRasterised;
   TextEntry entry;
   entry.lastUsed = frame;
   raster::Mask& mask = entry.text.mask;
@@ -305,8 +423,15 @@ CachedMask* SdlRenderer::State::Text(const TextKey& key, int boxWidth) {
       SDL_FreeSurface(glyphs);
     }
   }
-  textBytes += mask.coverage.size() + key.text.size();
-  return &texts.emplace(key, std::move(entry)).first->second.text;
+  return entry;
+}
+
+bool SdlRenderer::State::PictureCached(const SpritePtr& picture, const Bitmap* bitmap, int w, int h) const {
+  const auto it = pictures.find(picture.get());
+  if (it == pictures.end()) return false;
+  const PictureEntry& entry = it->second;
+  return !(entry.owner.owner_before(picture) || picture.owner_before(entry.owner) || entry.owner.expired()) &&
+         entry.bitmap == bitmap && entry.image.image.width == w && entry.image.image.height == h;
 }
 
 CachedImage* SdlRenderer::State::PictureImage(const SpritePtr& picture, const Bitmap* bitmap, int w, int h) {
@@ -346,24 +471,29 @@ void SdlRenderer::State::Evict() {
   }
 }
 
-void SdlRenderer::State::Draw(Frame& f, const Element& e, float alpha, bool skipOffscreen) {
+template <class Visit>
+void SdlRenderer::State::Walk(const Element& e, float alpha, bool skipOffscreen, const Visit& visit) {
   if (!e.ActiveSelf() || (skipOffscreen && e.Offscreen())) return;
   alpha *= FadeOf(e);
   if (alpha <= 0.002f) return;
-  for (const auto& c : e.Components()) {
-    if (auto* p = dynamic_cast<const Picture*>(c.get())) {
-      DrawPicture(f, e, *p, alpha);
-    } else if (auto* l = dynamic_cast<const Label*>(c.get())) {
-      DrawLabel(f, e, *l, alpha);
-    } else if (auto* s = dynamic_cast<const Slider*>(c.get())) {
-      DrawSlider(f, e, *s, alpha);
-    } else if (auto* a = dynamic_cast<const Animation*>(c.get())) {
-      DrawSpinner(f, e, *a, alpha);
-    } else if (auto* t = dynamic_cast<const TextInput*>(c.get())) {
-      DrawTextInput(f, e, *t, alpha);
+  for (const auto& c : e.Components()) visit(e, *c, alpha);
+  for (const auto& child : e.Children()) Walk(*child, alpha, skipOffscreen, visit);
+}
+
+void SdlRenderer::State::Draw(Frame& f, const Element& e, float alpha, bool skipOffscreen) {
+  Walk(e, alpha, skipOffscreen, [&](const Element& at, const Component& c, float a) {
+    if (auto* p = dynamic_cast<const Picture*>(&c)) {
+      DrawPicture(f, at, *p, a);
+    } else if (auto* l = dynamic_cast<const Label*>(&c)) {
+      DrawLabel(f, at, *l, a);
+    } else if (auto* s = dynamic_cast<const Slider*>(&c)) {
+      DrawSlider(f, at, *s, a);
+    } else if (auto* an = dynamic_cast<const Animation*>(&c)) {
+      DrawSpinner(f, at, *an, a);
+    } else if (auto* t = dynamic_cast<const TextInput*>(&c)) {
+      DrawTextInput(f, at, *t, a);
     }
-  }
-  for (const auto& child : e.Children()) Draw(f, *child, alpha, skipOffscreen);
+  });
 }
 
 void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& p, float alpha) {
@@ -393,24 +523,9 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
   CachedImage* image = nullptr;
   Box shown = box;
   if (pixels) {
-    const Bitmap& bitmap = *pixels;
-    if (p.preserveAspect && bitmap.width > 0 && bitmap.height > 0) {
-      // Letterboxed: the whole picture, centred, never stretched.
-      const float fit =
-          std::min(box.W() / static_cast<float>(bitmap.width), box.H() / static_cast<float>(bitmap.height));
-      const float w = static_cast<float>(bitmap.width) * fit;
-      const float h = static_cast<float>(bitmap.height) * fit;
-      shown = {box.x0 + (box.W() - w) / 2, box.y0 + (box.H() - h) / 2, 0, 0};
-      shown.x1 = shown.x0 + w;
-      shown.y1 = shown.y0 + h;
-    }
-    // Resampled for the unscaled size; a scale tween samples that copy.
-    const float sx = std::abs(worldScale.x) > 1e-4f ? std::abs(worldScale.x) : 1.0f;
-    const float sy = std::abs(worldScale.y) > 1e-4f ? std::abs(worldScale.y) : 1.0f;
-    const int baseW = std::max(1, static_cast<int>(std::lround(shown.W() / sx)));
-    const int baseH = std::max(1, static_cast<int>(std::lround(shown.H() / sy)));
-    image =
-        PictureImage(p.picture, pixels.get(), std::min(baseW, 4 * kScreenHeight), std::min(baseH, 4 * kScreenHeight));
+    const PictureFit fit = FitPicture(box, worldScale, p.preserveAspect, *pixels);
+    shown = fit.shown;
+    image = PictureImage(p.picture, pixels.get(), fit.resampleW, fit.resampleH);
   }
   if (!image) {
     f.painter->FillRoundRect(clip, box.x0, box.y0, box.x1, box.y1, radius, ToRgb(p.color, shade), a);
@@ -430,29 +545,12 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
 }
 
 void SdlRenderer::State::DrawLabel(Frame& f, const Element& e, const Label& label, float alpha) {
+  const std::optional<LabelText> text = LabelTextOf(f, e, label, alpha);
+  if (!text) return;
   const float a = label.color.a * alpha;
-  if (label.text.empty() || a <= 0.002f) return;
-  const Box box = ToTarget(f, e.WorldRect());
-  const Vec2 ws = e.WorldScale();
-  if (std::abs(ws.x) < 1e-3f || std::abs(ws.y) < 1e-3f) return;
-  // Laid out at the unscaled size, then drawn scaled.
-  const float baseW = box.W() / std::abs(ws.x);
-  const float baseH = box.H() / std::abs(ws.y);
-  // A wrapped label without a line limit still lays out no more lines than the screen has
-  // room for (a line is at least one font size high): a text taller than the screen is
-  // cut with an ellipsis rather than rasterised line by line in the frame that shows it.
-  const int maxLines = label.maxLines > 0 || label.shrinkToFit || !label.wrap
-                           ? label.maxLines
-                           : static_cast<int>(std::ceil(kScreenHeight / std::max(1.0f, label.fontSize))) + 1;
-  TextKey key{label.text,
-              label.bold,
-              static_cast<int>(std::lround(label.fontSize * f.scaleY)),
-              label.wrap ? std::max(1, static_cast<int>(std::floor(baseW))) : 0,
-              label.shrinkToFit ? std::max(1, static_cast<int>(std::floor(baseH))) : 0,
-              maxLines,
-              label.align};
-  if (key.size < 2) return;
-  CachedMask* mask = Text(key, std::max(1, static_cast<int>(std::floor(baseW))));
+  const Box& box = text->box;
+  const Vec2 ws = text->worldScale;
+  CachedMask* mask = Text(text->key, text->boxWidth);
   if (!mask || mask->mask.width == 0) return;
   const int w = static_cast<int>(std::lround(static_cast<float>(mask->mask.width) * std::abs(ws.x)));
   const int h = static_cast<int>(std::lround(static_cast<float>(mask->mask.height) * std::abs(ws.y)));
@@ -566,11 +664,110 @@ void SdlRenderer::State::DrawKeyFocus(Frame& f, const Element& e) {
   f.painter->FillRoundRect(clip, o.x1 - width, o.y0 + width, o.x1, o.y1 - width, 0, amber, 1);
 }
 
+void SdlRenderer::State::MakeNewInParallel(Frame& f, const Element& root, const std::function<void()>& meanwhile) {
+  // Texts by size: one size's regular and bold faces share their fall-back face, which is
+  // no more than one thread's at a time. A text shrunk to fit tries other sizes, whose
+  // faces may not be open yet, so it is left to the drawing.
+  std::map<int, std::vector<const LabelText*>> textsBySize;
+  std::vector<LabelText> labels;
+  struct NewPicture {
+    SpritePtr sprite;
+    Box box;
+    Vec2 worldScale;
+    bool preserveAspect;
+    std::shared_ptr<const Bitmap> pixels;  // set by the task
+    raster::Image image;
+  };
+  std::vector<NewPicture> newPictures;
+  std::set<TextKey> seen;
+  Walk(root, 1.0f, /*skipOffscreen=*/true, [&](const Element& e, const Component& c, float alpha) {
+    if (auto* l = dynamic_cast<const Label*>(&c)) {
+      std::optional<LabelText> text = LabelTextOf(f, e, *l, alpha);
+      if (text && text->key.boxHeight == 0 && !texts.count(text->key) && seen.insert(text->key).second) {
+        labels.push_back(std::move(*text));
+      }
+    } else if (auto* p = dynamic_cast<const Picture*>(&c)) {
+      // Only a picture that this frame would decode or resample itself: one the worker has
+      // is waited for or left out by the drawing, as ever.
+      if (!p->picture || p->color.a * alpha <= 0.002f) return;
+      const Box box = ToTarget(f, e.WorldRect());
+      if (box.W() <= 0 || box.H() <= 0) return;
+      const SpritePtr& sprite = p->picture;
+      std::shared_ptr<const Bitmap> ready = sprite->bitmap;
+      if (!ready && sprite->lazy) {
+        ready = sprite->lazy->Decoded();
+        if (!ready && !sprite->lazy->Idle()) return;  // on the worker, or failed already
+      }
+      if (!ready && !sprite->lazy) return;
+      if (ready) {
+        if (!WellFormed(*ready)) return;
+        const PictureFit fit = FitPicture(box, e.WorldScale(), p->preserveAspect, *ready);
+        if (PictureCached(sprite, ready.get(), fit.resampleW, fit.resampleH)) return;
+      }
+      for (const NewPicture& queued : newPictures) {
+        if (queued.sprite == sprite) return;
+      }
+      newPictures.push_back({sprite, box, e.WorldScale(), p->preserveAspect, nullptr, {}});
+    }
+  });
+  if (labels.size() + newPictures.size() < 2) {
+    if (meanwhile) meanwhile();
+    return;  // nothing to share out
+  }
+  // The faces are opened here, one at a time, before any thread lays out with them.
+  for (const LabelText& text : labels) {
+    if (Font(text.key.bold, text.key.size).main) textsBySize[text.key.size].push_back(&text);
+  }
+  std::vector<std::function<void()>> tasks;
+  std::vector<std::vector<std::optional<TextEntry>>> made(textsBySize.size());
+  std::size_t group = 0;
+  for (auto& bySize : textsBySize) {
+    const std::vector<const LabelText*>& sized = bySize.second;
+    auto& out = made[group++];
+    out.resize(sized.size());
+    tasks.push_back([this, &sized, &out] {
+      for (std::size_t i = 0; i < sized.size(); ++i) out[i] = RasteriseText(sized[i]->key, sized[i]->boxWidth);
+    });
+  }
+  for (NewPicture& picture : newPictures) {
+    tasks.push_back([&picture] {
+      const Sprite& sprite = *picture.sprite;
+      picture.pixels = sprite.bitmap ? sprite.bitmap : sprite.lazy ? sprite.lazy->DecodeIfIdle() : nullptr;
+      if (!picture.pixels || !WellFormed(*picture.pixels)) return;
+      const PictureFit fit = FitPicture(picture.box, picture.worldScale, picture.preserveAspect, *picture.pixels);
+      picture.image = raster::Resample(picture.pixels->rgba.data(), picture.pixels->width, picture.pixels->height,
+                                       fit.resampleW, fit.resampleH);
+    });
+  }
+  RunSideBySide(tasks, meanwhile);
+
+  group = 0;
+  for (auto& bySize : textsBySize) {
+    const std::vector<const LabelText*>& sized = bySize.second;
+    auto& out = made[group++];
+    for (std::size_t i = 0; i < sized.size(); ++i) {
+      if (!out[i]) continue;
+      KeepText(sized[i]->key, std::move(*out[i]));
+      ++madeSideBySide;
+    }
+  }
+  for (NewPicture& picture : newPictures) {
+    if (picture.image.width == 0) continue;
+    PictureEntry& entry = pictures[picture.sprite.get()];
+    entry.owner = picture.sprite;
+    entry.bitmap = picture.pixels.get();
+    entry.image.image = std::move(picture.image);
+    entry.image.texture.reset();
+    entry.lastUsed = frame;
+    ++madeSideBySide;
+  }
+}
+
 void SdlRenderer::State::DrawScreen(Painter& painter, Scene& scene) {
   Frame f;
   f.painter = &painter;
   f.clock = scene.GetHost().clock.UnscaledTime();
-  painter.Clear(ToRgb(scene.clearColor));
+  MakeNewInParallel(f, scene.Root(), [&] { painter.Clear(ToRgb(scene.clearColor)); });
   Draw(f, scene.Root(), 1.0f, /*skipOffscreen=*/true);
   if (const Button* focus = scene.KeyFocus()) DrawKeyFocus(f, focus->GetElement());
 }
@@ -705,6 +902,7 @@ void SdlRenderer::Present() {
 SdlRenderer::CacheStats SdlRenderer::Stats() const {
   CacheStats stats{static_cast<int>(state_->texts.size()), state_->textRasterised,
                    static_cast<int>(state_->pictures.size())};
+  stats.madeSideBySide = state_->madeSideBySide;
   if (state_->gpu) {
     const GpuPainter::Counts counts = state_->gpu->TextureCounts();
     stats.texturesMade = counts.made;

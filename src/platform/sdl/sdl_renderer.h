@@ -45,6 +45,7 @@ class SdlRenderer final : public Renderer {
     int texturesMade = 0;  // Gpu painting: textures made from the caches since start
     int texturesAlive = 0;
     int fallbackFontsOpen = 0;  // sizes of the fall-back face opened so far
+    int madeSideBySide = 0;     // texts and pictures made on helper threads since start
   };
   CacheStats Stats() const;
   Painting Paints() const;

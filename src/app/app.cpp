@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -197,6 +198,9 @@ int App::Run() {
         "no display is set (DISPLAY, WAYLAND_DISPLAY): the window cannot be seen; run under "
         "xvfb-run, or use --headless --script FILE");
   }
+  // The scene file is read and parsed while SDL starts, which it needs nothing of.
+  std::future<Result<SceneDocument>> sceneDocument =
+      std::async(std::launch::async | std::launch::deferred, [path = scenePath.string()] { return ReadSceneDocument(path); });
   // TRIVIUM_PAINTER=gpu draws the window through SDL's renderer, as the browser build does,
   // to compare the two by eye; screenshots stay the software painter's either way.
   const char* painter = std::getenv("TRIVIUM_PAINTER");
@@ -248,7 +252,9 @@ int App::Run() {
             *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge, *ads,      worker};
 
   ComponentRegistry registry = GameRegistry();
-  auto loaded = LoadSceneFile(scenePath.string(), host, registry);
+  Result<SceneDocument> document = sceneDocument.get();
+  if (!document) return StartupError(document.ErrorText());
+  auto loaded = BuildScene(std::move(document).Value(), host, registry);
   if (!loaded) return StartupError(loaded.ErrorText());
   std::unique_ptr<Scene> scene = std::move(loaded.Value());
   toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));

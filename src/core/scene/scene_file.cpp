@@ -687,19 +687,32 @@ std::string StemOf(const std::string& sourceName) {
 
 }  // namespace
 
+struct SceneDocument::Parsed {
+  json document;
+  std::string sourceName;
+};
+
+SceneDocument::SceneDocument(std::unique_ptr<Parsed> parsed) : parsed_(std::move(parsed)) {}
+SceneDocument::SceneDocument(SceneDocument&&) noexcept = default;
+SceneDocument& SceneDocument::operator=(SceneDocument&&) noexcept = default;
+SceneDocument::~SceneDocument() = default;
+
+namespace {
+
+Result<SceneDocument> ParseSceneText(const std::string& text, const std::string& sourceName);
+
+}  // namespace
+
 Result<std::unique_ptr<Scene>> LoadSceneText(const std::string& text, const std::string& sourceName, Host& host,
                                              const ComponentRegistry& registry) {
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // The library's message carries the line and column; drop its "[json.exception...]" tag.
-    std::string what = e.what();
-    if (auto tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
-    return MakeError(sourceName + ": not valid JSON: " + what);
-  }
-  if (!document.is_object()) return MakeError(sourceName + ": a scene file holds one JSON object");
+  auto document = ParseSceneText(text, sourceName);
+  if (!document) return MakeError(document.ErrorText());
+  return BuildScene(std::move(document).Value(), host, registry);
+}
 
+Result<std::unique_ptr<Scene>> BuildScene(SceneDocument parsed, Host& host, const ComponentRegistry& registry) {
+  const json& document = parsed.Contents().document;
+  const std::string& sourceName = parsed.Contents().sourceName;
   auto scene = std::make_unique<Scene>(host);
   scene->name = StemOf(sourceName);
   LoadContext ctx{sourceName, host, registry, *scene, {}, {}, {}, {}};
@@ -738,13 +751,38 @@ Result<std::unique_ptr<Scene>> LoadSceneText(const std::string& text, const std:
   return scene;
 }
 
-Result<std::unique_ptr<Scene>> LoadSceneFile(const std::string& path, Host& host, const ComponentRegistry& registry) {
+Result<SceneDocument> ReadSceneDocument(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return MakeError(path + ": cannot open the scene file");
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) return MakeError(path + ": cannot read the scene file");
-  return LoadSceneText(text.str(), path, host, registry);
+  return ParseSceneText(text.str(), path);
 }
+
+Result<std::unique_ptr<Scene>> LoadSceneFile(const std::string& path, Host& host, const ComponentRegistry& registry) {
+  auto document = ReadSceneDocument(path);
+  if (!document) return MakeError(document.ErrorText());
+  return BuildScene(std::move(document).Value(), host, registry);
+}
+
+namespace {
+
+Result<SceneDocument> ParseSceneText(const std::string& text, const std::string& sourceName) {
+  auto parsed = std::make_unique<SceneDocument::Parsed>();
+  parsed->sourceName = sourceName;
+  try {
+    parsed->document = json::parse(text);
+  } catch (const json::parse_error& e) {
+    // The library's message carries the line and column; drop its "[json.exception...]" tag.
+    std::string what = e.what();
+    if (auto tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
+    return MakeError(sourceName + ": not valid JSON: " + what);
+  }
+  if (!parsed->document.is_object()) return MakeError(sourceName + ": a scene file holds one JSON object");
+  return SceneDocument(std::move(parsed));
+}
+
+}  // namespace
 
 }  // namespace trivium

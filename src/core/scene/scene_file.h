@@ -19,4 +19,23 @@ Result<std::unique_ptr<Scene>> LoadSceneFile(const std::string& path, Host& host
 Result<std::unique_ptr<Scene>> LoadSceneText(const std::string& text, const std::string& sourceName, Host& host,
                                              const ComponentRegistry& registry);
 
+// The two halves of LoadSceneFile, for a game that reads and parses its scene while the
+// platform starts: the read and the parse need no service, the build needs them all. The
+// errors are LoadSceneFile's.
+class SceneDocument {
+ public:
+  struct Parsed;  // the file's JSON and its name, known only to the loader
+  explicit SceneDocument(std::unique_ptr<Parsed> parsed);
+  SceneDocument(SceneDocument&&) noexcept;
+  SceneDocument& operator=(SceneDocument&&) noexcept;
+  ~SceneDocument();
+  const Parsed& Contents() const { return *parsed_; }
+
+ private:
+  std::unique_ptr<Parsed> parsed_;
+};
+
+Result<SceneDocument> ReadSceneDocument(const std::string& path);
+Result<std::unique_ptr<Scene>> BuildScene(SceneDocument document, Host& host, const ComponentRegistry& registry);
+
 }  // namespace trivium

@@ -271,6 +271,8 @@ int App::Run() {
     RunWindow(loop, *sdl->window, *sdl->device);
   }
 
+  // The sound device takes a few milliseconds to close: it closes while the rest goes.
+  sdl->audio->BeginClose();
   scene->DestroyAll();
   scene.reset();
   // Every frame has flushed its writes already; what the scene's teardown wrote goes now, or

@@ -246,8 +246,8 @@ TEST_F(SdlAudioTest, ABrokenClipIsLoggedOnceAndPlaysNothing) {
 }
 
 // A quitting game hands the close to a thread of its own, whatever the device is doing
-// then: playing, still being opened in the background, or never opened. Once the audio is
-// gone, so is the SDL audio it started.
+// then: playing, still being opened in the background, or never opened; what is asked of
+// it after that does nothing. Once the audio is gone, so is the SDL audio it started.
 TEST_F(SdlAudioTest, AQuittingGameClosesTheDeviceInTheBackgroundWhateverItIsDoing) {
   const auto clip = Tone(5);
   const struct {
@@ -269,6 +269,16 @@ TEST_F(SdlAudioTest, AQuittingGameClosesTheDeviceInTheBackgroundWhateverItIsDoin
       c.before(audio);
       audio.BeginClose();
       audio.BeginClose();  // a second call changes nothing
+      // The scene's teardown still stops its players: every call is a silent no-op now.
+      EXPECT_EQ(audio.CreatePlayer(), -1);
+      audio.PlayOneShot(0, clip);
+      EXPECT_FALSE(audio.IsPlaying(0));
+      audio.Stop(0);
+      audio.SetPaused(true);
+      audio.DestroyPlayer(0);
+      audio.PrepareDevice();
+      EXPECT_FALSE(audio.DeviceReady());
+      EXPECT_FALSE(audio.HasDevice());
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   }

@@ -61,6 +61,7 @@ struct SdlAudio::State {
   bool opened = false;
   std::string failure;  // for the log, which belongs to the frame thread
   SDL_Thread* closer = nullptr;  // set by BeginClose; from then on the state is its alone
+  bool closing = false;          // BeginClose was called: every call is a no-op (frame thread)
 };
 
 void SdlAudio::State::OpenDevice() {
@@ -111,6 +112,7 @@ SdlAudio::SdlAudio(Log& log) : state_(std::make_unique<State>()) { state_->log =
 
 void SdlAudio::PrepareDevice() {
   State& s = *state_;
+  if (s.closing) return;
   s.prepared = true;
   if (s.open || s.silent || s.opener) return;
   const auto open = [](void* state) {
@@ -150,7 +152,8 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::BeginClose() {
   State& s = *state_;
-  if (s.closer) return;
+  if (s.closing) return;
+  s.closing = true;
   const auto close = [](void* state) {
     static_cast<State*>(state)->Close();
     return 0;
@@ -159,10 +162,11 @@ void SdlAudio::BeginClose() {
   // Without a thread the destructor closes it.
 }
 
-bool SdlAudio::HasDevice() const { return state_->EnsureOpen(); }
+bool SdlAudio::HasDevice() const { return !state_->closing && state_->EnsureOpen(); }
 
 bool SdlAudio::DeviceReady() const {
   const State& s = *state_;
+  if (s.closing) return false;
   if (s.open || s.silent) return true;
   // Before the first frame is on screen the device is not to be opened; without a thread of
   // its own (none could be made) a sound opens it where it is played, as before.
@@ -172,6 +176,7 @@ bool SdlAudio::DeviceReady() const {
 
 int SdlAudio::CreatePlayer() {
   State& s = *state_;
+  if (s.closing) return -1;
   for (int i = 0; i < s.channels; ++i) {
     if (!s.inUse[static_cast<std::size_t>(i)]) {
       s.inUse[static_cast<std::size_t>(i)] = true;
@@ -187,6 +192,7 @@ int SdlAudio::CreatePlayer() {
 
 void SdlAudio::DestroyPlayer(int player) {
   State& s = *state_;
+  if (s.closing) return;
   if (player < 0 || player >= s.channels) return;
   Stop(player);
   s.inUse[static_cast<std::size_t>(player)] = false;
@@ -194,7 +200,7 @@ void SdlAudio::DestroyPlayer(int player) {
 
 void SdlAudio::PlayOneShot(int player, const SoundClipPtr& clip, float volume) {
   State& s = *state_;
-  if (!clip || player < 0 || player >= s.channels || !s.EnsureOpen()) return;
+  if (s.closing || !clip || player < 0 || player >= s.channels || !s.EnsureOpen()) return;
   auto it = s.chunks.find(clip.get());
   if (it == s.chunks.end()) {
     if (s.failed.count(clip.get())) return;
@@ -219,12 +225,12 @@ void SdlAudio::PlayOneShot(int player, const SoundClipPtr& clip, float volume) {
 }
 
 void SdlAudio::Stop(int player) {
-  if (!state_->open || player < 0 || player >= state_->channels) return;
+  if (state_->closing || !state_->open || player < 0 || player >= state_->channels) return;
   Mix_HaltChannel(player);
 }
 
 bool SdlAudio::IsPlaying(int player) const {
-  if (!state_->open || player < 0 || player >= state_->channels) return false;
+  if (state_->closing || !state_->open || player < 0 || player >= state_->channels) return false;
   return Mix_Playing(player) != 0;
 }
 
@@ -232,7 +238,7 @@ void SdlAudio::SetPaused(bool paused) {
   State& s = *state_;
   if (s.paused == paused) return;
   s.paused = paused;
-  if (!s.open) return;
+  if (s.closing || !s.open) return;
   if (paused) {
     PauseChannel(-1);
     return;

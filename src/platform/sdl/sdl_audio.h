@@ -36,7 +36,8 @@ class SdlAudio final : public Audio {
 
   // For a game that is quitting: closes the device and the mixer on a thread of their own
   // while the rest is torn down, since SDL lets two buffers of sound drain before a device
-  // closes. Nothing more may be asked of this after it; the destructor waits for the close.
+  // closes. Every call after it is a silent no-op (the scene's teardown still stops its
+  // players); the destructor waits for the close.
   void BeginClose();
 
   struct State;

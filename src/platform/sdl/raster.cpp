@@ -8,6 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__) && !defined(TRIVIUM_SCALAR_RESAMPLE)
+#include <emmintrin.h>
+#define TRIVIUM_RESAMPLE_SSE2 1
+#else
+#define TRIVIUM_RESAMPLE_SSE2 0
+#endif
 
 // Every blit blends onto an opaque frame, so "over" needs no destination alpha: each
 // channel becomes s * a + d * (1 - a), done two channels at a time in one word with
@@ -389,6 +397,19 @@ Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH)
       const auto at = static_cast<std::size_t>(x);
       const float* weights = &across.weights[static_cast<std::size_t>(across.start[at])];
       const std::uint8_t* p = row + static_cast<std::size_t>(across.first[at]) * 4;
+#if TRIVIUM_RESAMPLE_SSE2
+      // The same products and sums as below, the four channels of a pixel side by side.
+      __m128 acc = _mm_setzero_ps();
+      for (int k = 0; k < across.count[at]; ++k, p += 4) {
+        const float w = weights[k] * p[3] / 255.0f;
+        std::uint32_t bytes;
+        std::memcpy(&bytes, p, 4);
+        const __m128i wide = _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), _mm_setzero_si128()), _mm_setzero_si128());
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_cvtepi32_ps(wide), _mm_setr_ps(w, w, w, weights[k])));
+      }
+      _mm_storeu_ps(dst + at * 4, acc);
+#else
       float acc[4] = {0, 0, 0, 0};
       for (int k = 0; k < across.count[at]; ++k, p += 4) {
         const float w = weights[k] * p[3] / 255.0f;
@@ -398,6 +419,7 @@ Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH)
         acc[3] += weights[k] * p[3];
       }
       std::copy(acc, acc + 4, dst + at * 4);
+#endif
     }
   };
 
@@ -412,6 +434,22 @@ Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH)
     const float* weights = &down.weights[static_cast<std::size_t>(down.start[at])];
     std::uint32_t* dst = &out.pixels[at * static_cast<std::size_t>(dstW)];
     for (int x = 0; x < dstW; ++x) {
+#if TRIVIUM_RESAMPLE_SSE2
+      __m128 acc = _mm_setzero_ps();
+      for (int k = 0; k < count; ++k) {
+        const float* p = rows[static_cast<std::size_t>(k)] + static_cast<std::size_t>(x) * 4;
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(p), _mm_set1_ps(weights[k])));
+      }
+      // Rounded as below (a half added, then truncated), and clamped to 0..255 by the two
+      // saturating packs.
+      const __m128i rounded = _mm_cvttps_epi32(_mm_add_ps(acc, _mm_set1_ps(0.5f)));
+      const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(rounded, rounded), _mm_setzero_si128());
+      const auto channels = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+      const std::uint32_t a = channels >> 24;
+      const std::uint32_t r = std::min(a, channels & 0xFF);
+      const std::uint32_t g = std::min(a, (channels >> 8) & 0xFF);
+      const std::uint32_t b = std::min(a, (channels >> 16) & 0xFF);
+#else
       float acc[4] = {0, 0, 0, 0};
       for (int k = 0; k < count; ++k) {
         const float* p = rows[static_cast<std::size_t>(k)] + static_cast<std::size_t>(x) * 4;
@@ -424,6 +462,7 @@ Image Resample(const std::uint8_t* rgba, int srcW, int srcH, int dstW, int dstH)
       const std::uint32_t r = std::min(a, channel(acc[0]));
       const std::uint32_t g = std::min(a, channel(acc[1]));
       const std::uint32_t b = std::min(a, channel(acc[2]));
+#endif
       dst[x] = r | (g << 8) | (b << 16) | (a << 24);
     }
   }

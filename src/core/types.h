@@ -1,7 +1,9 @@
 #pragma once
 // Small value types shared by the scene, the renderer and the game.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,21 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 // A sound effect: decoded by the audio backend from the resource's bytes.
 struct SoundClip {
   std::string name;                 // resource path without extension
-  std::vector<std::uint8_t> bytes;  // the file's bytes (WAV or OGG)
+  std::vector<std::uint8_t> bytes;  // the file's bytes (WAV or OGG), for a clip made in memory
+  // For a clip of a file: reads the file's bytes. A scene names every sound of its game and
+  // a start plays one, so a file is read when the clip is first played, not when it loads.
+  std::function<std::optional<std::vector<std::uint8_t>>()> read;
+
+  // `bytes`, or what `read` gives, read the first time they are asked for (on the frame
+  // thread); empty when the file cannot be read any more.
+  const std::vector<std::uint8_t>& Bytes() const {
+    if (!read) return bytes;
+    if (!readBytes_) readBytes_ = read().value_or(std::vector<std::uint8_t>{});
+    return *readBytes_;
+  }
+
+ private:
+  mutable std::optional<std::vector<std::uint8_t>> readBytes_;
 };
 using SoundClipPtr = std::shared_ptr<const SoundClip>;
 

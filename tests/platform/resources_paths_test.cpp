@@ -81,9 +81,11 @@ TEST(Resources, aPathWithoutExtensionFindsTheFileOfItsKind) {
   EXPECT_EQ(a.log.Count("resource picture \"Images/broken\" cannot be decoded: not a PNG picture"), 1)
       << "said once, however often it is drawn";
 
+  // A sound is found when it loads and read when it is first played.
   SoundClipPtr sound = a.resources.LoadSound("sounds/correct");
   ASSERT_TRUE(sound);
-  EXPECT_EQ(sound->bytes.size(), 12u);
+  EXPECT_EQ(sound->Bytes().size(), 12u);
+  EXPECT_EQ(a.resources.LoadSound("sounds/missing"), nullptr);
   EXPECT_EQ(a.resources.Locate("sounds/correct"), a.root / "sounds/correct.wav");
 }
 

@@ -137,11 +137,9 @@ SoundClipPtr DirectoryResources::LoadSound(const std::string& path) {
   }
   auto file = Find(path, kSoundExtensions);
   if (!file) return nullptr;
-  auto bytes = ReadFile(*file);
-  if (!bytes) return nullptr;
   auto clip = std::make_shared<SoundClip>();
   clip->name = path;
-  clip->bytes = std::move(*bytes);
+  clip->read = [file = *file] { return ReadFile(file); };
   sounds_.emplace_back(path, clip);
   return clip;
 }

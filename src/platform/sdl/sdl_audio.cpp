@@ -204,12 +204,14 @@ void SdlAudio::PlayOneShot(int player, const SoundClipPtr& clip, float volume) {
   auto it = s.chunks.find(clip.get());
   if (it == s.chunks.end()) {
     if (s.failed.count(clip.get())) return;
-    SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
+    const std::vector<std::uint8_t>& bytes = clip->Bytes();
+    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     // Closed here: the mixer leaks the stream when it does not recognise the format.
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, /*freesrc=*/0) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!chunk) {
-      s.log->Warning("sound: cannot decode " + clip->name + " (" + Mix_GetError() + ")");
+      s.log->Warning(bytes.empty() ? "sound: cannot read " + clip->name
+                                   : "sound: cannot decode " + clip->name + " (" + Mix_GetError() + ")");
       s.failed[clip.get()] = true;
       return;
     }

@@ -261,6 +261,10 @@ int App::Run() {
   sdl->window->SetLetterboxColor(scene->clearColor.r, scene->clearColor.g, scene->clearColor.b);
   FrameLoop loop(host, *scene);
   loop.decodePicturesAhead = !scriptedFrames;  // only where the worker is a thread of its own
+  // What the first frame shows is decoded on a thread of its own while that frame is set up,
+  // in scripts too: a frame waits for any picture it draws before the thread is done with it.
+  ThreadWorker startupDecoder;
+  loop.DecodeShownPicturesAhead(startupDecoder);
 
   int code = 0;
   if (runnerMode_) {

@@ -42,6 +42,17 @@ void FrameLoop::Step(double dt, FrameInput input) {
   host_.prefs.Flush();
 }
 
+void FrameLoop::DecodeShownPicturesAhead(Worker& worker) {
+  std::vector<const Element*> walk{&scene_.Root()};
+  while (!walk.empty()) {
+    const Element* e = walk.back();
+    walk.pop_back();
+    if (!e->ActiveSelf() || e->Offscreen()) continue;
+    if (const Picture* p = e->Get<Picture>(); p && p->picture) p->picture->DecodeAheadOn(worker);
+    for (const auto& child : e->Children()) walk.push_back(child.get());
+  }
+}
+
 void FrameLoop::DecodeOnePictureAhead() {
   if (!aheadListed_) {
     aheadListed_ = true;

@@ -23,6 +23,11 @@ class FrameLoop {
   // its pictures itself (the category tiles: some 10 ms). Off where the worker is the frame
   // thread itself (the browser) and on the simulation host, whose tests count the decodes.
   bool decodePicturesAhead = false;
+  // Before the first frame: hands the pictures that the scene shows as it loads (those of
+  // its active elements on screen) to `worker`, which decodes them while the first frame
+  // is set up. A frame that draws one before the worker is done waits for it, so this
+  // changes when the work is done, never what a frame shows.
+  void DecodeShownPicturesAhead(Worker& worker);
 
  private:
   void DecodeOnePictureAhead();

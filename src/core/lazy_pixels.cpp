@@ -77,28 +77,33 @@ std::shared_ptr<const Bitmap> LazyPixels::Wait() {
   return Finished();
 }
 
-std::shared_ptr<const Bitmap> LazyPixels::Now() {
+bool LazyPixels::Settle() {
   DecodeIfStill(Stage::Idle);
-  bool wait = false;
   {
     std::lock_guard lock(mutex_);
-    if (stage_ != Stage::Done) {
-      if (!ahead_) return nullptr;
-      wait = true;  // asked for ahead: the frame takes it now rather than draw without it
-    }
+    if (stage_ == Stage::Done) return true;
+    if (!ahead_) return false;
   }
-  return wait ? Wait() : Finished();
+  // Asked for ahead: the frame takes it now rather than draw without it, decoding it here
+  // when the worker has not begun it.
+  if (!DecodeIfStill(Stage::Queued)) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return stage_ == Stage::Done; });
+  }
+  return true;
 }
 
-std::shared_ptr<const Bitmap> LazyPixels::DecodeIfIdle() {
-  DecodeIfStill(Stage::Idle);
+std::shared_ptr<const Bitmap> LazyPixels::Now() { return Settle() ? Finished() : nullptr; }
+
+std::shared_ptr<const Bitmap> LazyPixels::NowQuietly() {
+  if (!Settle()) return nullptr;
   std::lock_guard lock(mutex_);
-  return stage_ == Stage::Done ? pixels_ : nullptr;
+  return pixels_;
 }
 
-bool LazyPixels::Idle() const {
+bool LazyPixels::NowWouldDecodeOrWait() const {
   std::lock_guard lock(mutex_);
-  return stage_ == Stage::Idle;
+  return stage_ == Stage::Idle || (ahead_ && stage_ != Stage::Done);
 }
 
 std::shared_ptr<const Bitmap> LazyPixels::Decoded() const {

@@ -45,13 +45,13 @@ class LazyPixels : public std::enable_shared_from_this<LazyPixels> {
   // The pixels without waiting for the worker: decoded here when nobody has asked for them,
   // null while the worker has them (queued or decoding) and when they cannot be decoded.
   std::shared_ptr<const Bitmap> Now();
-  // For work that runs beside the frame thread and must not wait for the worker: decodes
-  // here when nobody has begun, then gives the pixels if they are done, else null. A failure
+  // Now, for work that runs beside the frame thread: the same decode or wait, but a failure
   // is left for the frame thread's Wait or Now to tell.
-  std::shared_ptr<const Bitmap> DecodeIfIdle();
-  // Whether nobody has begun the decode yet, and the pixels once it is done (null before,
-  // and after a failure). Neither decodes nor waits.
-  bool Idle() const;
+  std::shared_ptr<const Bitmap> NowQuietly();
+  // Whether Now would decode here or wait for the worker (nobody has begun, or the worker
+  // has it from DecodeAheadOn), and the pixels once they are done (null before, and after
+  // a failure). Neither decodes nor waits.
+  bool NowWouldDecodeOrWait() const;
   std::shared_ptr<const Bitmap> Decoded() const;
   // True while the worker has the decode, queued or running.
   bool OnWorker() const;
@@ -63,6 +63,9 @@ class LazyPixels : public std::enable_shared_from_this<LazyPixels> {
   void Queue(Worker& worker, int fitWidth, int fitHeight, bool ahead);
   // Decodes on the calling thread when the stage is still `from`; true if it did.
   bool DecodeIfStill(Stage from);
+  // What Now does before it tells: decodes here, or waits for an ahead decode; true when
+  // the decode is done after it.
+  bool Settle();
   std::shared_ptr<const Bitmap> Finished();
 
   mutable std::mutex mutex_;

@@ -301,9 +301,10 @@ TEST_F(SdlRendererTest, LabelTextIsDrawnInItsColourAndCachedAcrossFrames) {
   EXPECT_EQ(renderer.Stats().textRasterised, rasterised + 1);
 }
 
-// A frame that shows many new texts and pictures makes them side by side on helper threads;
-// what it draws is byte for byte what frames that show them one at a time draw, and a
-// picture that cannot be decoded is still told once, on the frame thread.
+// A frame that shows many new texts and pictures makes them side by side on helper threads
+// (a picture asked for ahead included); what it draws is byte for byte what frames that
+// show them one at a time draw, and a picture that cannot be decoded is still told once,
+// on the frame thread.
 TEST_F(SdlRendererTest, ManyNewTextsAndPicturesAtOnceDrawAsTheyDoOneAtATime) {
   std::string elements;
   const char* texts[] = {"Trivium", "Ada 王 さ 한", "PLAY", "Fifteen seconds a question, three lives",
@@ -349,6 +350,9 @@ TEST_F(SdlRendererTest, ManyNewTextsAndPicturesAtOnceDrawAsTheyDoOneAtATime) {
   Scene& atOnce = Load(elements);
   auto shown = pictures();
   for (int i = 0; i < 4; ++i) atOnce.Find("P" + std::to_string(i))->Get<Picture>()->picture = shown[static_cast<std::size_t>(i)];
+  sim::SimWorker ahead;  // one asked for ahead and still in the worker's queue: taken from it
+  ahead.holdJobs = true;
+  shown[2]->DecodeAheadOn(ahead);
   const Bitmap together = Screen(atOnce);
   EXPECT_EQ(renderer.Stats().textRasterised, 8);
   EXPECT_EQ(renderer.Stats().madeSideBySide, 8 + 3) << "every text and every picture that decodes";

@@ -4,6 +4,7 @@
 // picture is decoded and fitted to its box on the worker while the question waits for it,
 // as it waits for its file.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "core/lazy_pixels.h"
@@ -59,6 +60,35 @@ TEST_F(BuiltinPicture, AskedAheadTheScenesPicturesGoToTheWorkerOneAFrameAndAFram
   const int after = sim.images.decodeCount;
   sim.Step(30);
   EXPECT_EQ(sim.images.decodeCount, after) << "each picture once";
+}
+
+// Before the first frame, the pictures that the scene shows as it loads go ahead to a
+// start-up thread, and only those: not the other pages' pictures, not an offscreen canvas's.
+TEST_F(BuiltinPicture, BeforeTheFirstFrameOnlyThePicturesTheSceneShowsGoAheadToTheStartUpThread) {
+  Load();
+  std::vector<SpritePtr> shown, hidden;
+  const std::function<void(const Element&, bool)> walk = [&](const Element& e, bool visible) {
+    visible = visible && e.ActiveSelf() && !e.Offscreen();
+    if (const Picture* p = e.Get<Picture>(); p && p->picture && p->picture->lazy) {
+      (visible ? shown : hidden).push_back(p->picture);
+    }
+    for (const auto& child : e.Children()) walk(*child, visible);
+  };
+  walk(sim.CurrentScene().Root(), true);
+  std::erase_if(hidden, [&](const SpritePtr& p) { return std::find(shown.begin(), shown.end(), p) != shown.end(); });
+  ASSERT_FALSE(shown.empty()) << "the home page shows the logo";
+  ASSERT_FALSE(hidden.empty()) << "the category tiles and avatars are on other pages";
+
+  sim::SimWorker startup;
+  startup.holdJobs = true;
+  sim.Loop().DecodeShownPicturesAhead(startup);
+  for (const SpritePtr& p : shown) EXPECT_TRUE(p->Decoding()) << p->name;
+  for (const SpritePtr& p : hidden) EXPECT_FALSE(p->Decoding()) << p->name;
+  const int decodes = sim.images.decodeCount;
+  EXPECT_NE(shown.front()->PixelsNow(), nullptr) << "a frame that draws it first waits for it";
+  EXPECT_EQ(sim.images.decodeCount, decodes + 1);
+  startup.RunHeld();
+  EXPECT_EQ(sim.images.decodeCount, decodes + static_cast<int>(shown.size())) << "each once";
 }
 
 TEST_F(BuiltinPicture, TheQuestionOpensOnTimeWhileTheWorkerDecodesItsPicture) {

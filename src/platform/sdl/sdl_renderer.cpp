@@ -687,8 +687,8 @@ void SdlRenderer::State::MakeNewInParallel(Frame& f, const Element& root, const 
         labels.push_back(std::move(*text));
       }
     } else if (auto* p = dynamic_cast<const Picture*>(&c)) {
-      // Only a picture that this frame would decode or resample itself: one the worker has
-      // is waited for or left out by the drawing, as ever.
+      // Only a picture that this frame would decode, wait for or resample itself: one the
+      // worker decodes for a question is left out by the drawing until it is done, as ever.
       if (!p->picture || p->color.a * alpha <= 0.002f) return;
       const Box box = ToTarget(f, e.WorldRect());
       if (box.W() <= 0 || box.H() <= 0) return;
@@ -696,7 +696,7 @@ void SdlRenderer::State::MakeNewInParallel(Frame& f, const Element& root, const 
       std::shared_ptr<const Bitmap> ready = sprite->bitmap;
       if (!ready && sprite->lazy) {
         ready = sprite->lazy->Decoded();
-        if (!ready && !sprite->lazy->Idle()) return;  // on the worker, or failed already
+        if (!ready && !sprite->lazy->NowWouldDecodeOrWait()) return;  // left out, or failed already
       }
       if (!ready && !sprite->lazy) return;
       if (ready) {
@@ -732,7 +732,7 @@ void SdlRenderer::State::MakeNewInParallel(Frame& f, const Element& root, const 
   for (NewPicture& picture : newPictures) {
     tasks.push_back([&picture] {
       const Sprite& sprite = *picture.sprite;
-      picture.pixels = sprite.bitmap ? sprite.bitmap : sprite.lazy ? sprite.lazy->DecodeIfIdle() : nullptr;
+      picture.pixels = sprite.bitmap ? sprite.bitmap : sprite.lazy ? sprite.lazy->NowQuietly() : nullptr;
       if (!picture.pixels || !WellFormed(*picture.pixels)) return;
       const PictureFit fit = FitPicture(picture.box, picture.worldScale, picture.preserveAspect, *picture.pixels);
       picture.image = raster::Resample(picture.pixels->rgba.data(), picture.pixels->width, picture.pixels->height,

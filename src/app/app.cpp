@@ -254,7 +254,11 @@ int App::Run() {
   ComponentRegistry registry = GameRegistry();
   Result<SceneDocument> document = sceneDocument.get();
   if (!document) return StartupError(document.ErrorText());
-  auto loaded = BuildScene(std::move(document).Value(), host, registry);
+  auto loaded = BuildScene(document.Value(), host, registry);
+  // The parsed document goes on that thread too: freeing its thousands of nodes is no work
+  // for the frame thread.
+  std::future<void> documentFreed = std::async(std::launch::async | std::launch::deferred,
+                                               [freed = std::move(document).Value()] {});
   if (!loaded) return StartupError(loaded.ErrorText());
   std::unique_ptr<Scene> scene = std::move(loaded.Value());
   toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));

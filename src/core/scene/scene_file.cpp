@@ -707,10 +707,10 @@ Result<std::unique_ptr<Scene>> LoadSceneText(const std::string& text, const std:
                                              const ComponentRegistry& registry) {
   auto document = ParseSceneText(text, sourceName);
   if (!document) return MakeError(document.ErrorText());
-  return BuildScene(std::move(document).Value(), host, registry);
+  return BuildScene(document.Value(), host, registry);
 }
 
-Result<std::unique_ptr<Scene>> BuildScene(SceneDocument parsed, Host& host, const ComponentRegistry& registry) {
+Result<std::unique_ptr<Scene>> BuildScene(const SceneDocument& parsed, Host& host, const ComponentRegistry& registry) {
   const json& document = parsed.Contents().document;
   const std::string& sourceName = parsed.Contents().sourceName;
   auto scene = std::make_unique<Scene>(host);
@@ -763,7 +763,7 @@ Result<SceneDocument> ReadSceneDocument(const std::string& path) {
 Result<std::unique_ptr<Scene>> LoadSceneFile(const std::string& path, Host& host, const ComponentRegistry& registry) {
   auto document = ReadSceneDocument(path);
   if (!document) return MakeError(document.ErrorText());
-  return BuildScene(std::move(document).Value(), host, registry);
+  return BuildScene(document.Value(), host, registry);
 }
 
 namespace {

@@ -36,6 +36,6 @@ class SceneDocument {
 };
 
 Result<SceneDocument> ReadSceneDocument(const std::string& path);
-Result<std::unique_ptr<Scene>> BuildScene(SceneDocument document, Host& host, const ComponentRegistry& registry);
+Result<std::unique_ptr<Scene>> BuildScene(const SceneDocument& document, Host& host, const ComponentRegistry& registry);
 
 }  // namespace trivium

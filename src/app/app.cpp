@@ -184,6 +184,10 @@ int App::Run() {
   std::filesystem::path scenePath = ResolveScenePath(options_, assets);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(scenePath, ec)) return OptionError("no scene file at " + scenePath.string());
+  // The scene file is read and parsed while the rest starts (SDL above all), which it needs
+  // nothing of.
+  std::future<Result<SceneDocument>> sceneDocument =
+      std::async(std::launch::async | std::launch::deferred, [path = scenePath.string()] { return ReadSceneDocument(path); });
   Log& log = CurrentLog();
 
   DataPaths paths = ResolveDataPaths(options_.dataDir);
@@ -198,9 +202,6 @@ int App::Run() {
         "no display is set (DISPLAY, WAYLAND_DISPLAY): the window cannot be seen; run under "
         "xvfb-run, or use --headless --script FILE");
   }
-  // The scene file is read and parsed while SDL starts, which it needs nothing of.
-  std::future<Result<SceneDocument>> sceneDocument =
-      std::async(std::launch::async | std::launch::deferred, [path = scenePath.string()] { return ReadSceneDocument(path); });
   // TRIVIUM_PAINTER=gpu draws the window through SDL's renderer, as the browser build does,
   // to compare the two by eye; screenshots stay the software painter's either way.
   const char* painter = std::getenv("TRIVIUM_PAINTER");

@@ -4,10 +4,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <mutex>
+#include <deque>
+#include <condition_variable>
 #include <set>
 #include <optional>
 #include <functional>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -246,27 +248,68 @@ std::optional<LabelText> LabelTextOf(const Frame& f, const Element& e, const Lab
   return LabelText{std::move(key), std::max(1, static_cast<int>(std::floor(baseW))), box, ws};
 }
 
-// Runs the tasks on up to three helper threads and the calling thread, which first does
-// `meanwhile`; returns when all are done. Without threads (the browser) they run here.
-void RunSideBySide(const std::vector<std::function<void()>>& tasks, const std::function<void()>& meanwhile) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < tasks.size();) tasks[i]();
-  };
-  std::vector<std::thread> helpers;
+// Work shared out to up to three helper threads and the calling thread: tasks can be added
+// while the helpers run, and Finish works off what is left here, then waits for them.
+// Without threads (the browser) every task runs in Finish.
+class SideBySide {
+ public:
+  explicit SideBySide(std::size_t tasksExpected) {
 #ifndef __EMSCRIPTEN__
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t wanted = std::min({tasks.size(), cores - 1, std::size_t{3}});
-  try {
-    while (helpers.size() < wanted) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
-    // No more threads to spare: the rest run here.
-  }
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t wanted = std::min({tasksExpected, cores - 1, std::size_t{3}});
+    try {
+      while (helpers_.size() < wanted) helpers_.emplace_back([this] { Serve(/*untilClosed=*/true); });
+    } catch (const std::system_error&) {
+      // No more threads to spare: the rest run here.
+    }
+#else
+    (void)tasksExpected;
 #endif
-  if (meanwhile) meanwhile();
-  work();
-  for (auto& helper : helpers) helper.join();
-}
+  }
+  SideBySide(const SideBySide&) = delete;
+  SideBySide& operator=(const SideBySide&) = delete;
+  ~SideBySide() { Finish(); }
+
+  void Add(std::function<void()> task) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+  }
+
+  void Finish() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    wake_.notify_all();
+    Serve(/*untilClosed=*/false);
+    for (auto& helper : helpers_) helper.join();
+    helpers_.clear();
+  }
+
+ private:
+  void Serve(bool untilClosed) {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(mutex_);
+        if (untilClosed) wake_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        task = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      task();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  bool closed_ = false;
+  std::vector<std::thread> helpers_;
+};
 
 int TextWidth(const FontPair& font, const std::string& s) { return RunsWidth(font, s); }
 
@@ -714,23 +757,12 @@ void SdlRenderer::State::MakeNewInParallel(Frame& f, const Element& root, const 
     if (meanwhile) meanwhile();
     return;  // nothing to share out
   }
-  // The faces are opened here, one at a time, before any thread lays out with them.
-  for (const LabelText& text : labels) {
-    if (Font(text.key.bold, text.key.size).main) textsBySize[text.key.size].push_back(&text);
-  }
-  std::vector<std::function<void()>> tasks;
-  std::vector<std::vector<std::optional<TextEntry>>> made(textsBySize.size());
-  std::size_t group = 0;
-  for (auto& bySize : textsBySize) {
-    const std::vector<const LabelText*>& sized = bySize.second;
-    auto& out = made[group++];
-    out.resize(sized.size());
-    tasks.push_back([this, &sized, &out] {
-      for (std::size_t i = 0; i < sized.size(); ++i) out[i] = RasteriseText(sized[i]->key, sized[i]->boxWidth);
-    });
-  }
+  std::set<int> sizes;
+  for (const LabelText& text : labels) sizes.insert(text.key.size);
+  SideBySide side(newPictures.size() + sizes.size());
+  // The pictures first, as they need nothing of the frame thread's.
   for (NewPicture& picture : newPictures) {
-    tasks.push_back([&picture] {
+    side.Add([&picture] {
       const Sprite& sprite = *picture.sprite;
       picture.pixels = sprite.bitmap ? sprite.bitmap : sprite.lazy ? sprite.lazy->NowQuietly() : nullptr;
       if (!picture.pixels || !WellFormed(*picture.pixels)) return;
@@ -739,11 +771,27 @@ void SdlRenderer::State::MakeNewInParallel(Frame& f, const Element& root, const 
                                        fit.resampleW, fit.resampleH);
     });
   }
-  RunSideBySide(tasks, meanwhile);
+  // Meanwhile the faces are opened here, one at a time, before any thread lays out with
+  // them; then the texts go out, the largest size (the slowest to rasterise) first.
+  for (const LabelText& text : labels) {
+    if (Font(text.key.bold, text.key.size).main) textsBySize[text.key.size].push_back(&text);
+  }
+  std::vector<std::vector<std::optional<TextEntry>>> made(textsBySize.size());
+  std::size_t group = 0;
+  for (auto bySize = textsBySize.rbegin(); bySize != textsBySize.rend(); ++bySize) {
+    const std::vector<const LabelText*>& sized = bySize->second;
+    auto& out = made[group++];
+    out.resize(sized.size());
+    side.Add([this, &sized, &out] {
+      for (std::size_t i = 0; i < sized.size(); ++i) out[i] = RasteriseText(sized[i]->key, sized[i]->boxWidth);
+    });
+  }
+  if (meanwhile) meanwhile();
+  side.Finish();
 
   group = 0;
-  for (auto& bySize : textsBySize) {
-    const std::vector<const LabelText*>& sized = bySize.second;
+  for (auto bySize = textsBySize.rbegin(); bySize != textsBySize.rend(); ++bySize) {
+    const std::vector<const LabelText*>& sized = bySize->second;
     auto& out = made[group++];
     for (std::size_t i = 0; i < sized.size(); ++i) {
       if (!out[i]) continue;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -754,10 +755,21 @@ Result<std::unique_ptr<Scene>> BuildScene(const SceneDocument& parsed, Host& hos
 Result<SceneDocument> ReadSceneDocument(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return MakeError(path + ": cannot open the scene file");
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in one piece into a string of the file's size, not through a growing stream and
+  // its copy: the shipped scenes are over 100 KB.
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  // Whatever follows the size seen (a file still being written) is read to its end.
+  if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (in.bad()) return MakeError(path + ": cannot read the scene file");
-  return ParseSceneText(text.str(), path);
+  return ParseSceneText(text, path);
 }
 
 Result<std::unique_ptr<Scene>> LoadSceneFile(const std::string& path, Host& host, const ComponentRegistry& registry) {

@@ -258,8 +258,10 @@ int App::Run() {
   auto loaded = BuildScene(document.Value(), host, registry);
   // The parsed document goes on that thread too: freeing its thousands of nodes is no work
   // for the frame thread.
-  std::future<void> documentFreed = std::async(std::launch::async | std::launch::deferred,
-                                               [freed = std::move(document).Value()] {});
+  std::future<void> documentFreed =
+      std::async(std::launch::async | std::launch::deferred, [kept = std::move(document).Value()]() mutable {
+        const SceneDocument freed = std::move(kept);  // here, not where the task itself is let go
+      });
   if (!loaded) return StartupError(loaded.ErrorText());
   std::unique_ptr<Scene> scene = std::move(loaded.Value());
   toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));

@@ -282,8 +282,10 @@ int App::Run() {
     RunWindow(loop, *sdl->window, *sdl->device);
   }
 
-  // The sound device takes a few milliseconds to close: it closes while the rest goes.
+  // The sound device takes a few milliseconds to close, and the screen's memory one or two
+  // to hand back: both go on threads of their own while the rest is torn down.
   sdl->audio->BeginClose();
+  sdl->renderer->BeginRelease();
   scene->DestroyAll();
   scene.reset();
   // Every frame has flushed its writes already; what the scene's teardown wrote goes now, or

@@ -537,6 +537,22 @@ TEST_F(SdlRendererTest, SpinnerTurnsWithTheUnscaledClockOnlyWhilePlaying) {
 
 TEST_F(SdlRendererTest, ReadScreenFailsBeforeTheFirstFrame) { EXPECT_FALSE(renderer.ReadScreen().Ok()); }
 
+// A quitting game lets the screen and the caches go on a thread while it tears down the
+// rest: from then on nothing is drawn, and the renderer still closes cleanly.
+TEST_F(SdlRendererTest, AfterBeginReleaseNothingIsDrawnAndTheCachesAreGone) {
+  Scene& scene = Load(R"({"name": "Title", "box": [0, 0, 1080, 200],
+                          "components": [{"type": "Label", "text": "Trivium", "fontSize": 72, "color": "#FFFF00"}]})");
+  ASSERT_EQ(Screen(scene).width, 1080);
+  ASSERT_EQ(renderer.Stats().textEntries, 1);
+  renderer.BeginRelease();
+  renderer.BeginRelease();  // a second call changes nothing
+  EXPECT_EQ(renderer.Stats().textEntries, 0);
+  renderer.RenderScreen(scene);
+  renderer.Present();
+  EXPECT_FALSE(renderer.ReadScreen().Ok());
+  EXPECT_EQ(renderer.Stats().textRasterised, 1) << "nothing laid out again";
+}
+
 // Renders a screen in the game's look to sdl_look.png in the build folder, to be looked at.
 TEST_F(SdlRendererTest, SampleScreenInTheGamesLookRendersEveryKind) {
   Scene& scene = Load(R"json(

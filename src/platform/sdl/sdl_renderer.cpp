@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/clock.h"
@@ -110,6 +111,7 @@ struct SdlRenderer::State {
   void ScreenFaultedIn() {
     if (screenFaulter.joinable()) screenFaulter.join();
   }
+  std::thread releaser;  // BeginRelease's
   bool rendered = false;
   std::uint64_t frame = 0;
   std::unique_ptr<GpuPainter> gpu;  // set when the window is drawn through its renderer
@@ -859,6 +861,7 @@ SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path font
 
 SdlRenderer::~SdlRenderer() {
   state_->ScreenFaultedIn();
+  if (state_->releaser.joinable()) state_->releaser.join();
   for (auto& [key, font] : state_->fonts) {
     if (font.main) TTF_CloseFont(font.main);
   }
@@ -866,6 +869,35 @@ SdlRenderer::~SdlRenderer() {
   if (state_->ttfStarted) TTF_Quit();
   if (state_->screen) SDL_FreeSurface(state_->screen);
   std::free(state_->screenPixels);
+}
+
+void SdlRenderer::BeginRelease() {
+  State& s = *state_;
+  if (s.releaser.joinable() || !s.screenPixels) return;
+  s.ScreenFaultedIn();
+  if (s.screen) SDL_FreeSurface(s.screen);  // SDL's header of it only: the pixels are ours
+  s.screen = nullptr;
+  s.rendered = false;
+  void* pixels = std::exchange(s.screenPixels, nullptr);
+  // What the software painter cached is plain memory; a GPU painter's textures belong to
+  // the frame thread's renderer and go with it.
+  auto texts = s.gpu ? decltype(s.texts){} : std::exchange(s.texts, {});
+  auto pictures = s.gpu ? decltype(s.pictures){} : std::exchange(s.pictures, {});
+  s.textBytes = 0;
+  auto release = [pixels, texts = std::move(texts), pictures = std::move(pictures)]() mutable {
+    std::free(pixels);
+    texts.clear();
+    pictures.clear();
+  };
+#ifndef __EMSCRIPTEN__
+  try {
+    s.releaser = std::thread(std::move(release));
+    return;
+  } catch (const std::system_error&) {
+    // No thread to spare: let go of it here.
+  }
+#endif
+  release();
 }
 
 void SdlRenderer::RenderScreen(Scene& scene) {

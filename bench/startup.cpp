@@ -7,7 +7,8 @@
 // the kernel's accounting of the child (goal <= 40 MiB). A third child, an empty program
 // linked against the game's shared libraries (bench/yardstick/libraries_only.cpp), shows
 // how much of the game's time is only the loading of those libraries: libraries_ratio is
-// that floor against the yardstick, and own_ms what the game spends above it.
+// that floor against the yardstick, and own_ms what the game spends above it. The _median
+// figures are the medians of the side-by-side runs, which a busy machine sways less.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +99,7 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   }
 
   double runnerSeconds = 0, yardstickSeconds = 0, librariesSeconds = 0;
+  std::vector<double> ratios, libraryRatios;  // per iteration, for the medians
   long peakKiB = 0;
   for (auto _ : state) {
     ChildRun game = RunChild(runner);
@@ -109,6 +112,8 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
     runnerSeconds += game.seconds;
     yardstickSeconds += minimal.seconds;
     librariesSeconds += floor.seconds;
+    ratios.push_back(game.seconds / minimal.seconds);
+    libraryRatios.push_back(floor.seconds / minimal.seconds);
     peakKiB = std::max(peakKiB, game.peakKiB);
     state.SetIterationTime(game.seconds);
   }
@@ -120,6 +125,14 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   state.counters["libraries_ms"] = librariesSeconds / n * 1e3;
   state.counters["libraries_ratio"] = librariesSeconds / yardstickSeconds;
   state.counters["own_ms"] = (runnerSeconds - librariesSeconds) / n * 1e3;
+  // The means above follow the slowest runs, which a shared machine has plenty of; the
+  // medians of the side-by-side pairs follow the typical one.
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  state.counters["ratio_median"] = median(ratios);
+  state.counters["libraries_ratio_median"] = median(libraryRatios);
 }
 BENCHMARK(BM_RunnerStartupVsMinimalSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

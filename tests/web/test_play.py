@@ -352,9 +352,19 @@ def main():
     os.makedirs(folder, exist_ok=True)
     started = time.time()
     with Server({"/": build}) as server:
-        # Every game at once, each in its own browser: the games run on the wall clock, so
-        # one after the other they would take six times a game.
-        runs = [threading.Thread(target=player_of(server, game, kind, folder))
+        # The games at once, each in its own browser: they run on the wall clock, so one
+        # after the other they would take six times a game. No more at once than the cores
+        # this runs on, though: six browsers on two cores starve each game of frames, and a
+        # wrong answer could take longer than the patience of a check to be judged.
+        at_once = threading.Semaphore(max(2, len(os.sched_getaffinity(0))))
+
+        def limited(run):
+            def limited_run():
+                with at_once:
+                    run()
+            return limited_run
+
+        runs = [threading.Thread(target=limited(player_of(server, game, kind, folder)))
                 for game in (LIST, RANDOM) for kind in ("mouse", "touch", "keyboard")]
         for run in runs:
             run.start()

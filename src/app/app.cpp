@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "app/json_lines_log.h"
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/save_notice.h"
 #include "app/share_toast.h"
 #include "core/clock.h"
 #include "core/frame_loop.h"
@@ -265,6 +267,13 @@ int App::Run() {
   if (!loaded) return StartupError(loaded.ErrorText());
   std::unique_ptr<Scene> scene = std::move(loaded.Value());
   toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));
+  // The player is told on screen, once, when progress stops reaching the disk (at once when
+  // the data folder could not be used at start).
+  bool noticeShown = false;
+  prefs.OnNotKept([&] {
+    if (std::exchange(noticeShown, true)) return;
+    SaveNotice::AddTo(*scene, [&prefs] { return !prefs.NotKeptReason().empty(); });
+  });
   sdl->window->SetLetterboxColor(scene->clearColor.r, scene->clearColor.g, scene->clearColor.b);
   FrameLoop loop(host, *scene);
   loop.decodePicturesAhead = !scriptedFrames;  // only where the worker is a thread of its own
@@ -286,6 +295,7 @@ int App::Run() {
   // to hand back: both go on threads of their own while the rest is torn down.
   sdl->audio->BeginClose();
   sdl->renderer->BeginRelease();
+  prefs.OnNotKept(nullptr);  // the last saves below come after the scene is gone
   scene->DestroyAll();
   scene.reset();
   // Every frame has flushed its writes already; what the scene's teardown wrote goes now, or

@@ -28,7 +28,8 @@ class ProgramRuns : public BuiltGame {
   int Run(const std::string& script, const std::string& extraArgs = "") {
     fs::path file = dir / "script.trv";
     std::ofstream(file) << script;
-    std::string command = "'" + program.string() + "' --headless --data-dir '" + (dir / "data").string() +
+    // Bounded: a start that spins ends as 124.
+    std::string command = "timeout 60 '" + program.string() + "' --headless --data-dir '" + (dir / "data").string() +
                           "' --scene '" + TRIVIUM_TEST_ASSETS + "/scenes/demo.json' --script '" + file.string() + "' " +
                           extraArgs + " 2>/dev/null";
     lines.clear();
@@ -75,6 +76,22 @@ TEST_F(ProgramRuns, aFailedScriptKeepsWhatTheGameWroteAsAKillWould) {
   ASSERT_EQ(Run("prefs\n"), 0);
   ASSERT_NE(PrefsLine(), nullptr);
   EXPECT_EQ((*PrefsLine())["DemoFades"], 1);
+}
+
+TEST_F(ProgramRuns, aDataFolderThatLoopsStartsAtOnceAndSaysOnScreenAndInTheLogThatProgressIsNotSaved) {
+  fs::create_symlink("data", dir / "data");  // every look-up below it fails with ELOOP
+  ASSERT_EQ(Run("frames 2\nexpect /SaveNotice/Card shown true\nclick @FadePanel\nprefs\n"), 0)
+      << "124 is the time-out: the start spun";
+  int errors = 0;
+  for (const auto& line : lines) {
+    if (line.value("log", "") != "error") continue;
+    ++errors;
+    EXPECT_NE(line["message"].get<std::string>().find("progress cannot be saved"), std::string::npos) << line;
+  }
+  EXPECT_EQ(errors, 1) << "said once";
+  ASSERT_NE(PrefsLine(), nullptr);
+  EXPECT_EQ((*PrefsLine())["DemoFades"], 1) << "kept in memory while the game runs";
+  EXPECT_TRUE(fs::is_symlink(dir / "data")) << "nothing written over what is there";
 }
 
 TEST_F(ProgramRuns, withoutADisplayOrHeadlessTheGameSaysSoAndExitsInsteadOfRunningUnseen) {

@@ -88,7 +88,7 @@ class FlatReader {
 
 }  // namespace
 
-Result<FlatPreferences> ReadFlatPreferences(const std::vector<std::uint8_t>& text) {
+Result<FlatPreferences> ReadFlatPreferences(std::string_view text) {
   FlatReader reader;
   bool parsed = false;
   try {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/result.h"
@@ -26,6 +27,6 @@ struct FlatPreferences {
 };
 
 // The store's values, or why the text is not a preference file.
-Result<FlatPreferences> ReadFlatPreferences(const std::vector<std::uint8_t>& text);
+Result<FlatPreferences> ReadFlatPreferences(std::string_view text);
 
 }  // namespace trivium

@@ -307,16 +307,10 @@ void QuizController::ShowAvatar(int avatarIndex) {
 }
 
 void QuizController::Update() {
-  if (!GameOver && score < scoreCount) {
-    score = score + (scoreCount - score) * 0.2f;
-    // A float closing a fifth of the gap stalls a hair below the earned score; the last
-    // step lands on it, so the high score stored at the end is the score that was earned.
-    if (scoreCount - score < 0.001f) score = scoreCount;
-    UpdateScore();
-  }
+  if (EaseScore()) UpdateScore();
 
   if (!GetHost().input.GetKeyDown(Key::Back)) return;
-  switch (screen_) {
+  switch (CurrentScreen()) {
     case Screen::Question: PauseGame(); break;  // or closes the review, or opens the quit panel
     case Screen::Paused: ResumeGame(); break;
     case Screen::Categories:
@@ -337,16 +331,6 @@ void QuizController::ShowMenuCanvasOnly() {
   Hide(PauseCanvas);
   Hide(ScreenshotCanvas);
   Show(MenuCanvas);
-}
-
-void QuizController::EnterScreen(Screen screen) {
-  const ScreenFlags flags = FlagsOf(screen);
-  screen_ = screen;
-  GameOver = flags.GameOver;
-  Paused = flags.Paused;
-  CategoryShow = flags.CategoryShow;
-  isMenu = flags.isMenu;
-  Playing = flags.Playing;
 }
 
 }  // namespace trivium

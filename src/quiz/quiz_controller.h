@@ -1,9 +1,10 @@
 #pragma once
-// The game controller both variants share: it holds every view, tunable and piece of game
-// state, starts up the scene, starts games, presents questions, runs the countdown, judges,
-// scores, ends games and handles the in-game controls. A variant overrides only the points
-// where the two games differ (the virtual hooks at the bottom), so no block of the flow
-// exists twice.
+// The game controller both variants share: it shows a round (quiz/quiz_round.h, the state
+// and rules of one game, from which it derives so the game's fields keep their names),
+// holds the views and tunables, starts up the scene, starts games, presents questions,
+// runs the countdown, ends games and handles the in-game controls. A variant overrides
+// only the points where the two games differ (the virtual hooks at the bottom), so no
+// block of the flow exists twice.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "questions/velmora.h"
 #include "quiz/download_mode.h"
 #include "quiz/judgement.h"
+#include "quiz/quiz_round.h"
 #include "quiz/screen.h"
 #include "quiz/variant_rules.h"
 
@@ -29,7 +31,7 @@ class BankJob;
 class Download;
 class Element;
 
-class QuizController : public Component {
+class QuizController : public Component, public QuizRound {
  public:
   explicit QuizController(const VariantRules& rules);
   ~QuizController() override;
@@ -92,9 +94,7 @@ class QuizController : public Component {
   Element* CurHighscore = nullptr;
 
   // ---- Tunables and media ---------------------------------------------------------
-  float TimerAmount = 0;
   int TimeOut = 10;
-  int LivesCount = 5;
   std::vector<SpritePtr> Avatars;
   SoundClipPtr CorrectSound;
   SoundClipPtr FailSound;
@@ -109,10 +109,6 @@ class QuizController : public Component {
   Element* LongBarAnswersSc = nullptr;
   Element* ShortBarAnswersSc = nullptr;
 
-  // ---- Questions ------------------------------------------------------------------
-  std::vector<Velmora> Questions;
-  std::vector<trivium::Answers> AnswersAvailable;  // qualified: Answers is also an operation
-
   // ---- Game state -----------------------------------------------------------------
   std::shared_ptr<const Bitmap> curTex;
   SpritePtr curSprite;
@@ -123,33 +119,16 @@ class QuizController : public Component {
   std::vector<std::uint8_t> ImageBytes;
   std::string ScreenshotName = "Screenshot";
   std::string ShareImageName = "OriginalImg";
-  int index = 0;
-  int CorrectAnswer = 0;
   bool TextOnly = false;
-  float TimeLeft = 0;
-  bool Answered = false;
-  bool Paused = false;
-  float score = 0;
-  float scoreCount = 0;
-  float highscore = 0;
   std::string Prefix = "Score: ";
-  bool GameOver = true;
-  bool ticking = false;
-  int AvailableLives = 0;
   SoundPlayer* SoundFX = nullptr;
   int Sound = 1;
   Label* SoundText = nullptr;
   int VibrateState = 1;
   Label* VibrateText = nullptr;
   bool CanVibrate = true;
-  bool CategoryShow = false;
   int ActiveAvatar = 0;
-  bool isMenu = false;
-  bool Playing = false;
-  bool RandomOrder = false;
-  int CurrentLevel = 1;
   std::array<Label*, 2> AnswerA{}, AnswerB{}, AnswerC{}, AnswerD{};
-  int CorrectlyAnswered = 0;
   bool OnlineMode = false;
   RoutineHandle Timer;  // the live step of the countdown chain
   FadeGroup* CGMenu = nullptr;
@@ -174,7 +153,6 @@ class QuizController : public Component {
   void Answers(int ButtonIndex);
   void InputCorrect();
   void InputWrong(int ButtonPressed);
-  void SetScore();
   void UpdateScore();
   void CaptureScreenshot();
   void ShowContinue();
@@ -214,10 +192,6 @@ class QuizController : public Component {
   // Length of the cross-fades between menu pages (fadeDuration).
   float FadeDuration() const { return rules_.fadeDuration; }
 
-  // Moves to a screen: its five flags are set together (quiz/screen.h).
-  void EnterScreen(Screen screen);
-  Screen CurrentScreen() const { return screen_; }
-
   // The label pairs of buttons A to D (AnswerA to AnswerD, or the screenshot copies' AnswervA
   // to AnswervD), and buttons A to D of the text-only set (LongBar) or of the picture set.
   std::array<std::array<Label*, 2>*, 4> AnswerLabelPairs(bool screenshotCopy);
@@ -227,7 +201,7 @@ class QuizController : public Component {
   std::string ScreenshotPath(const std::string& name) const;
 
   // ---- What the feedback of the game screen observes --------------------------------
-  const GameTally& Tally() const { return tally_; }
+  const GameTally& Tally() const { return tally; }
   // True while a question is being put on screen (until its countdown starts).
   bool Presenting() const { return presentation_.Running(); }
   // Calls the listener at every judgement, in its frame, while the owner lives.
@@ -303,25 +277,11 @@ class QuizController : public Component {
   void RequestBannerAd(const std::string& bannerUnit);
 
   // ---- Points where the variants differ -------------------------------------------
-  // Index in Questions of the question on screen.
-  virtual int QuestionOnScreen() const = 0;
-  // Moves on after a judged question with lives left; false when no question is left.
-  virtual bool AdvanceToNextQuestion() = 0;
   // The after-answer step, 0.5 s after the capture.
   virtual void AfterAnswer() = 0;
-  virtual std::string LevelKey() const = 0;
-  virtual std::string CorrectAnswersKey() const = 0;
-  virtual std::string HighscoreKey() const = 0;
-  // Just before a correct answer is counted (the random game reads its global counts).
-  virtual void BeforeScoring() {}
-  // Per-category statistics of a judged question: 1 right, 0 wrong or timed out.
-  virtual void RecordJudgement(int value) { (void)value; }
-  // Game preparation: the question index, and what the variant shows with the new game.
-  virtual void ResetQuestionOrder() {}
+  // What the variant shows (and counts) with a new game.
   virtual void OnGameScreenShown() {}
   virtual void ShowGameOverCategory() {}
-  // The picture retry skips the open question; false when that ended the game.
-  virtual bool SkipFaultyQuestion() = 0;
   virtual void UpdateProfile() = 0;
   // Start-up step 3: the category buttons or records present in the scene.
   virtual void CollectCategories() = 0;
@@ -335,21 +295,14 @@ class QuizController : public Component {
 
  private:
   const VariantRules rules_;
-  // A new controller's flags (GameOver set, the rest clear) are a menu page's; the start-up
-  // enters the home page.
-  Screen screen_ = Screen::MenuPage;
   RoutineHandle presentation_;     // the NextQuestion of the question on screen
-  bool dealt_ = false;             // Questions were dealt on the worker for the game PrepareNewGame opens
   RoutineHandle captureCall_;      // CaptureScreenshot, 0.5 s after a judgement
   RoutineHandle afterAnswerCall_;  // the after-answer step, 0.5 s after the capture
   // The running page fade: the page going out and the page coming in. A new page change
   // kills both first, so the menu ends as the last request left it.
   TweenHandle pageFadeOut_;
   TweenHandle pageFadeIn_;
-  GameTally tally_;
   JudgementFeed judgements_;
-  Judgement lastJudgement_;
-  void Judged(JudgementKind kind, int button, float points);
   void BeginPageChange();
   // A page of the menu besides the home page: its element, fade group and top-bar button.
   struct MenuPageViews {

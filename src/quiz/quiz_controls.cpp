@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/scene/element.h"
 #include "core/services/host.h"
-#include "core/services/prefs.h"
 #include "core/tween.h"
 #include "quiz/number_format.h"
 #include "quiz/quiz_controller.h"
@@ -14,15 +13,11 @@ namespace trivium {
 using namespace views;
 
 void QuizController::EndGame(GameEnd form) {
-  PreferenceStore& prefs = GetHost().prefs;
-  EnterScreen(Screen::GameOverPanel);
-  // The score earned, not the label's eased value, which may still be a hair below it; the
-  // store writes it out at the end of this frame.
-  if (scoreCount > highscore) prefs.SetFloat(HighscoreKey(), scoreCount);
+  // The round writes the high score (the store writes it out at the end of this frame).
+  const float best = Finish(GetHost().prefs);
   Hide(GameCanvas);
   Show(GameOverCanvas);
 
-  const float best = prefs.GetFloat(HighscoreKey(), 0);
   if (form == GameEnd::OutOfLives) {
     SetText(FinalScore, FormatWhole(score));
     SetText(CurHighscore, "Highscore: " + FormatWhole(best));

@@ -12,7 +12,6 @@
 #include "core/services/prefs.h"
 #include "quiz/answer_mark.h"
 #include "quiz/cam_screenshot.h"
-#include "quiz/level_rule.h"
 #include "quiz/number_format.h"
 #include "quiz/quiz_controller.h"
 #include "quiz/views.h"
@@ -26,7 +25,7 @@ Routine QuizController::UpdateTimer() {
     ticking = false;
     co_return;
   }
-  if (TimeLeft > 0) {
+  if (!TimeIsUp()) {
     if (GameOver) co_return;
     co_await WaitSeconds{1};
     if (Answered || GameOver) {
@@ -34,14 +33,11 @@ Routine QuizController::UpdateTimer() {
       ticking = false;
       co_return;
     }
-    TimeLeft -= 1;
+    const bool tickingStarts = CountSecond();
     SetTimerText();
-    if (TimeLeft <= 5) {
-      if (!ticking) {
-        StopSound();
-        PlayClip(TickingSound);
-      }
-      ticking = true;
+    if (tickingStarts) {
+      StopSound();
+      PlayClip(TickingSound);
     }
     // The next step runs its first part now, so the time-out comes in the frame in which
     // the label reaches 0''.
@@ -63,48 +59,40 @@ void QuizController::TimeOutQuestion() {
   } else if (FadeGroup* active = TextOnly ? longSet : shortSet) {
     active->interactable = false;
   }
-  RecordJudgement(0);
+  const Judgement& judgement = JudgeTimeOut(host.prefs);
 
   StopSound();
   PlayClip(FailSound);
   if (CanVibrate) host.device.Vibrate();
 
-  if (AvailableLives > 0) --AvailableLives;
   InputCorrect();
   SetLives();
   captureCall_ = host.scheduler.Invoke(this, &QuizController::CaptureScreenshot, 0.5);
-  Answered = true;
-  Judged(JudgementKind::TimeOut, -1, 0);
+  judgements_.Publish(judgement);
 }
 
 void QuizController::Answers(int ButtonIndex) {
   // Only the open question takes a press; its set stops taking input below, so a second
   // press never reaches here from the screen.
-  if (Answered || GameOver) return;
+  if (!CanJudge()) return;
   Host& host = GetHost();
-  Answered = true;
   if (auto* set = Get<FadeGroup>(TextOnly ? LongBarAnswers : ShortBarAnswers)) set->interactable = false;
 
-  if (ButtonIndex == CorrectAnswer) {
-    RecordJudgement(1);
-    StopSoundIfPlaying();
+  // The round judges, scores and takes the life; the screen then shows it.
+  const Judgement& judgement = JudgePress(ButtonIndex, host.prefs);
+  StopSoundIfPlaying();
+  if (judgement.kind == JudgementKind::Right) {
     PlayClip(CorrectSound);
-    const float before = scoreCount;
-    SetScore();
     InputCorrect();
-    Judged(JudgementKind::Right, ButtonIndex, scoreCount - before);
   } else {
-    RecordJudgement(0);
-    StopSoundIfPlaying();
     PlayClip(FailSound);
     if (CanVibrate) host.device.Vibrate();
     InputWrong(ButtonIndex);
     InputCorrect();
-    if (AvailableLives > 0) --AvailableLives;
     SetLives();
-    Judged(JudgementKind::Wrong, ButtonIndex, 0);
   }
   captureCall_ = host.scheduler.Invoke(this, &QuizController::CaptureScreenshot, 0.5);
+  judgements_.Publish(judgement);
 }
 
 namespace {
@@ -123,23 +111,9 @@ void QuizController::InputCorrect() { Mark(*this, CorrectAnswer, CorrectColor); 
 
 void QuizController::InputWrong(int ButtonPressed) { Mark(*this, ButtonPressed, FailColor); }
 
-void QuizController::SetScore() {
-  PreferenceStore& prefs = GetHost().prefs;
-  BeforeScoring();
-  scoreCount += TimeLeft * 10;
-  CorrectlyAnswered += 1;
-  if (CorrectlyAnswered >= RightAnswersToPassLevel(CurrentLevel)) {
-    CurrentLevel += 1;
-    prefs.SetInt(LevelKey(), CurrentLevel);
-    CorrectlyAnswered = 0;
-  }
-  prefs.SetInt(CorrectAnswersKey(), CorrectlyAnswered);
-  prefs.Save();
-}
-
 void QuizController::SetLives() {
   if (auto* fill = Get<Picture>(LifeFill)) {
-    fill->fillAmount = LivesCount > 0 ? static_cast<float>(AvailableLives) / static_cast<float>(LivesCount) : 0;
+    fill->fillAmount = LifeFraction();
   }
   SetText(LivesText, std::to_string(AvailableLives));
 }
@@ -181,8 +155,8 @@ void QuizController::ShowContinue() {
   ResetAnswerColors(true);
   if (CamScreenshot* camera = CamScreenshot::Instance()) camera->CaptureScreenshot(ShareImageName);
   ReadBackScreenshot();
-  lastJudgement_.offer = true;
-  judgements_.Publish(lastJudgement_);
+  lastJudgement.offer = true;
+  judgements_.Publish(lastJudgement);
 }
 
 void QuizController::Continue() {
@@ -218,31 +192,21 @@ void QuizController::HideReview() {
 }
 
 void QuizController::checkLives() {
-  if (AvailableLives <= 0) {
-    EndGame(GameEnd::OutOfLives);
-  } else if (!AdvanceToNextQuestion()) {
-    EndGame(GameEnd::AllAnswered);
+  switch (MoveOn()) {
+    case RoundStep::NextQuestion: StartNextQuestion(); break;
+    case RoundStep::OutOfLives: EndGame(GameEnd::OutOfLives); break;
+    case RoundStep::AllAnswered: EndGame(GameEnd::AllAnswered); break;
   }
   if (GameOver) AdPacing();
-}
-
-void QuizController::Judged(JudgementKind kind, int button, float points) {
-  tally_.Add(kind);
-  Judgement judgement{kind, button, CorrectAnswer, points, {}};
-  if (CorrectAnswer >= 0 && CorrectAnswer < static_cast<int>(AnswersAvailable.size())) {
-    judgement.rightAnswer = AnswersAvailable[static_cast<std::size_t>(CorrectAnswer)].Choices.value_or("");
-  }
-  lastJudgement_ = judgement;
-  judgements_.Publish(judgement);
 }
 
 void QuizController::ListenToJudgements(const Component& owner, JudgementFeed::Listener listener) {
   judgements_.Listen(owner.AliveToken(), std::move(listener));
 }
 
-int QuizController::StoredLevel() const { return GetHost().prefs.GetInt(LevelKey(), 1); }
+int QuizController::StoredLevel() const { return QuizRound::StoredLevel(GetHost().prefs); }
 
-int QuizController::StoredCorrectAnswers() const { return GetHost().prefs.GetInt(CorrectAnswersKey(), 0); }
+int QuizController::StoredCorrectAnswers() const { return QuizRound::StoredCorrectAnswers(GetHost().prefs); }
 
 void QuizController::StartNextQuestion() { presentation_ = GetHost().scheduler.Start(this, NextQuestion()); }
 

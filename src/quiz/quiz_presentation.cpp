@@ -31,22 +31,6 @@ namespace trivium {
 
 using namespace views;
 
-namespace {
-
-// One forward pass: position i swaps with a uniform draw from [i, n). The element's own
-// swap is found first: a question swaps its fields in place instead of being moved three times.
-template <class T>
-void ShuffleInPlace(std::vector<T>& list, int& i, Random& random) {
-  using std::swap;
-  const int n = static_cast<int>(list.size());
-  for (i = 0; i < n; ++i) {
-    const int r = random.Range(i, n);
-    swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(r)]);
-  }
-}
-
-}  // namespace
-
 void QuizController::BeginLoading(DownloadMode source, const std::string& onlinePath, const std::string& offlinePath) {
   ShowLoadingGraphic();
 
@@ -136,7 +120,7 @@ Routine QuizController::OpenLoadedGame() {
     co_await swapped;
     Questions = deal->Take();
     index = static_cast<int>(Questions.size());  // where the in-frame shuffle leaves it
-    dealt_ = true;
+    questionsDealt = true;
   }
   PrepareNewGame();
 }
@@ -169,22 +153,14 @@ void QuizController::PrepareNewGame() {
   host.clock.SetTimeScale(1);
   StopAndHide(Loading);
 
-  AvailableLives = LivesCount;
+  // Lives, score, the shuffle, the first question and the stored high score.
+  Begin(host.prefs, host.random);
   if (auto* fill = Get<Picture>(LifeFill)) fill->fillAmount = 1;
   SetText(LivesText, std::to_string(AvailableLives));
-
-  ShuffleQuestions();
   Hide(VideoAdPanel);
-
-  score = 0;
-  scoreCount = 0;
-  tally_ = {};
-  ResetQuestionOrder();
   SetText(ScoreText, Prefix + "0");
 
   ResetAnswerColors(rules_.resetsScreenshotMarksOnPrepare);
-
-  highscore = host.prefs.GetFloat(HighscoreKey(), 0);
 
   Hide(MenuCanvas);
   Hide(CategoryCanvas);
@@ -195,7 +171,7 @@ void QuizController::PrepareNewGame() {
   OnGameScreenShown();
 
   EnterScreen(Screen::Question);
-  TimeLeft = TimerAmount;
+  ResetCountdown();
   SetTimerText();
   Show(TimerText);
   Hide(QuitPanel);
@@ -216,13 +192,9 @@ void QuizController::PrepareNewGame() {
   }
 }
 
-void QuizController::ShuffleQuestions() {
-  if (!RandomOrder) return;
-  if (std::exchange(dealt_, false)) return;  // dealt on the worker for this game already
-  ShuffleInPlace(Questions, index, GetHost().random);
-}
+void QuizController::ShuffleQuestions() { QuizRound::ShuffleQuestions(GetHost().random); }
 
-void QuizController::ShuffleAnswers() { ShuffleInPlace(AnswersAvailable, index, GetHost().random); }
+void QuizController::ShuffleAnswers() { QuizRound::ShuffleAnswers(GetHost().random); }
 
 void QuizController::SetTimerText() { SetText(TimerText, FormatCountdown(TimeLeft)); }
 
@@ -333,9 +305,7 @@ void QuizController::CloseForPresentation() {
 }
 
 void QuizController::DealAnswers(const Velmora& question) {
-  AnswersAvailable.clear();
-  AnswersAvailable = question.Answer;
-  ShuffleAnswers();
+  Deal(question, GetHost().random);
 }
 
 void QuizController::ShowNoPicture() {
@@ -461,19 +431,11 @@ void QuizController::OpenQuestion(FadeGroup* group) {
   // The right button among those shown, found before the set takes input and the countdown
   // starts: a countdown of zero seconds times out inside its first step and must mark this
   // question's answer. A question that marks no shown choice right has no right button (-1).
-  const std::size_t n = AnswersAvailable.size();
-  CorrectAnswer = -1;
-  for (std::size_t k = 0; k < 4 && k < n; ++k) {
-    if (AnswersAvailable[k].Correct) {
-      CorrectAnswer = static_cast<int>(k);
-      break;
-    }
-  }
+  Open();
 
   // Open: the set takes presses and one countdown runs. A chain still waiting from an earlier
   // question would count this one down a second time, so it goes first.
   if (group) group->interactable = true;
-  Answered = false;
   Timer.Stop();
   Timer = GetHost().scheduler.Start(this, UpdateTimer());
 }

@@ -291,7 +291,11 @@ void QuizController::RetryImageDownload() {
     const Velmora& question = Questions[static_cast<std::size_t>(at)];
     const bool faulty =
         HasPicture(question) && std::find(FaultyLinks.begin(), FaultyLinks.end(), *question.Image) != FaultyLinks.end();
-    if (faulty && !SkipFaultyQuestion()) return;
+    // A question that cannot show its picture is given up; none left ends the game.
+    if (faulty && !SkipQuestion()) {
+      checkLives();
+      return;
+    }
   }
   if (CacheFailed) StartCacheImages();
   Hide(ImageErrorPanel);

@@ -47,8 +47,7 @@ void Demo1Controller::PlayGame(const std::string& CategoryName, const std::strin
   AnswerPref = AnswerPrefName;
   hScorePref = ScorePrefName;
 
-  CorrectlyAnswered = prefs.GetInt(AnswerPrefName, 0);
-  CurrentLevel = prefs.GetInt(LevelPref, 1);
+  ReadProgress(prefs);
 
   // The list game's own numbering of its buttons' sources: 2 built in, 1 online, else hybrid.
   const DownloadMode source = Mode == 2   ? DownloadMode::Offline
@@ -75,22 +74,7 @@ void Demo1Controller::RestartGame() {
   DealNewGame();  // enters the game screen, unpaused (once a large bank is dealt)
 }
 
-bool Demo1Controller::AdvanceToNextQuestion() {
-  if (CurrentQuestion >= static_cast<int>(Questions.size()) - 1) return false;
-  CurrentQuestion += 1;
-  StartNextQuestion();
-  return true;
-}
-
 void Demo1Controller::ShowGameOverCategory() { SetText(CurCategoryText, tempCatName); }
-
-bool Demo1Controller::SkipFaultyQuestion() {
-  const bool wasLast = CurrentQuestion >= static_cast<int>(Questions.size()) - 1;
-  CurrentQuestion += 1;
-  if (!wasLast) return true;
-  checkLives();
-  return false;
-}
 
 void Demo1Controller::UpdateProfile() {
   PreferenceStore& prefs = GetHost().prefs;

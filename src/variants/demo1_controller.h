@@ -35,23 +35,12 @@ class Demo1Controller final : public QuizController {
 
   std::string BannerAdUnitId = "INSERT_BANNER_AD_UNIT_ID_HERE";
   Element* CurCategoryText = nullptr;
-  int CurrentQuestion = 0;
-  std::string LevelPref;
-  std::string AnswerPref;
-  std::string hScorePref;
   std::string tempCatName;
   std::vector<Demo1XmlDownloader*> GameCategories;
 
  protected:
-  int QuestionOnScreen() const override { return CurrentQuestion; }
-  bool AdvanceToNextQuestion() override;
   void AfterAnswer() override { Continue1(); }
-  std::string LevelKey() const override { return LevelPref; }
-  std::string CorrectAnswersKey() const override { return AnswerPref; }
-  std::string HighscoreKey() const override { return hScorePref; }
-  void ResetQuestionOrder() override { CurrentQuestion = 0; }
   void ShowGameOverCategory() override;
-  bool SkipFaultyQuestion() override;
   void UpdateProfile() override;
   void CollectCategories() override;
   void RequestStartupBanner() override { RequestBannerAd(BannerAdUnitId); }

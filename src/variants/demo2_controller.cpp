@@ -26,9 +26,20 @@ void ShowPicture(Element* view, const SpritePtr& picture) {
   if (auto* p = Get<Picture>(view)) p->picture = picture;
 }
 
+CategoryStatKeys StatKeysOf(const Demo2XmlDownloader& record) {
+  return {record.QuestionPref, record.AnswerPref, record.PerformancePref};
+}
+
 }  // namespace
 
 Demo2Controller::Demo2Controller() : QuizController(kRules) {
+  // One level, count and high score for all categories; the question on screen is the
+  // first of the list, and a played one goes.
+  order = QuestionOrder::TakeFromFront;
+  LevelPref = "Level";
+  AnswerPref = "CorrectAnswers";
+  hScorePref = "Highscore";
+  readsProgressAtEachRightAnswer = true;
   TimeOut = 45;
   // Overwritten before any use: the count when a correct answer is scored or the profile
   // opens, the time when a game is prepared, the order when a game starts.
@@ -206,40 +217,15 @@ void Demo2Controller::CloseError() {
 // ---- Game flow differences -------------------------------------------------------
 
 void Demo2Controller::OnGameScreenShown() {
-  if (Demo2XmlDownloader* record = Record(r)) SetText(CurrentCategoryText, record->Name);
-}
-
-bool Demo2Controller::AdvanceToNextQuestion() {
-  // The judged question is always the first; the picture retry may have removed it already.
-  if (!Questions.empty()) Questions.erase(Questions.begin());
-  if (Questions.empty()) return false;
-  StartNextQuestion();
-  return true;
-}
-
-bool Demo2Controller::SkipFaultyQuestion() {
-  if (!Questions.empty()) Questions.erase(Questions.begin());
-  if (!Questions.empty()) return true;
-  checkLives();
-  return false;
-}
-
-void Demo2Controller::BeforeScoring() {
-  PreferenceStore& prefs = GetHost().prefs;
-  CorrectlyAnswered = prefs.GetInt("CorrectAnswers", 0);
-  CurrentLevel = prefs.GetInt("Level", 1);
+  Demo2XmlDownloader* record = Record(r);
+  if (record) SetText(CurrentCategoryText, record->Name);
+  // Every judged question of the game counts toward the picked category's statistics.
+  categoryStats.reset();
+  if (record) categoryStats = StatKeysOf(*record);
 }
 
 void Demo2Controller::CategoryPerformance(int value) {
-  Demo2XmlDownloader* record = Record(r);
-  if (!record) return;
-  PreferenceStore& prefs = GetHost().prefs;
-  const float asked = prefs.GetFloat(record->QuestionPref, 0) + 1;
-  const float right = prefs.GetFloat(record->AnswerPref, 0) + static_cast<float>(value);
-  prefs.SetFloat(record->QuestionPref, asked);
-  prefs.SetFloat(record->AnswerPref, right);
-  prefs.SetFloat(record->PerformancePref, right / asked * 100);
-  prefs.Save();
+  if (Demo2XmlDownloader* record = Record(r)) CountCategoryJudgement(StatKeysOf(*record), value, GetHost().prefs);
 }
 
 void Demo2Controller::UpdateProfile() {

@@ -59,16 +59,8 @@ class Demo2Controller final : public QuizController {
   int r = 0;  // the picked category, played by PlayGame and scored by CategoryPerformance
 
  protected:
-  int QuestionOnScreen() const override { return 0; }
-  bool AdvanceToNextQuestion() override;
   void AfterAnswer() override { ShowContinue(); }
-  std::string LevelKey() const override { return "Level"; }
-  std::string CorrectAnswersKey() const override { return "CorrectAnswers"; }
-  std::string HighscoreKey() const override { return "Highscore"; }
-  void BeforeScoring() override;
-  void RecordJudgement(int value) override { CategoryPerformance(value); }
   void OnGameScreenShown() override;
-  bool SkipFaultyQuestion() override;
   void UpdateProfile() override;
   void CollectCategories() override;
 

@@ -26,6 +26,7 @@
 #include "app/share_toast.h"
 #include "core/clock.h"
 #include "core/frame_loop.h"
+#include "core/frame_timer.h"
 #include "core/inline_worker.h"
 #include "core/log.h"
 #include "core/routine.h"
@@ -90,6 +91,7 @@ class AppDriver final : public RunnerDriver {
   AppDriver(Host& host, Scene& scene, FrameLoop& loop, SdlWindow& window, bool realtime)
       : host_(host), scene_(scene), loop_(loop), window_(window), realtime_(realtime) {}
   Host& GetHost() override { return host_; }
+  FrameTimer* Timer() override { return loop_.timer; }
   Scene& GetScene() override { return scene_; }
   void RunFrame(FrameInput input) override {
     window_.PumpEvents();
@@ -282,6 +284,21 @@ int App::Run() {
   ThreadWorker startupDecoder;
   loop.DecodeShownPicturesAhead(startupDecoder);
 
+  // Frames are timed only when asked: by the runner's `timing`, or from the start into the
+  // frame log.
+  FrameTimer frameTimer;
+  std::ofstream frameLog;
+  if (runnerMode_ || options_.frameLog) loop.timer = &frameTimer;
+  if (options_.frameLog) {
+    frameLog.open(*options_.frameLog, std::ios::trunc);
+    if (!frameLog) return OptionError("cannot write the frame log " + options_.frameLog->string());
+    frameTimer.onFrame = [&frameLog](const FrameTimer::Timed& t) {
+      frameLog << nlohmann::json{{"frame", t.frame}, {"ms", t.ms}, {"memcpyMs", t.copyMs}, {"screen", *t.label}}.dump()
+               << '\n';
+    };
+    frameTimer.Start("run");
+  }
+
   int code = 0;
   if (runnerMode_) {
     AppDriver driver(host, *scene, loop, *sdl->window, options_.realtime);
@@ -290,6 +307,11 @@ int App::Run() {
   } else {
     RunWindow(loop, *sdl->window, *sdl->device);
   }
+  if (frameLog.is_open()) {
+    frameLog << nlohmann::json{{"timing", frameTimer.Report()}}.dump() << '\n';
+    frameLog.close();
+  }
+  loop.timer = nullptr;
 
   // The sound device takes a few milliseconds to close, and the screen's memory one or two
   // to hand back: both go on threads of their own while the rest is torn down.

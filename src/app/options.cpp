@@ -22,6 +22,7 @@ std::string UsageText() {
          "  --headless             no window and no sound device; needs --script\n"
          "  --script FILE|-        run a runner script (docs/runner.md); - reads standard input\n"
          "  --realtime             pace scripted frames to the wall clock\n"
+         "  --frame-log FILE       time every frame; write each one and, at the end, the worst, to FILE\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n";
 }
@@ -87,6 +88,10 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       auto v = value();
       if (!v || v->empty()) return Bad("--script needs a file, or - for standard input");
       options.script = *v;
+    } else if (arg == "--frame-log") {
+      auto v = value();
+      if (!v || v->empty()) return Bad("--frame-log needs a file");
+      options.frameLog = *v;
     } else if (arg.rfind("-", 0) == 0) {
       return Bad("unknown option " + arg);
     } else {

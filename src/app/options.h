@@ -23,6 +23,7 @@ struct Options {
   bool headless = false;
   std::optional<std::string> script;  // a file, or "-" for standard input
   bool realtime = false;
+  std::optional<std::filesystem::path> frameLog;  // times every frame into this file
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& args);  // without argv[0]

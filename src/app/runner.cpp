@@ -8,6 +8,7 @@
 
 #include "ads/admob_manager.h"
 #include "core/clock.h"
+#include "core/frame_timer.h"
 #include "core/scene/binding_text.h"
 #include "core/scene/dump.h"
 #include "core/scene/key_names.h"
@@ -182,6 +183,7 @@ RunnerStatus ScriptRunner::Execute(std::string_view rawLine, int line) {
   else if (command == "state") status = State(rest, line);
   else if (command == "prefs") status = Prefs(rest, line);
   else if (command == "expect") status = Expect(rest, line);
+  else if (command == "timing") status = Timing(rest, line);
   else if (command == "quit") {
     if (!rest.empty()) return Fail(line, "quit takes no arguments");
     return RunnerStatus::Quit;
@@ -416,6 +418,24 @@ RunnerStatus ScriptRunner::Expect(std::string_view args, int line) {
     Print(json{{"error",
                 "line " + std::to_string(line) + ": the dump of " + (*element)->Path() + " has no key " + Quote(key)}});
   return RunnerStatus::Failed;
+}
+
+RunnerStatus ScriptRunner::Timing(std::string_view args, int line) {
+  FrameTimer* timer = driver_.Timer();
+  if (!timer) return Fail(line, "this game's frames are not timed");
+  std::string_view what = NextWord(args);
+  if (what == "start") {
+    std::string_view label = NextWord(args);
+    if (label.empty() || !args.empty()) return Fail(line, "timing start takes one LABEL (a word)");
+    timer->Start(std::string(label));
+  } else if (what == "stop" && args.empty()) {
+    timer->Stop();
+  } else if (what == "report" && args.empty()) {
+    Print(json{{"timing", timer->Report()}});
+  } else {
+    return Fail(line, "timing takes start LABEL, stop or report");
+  }
+  return RunnerStatus::Continue;
 }
 
 }  // namespace trivium

@@ -20,6 +20,7 @@ struct Host;
 class Scene;
 class Element;
 class Component;
+class FrameTimer;
 
 class RunnerDriver {
  public:
@@ -28,6 +29,8 @@ class RunnerDriver {
   virtual Scene& GetScene() = 0;
   // Runs one frame of exactly 1/60 s with this input.
   virtual void RunFrame(FrameInput input) = 0;
+  // What times the frames it runs (the `timing` command), or null where they are not timed.
+  virtual FrameTimer* Timer() { return nullptr; }
 };
 
 enum class RunnerStatus { Continue, Quit, Failed };
@@ -75,6 +78,7 @@ class ScriptRunner {
   RunnerStatus State(std::string_view args, int line);
   RunnerStatus Prefs(std::string_view args, int line);
   RunnerStatus Expect(std::string_view args, int line);
+  RunnerStatus Timing(std::string_view args, int line);
 
   RunnerDriver& driver_;
   std::ostream& out_;

@@ -1,6 +1,7 @@
 #include "core/frame_loop.h"
 
 #include "core/clock.h"
+#include "core/frame_timer.h"
 #include "core/routine.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
@@ -15,6 +16,7 @@
 namespace trivium {
 
 void FrameLoop::Step(double dt, FrameInput input) {
+  if (timer) timer->BeginFrame();
   host_.clock.BeginFrame(dt);
   host_.downloads.Poll();
   host_.input.SetFrame(std::move(input));
@@ -40,6 +42,7 @@ void FrameLoop::Step(double dt, FrameInput input) {
   scene_.FlushDestroyed();
   // Last: whatever the frame wrote is on disk before the next frame begins.
   host_.prefs.Flush();
+  if (timer) timer->EndFrame(host_.clock.Frame());
 }
 
 void FrameLoop::DecodeShownPicturesAhead(Worker& worker) {

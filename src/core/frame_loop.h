@@ -11,6 +11,7 @@
 
 namespace trivium {
 
+class FrameTimer;
 class Scene;
 
 class FrameLoop {
@@ -23,6 +24,9 @@ class FrameLoop {
   // its pictures itself (the category tiles: some 10 ms). Off where the worker is the frame
   // thread itself (the browser) and on the simulation host, whose tests count the decodes.
   bool decodePicturesAhead = false;
+  // Times every frame from its first step to its last when set (the runner's `timing`, the
+  // window's --frame-log); off by default.
+  FrameTimer* timer = nullptr;
   // Before the first frame: hands the pictures that the scene shows as it loads (those of
   // its active elements on screen) to `worker`, which decodes them while the first frame
   // is set up. A frame that draws one before the worker is done waits for it, so this

@@ -30,6 +30,7 @@
 #include "app/share_toast.h"
 #include "core/clock.h"
 #include "core/frame_loop.h"
+#include "core/frame_timer.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
@@ -88,6 +89,7 @@ class WebApp final : public RunnerDriver {
 
   Host& GetHost() override { return *host_; }
   Scene& GetScene() override { return *scene_; }
+  FrameTimer* Timer() override { return &timer_; }
   void RunFrame(FrameInput input) override {
     window().PumpEvents();  // the page's own input is ignored while a script drives
     loop_->Step(GameClock::kFrameSeconds, std::move(input));
@@ -131,6 +133,7 @@ class WebApp final : public RunnerDriver {
   std::unique_ptr<Host> host_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
+  FrameTimer timer_;  // the runner's `timing`
   std::unique_ptr<ScriptRunner> runner_;
   ComponentRef<ShareToast> toast_;
   int lineNumber_ = 0;
@@ -204,6 +207,7 @@ bool WebApp::Start() {
   scene_ = std::move(loaded.Value());
   toast_ = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene_));
   loop_ = std::make_unique<FrameLoop>(*host_, *scene_);
+  loop_->timer = &timer_;  // off until a script starts timing
   runner_ = std::make_unique<ScriptRunner>(*this, out_);
   runner_->DeferFrames();
   return true;

@@ -23,16 +23,6 @@ using namespace views;
 
 namespace {
 
-std::string PathOf(const Element* e) { return e ? e->Path() : std::string(); }
-std::string PathOf(const Component* c) { return c ? c->GetElement().Path() : std::string(); }
-
-std::vector<std::string> PathsOf(const std::array<Label*, 2>& labels) { return {PathOf(labels[0]), PathOf(labels[1])}; }
-
-std::string Describe(const std::shared_ptr<const Bitmap>& b) {
-  return b ? std::to_string(b->width) + "x" + std::to_string(b->height) : std::string();
-}
-std::string Describe(const SpritePtr& p) { return p ? p->name : std::string(); }
-
 // The label that names a toggle's state: the first one below the toggle's element.
 Label* LabelAmongChildren(Element* e) {
   if (!e) return nullptr;
@@ -48,8 +38,6 @@ QuizController::QuizController(const VariantRules& rules) : rules_(rules) {}
 QuizController::~QuizController() = default;
 
 void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, FloatRange timerRange) {
-  const auto R = ViewNeed::Required;
-  const auto O = ViewNeed::Optional;
   constexpr auto S = FieldRole::State;
 
   v.String("InterstitialAdUnitId", InterstitialAdUnitId);
@@ -58,47 +46,7 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   v.String("AdmobTestID", AdmobTestID);
   v.Int("AdCount", AdCount, S);
 
-  v.View("MenuCanvas", MenuCanvas, O);
-  v.View("CategoryCanvas", CategoryCanvas, O);
-  v.View("GameCanvas", GameCanvas, R);
-  v.View("ScreenshotCanvas", ScreenshotCanvas, O);
-  v.View("PauseCanvas", PauseCanvas, O);
-  v.View("GameOverCanvas", GameOverCanvas, O);
-  v.View("ProfileButton", ProfileButton, R);
-  v.View("BackButton", BackButton, R);
-  v.View("SettingsButton", SettingsButton, R);
-  ViewCarrying<FadeGroup>(v, "Homepage", Homepage);
-  ViewCarrying<FadeGroup>(v, "ProfilePage", ProfilePage);
-  ViewCarrying<FadeGroup>(v, "SettingsPage", SettingsPage);
-  ViewCarrying<Label>(v, "TopBarText", TopBarText);
-  ViewCarrying<Picture>(v, "ProfileAvatar", ProfileAvatar);
-  ViewCarrying<TextInput>(v, "Username", Username);
-  ViewCarrying<Picture>(v, "SoundButton", SoundButton);
-  ViewCarrying<Picture>(v, "VibrateButton", VibrateButton);
-
-  v.View("CategoryGroup", CategoryGroup, R);
-  v.View("ErrorPanel", ErrorPanel, O);
-  ViewCarrying<Animation>(v, "Loading", Loading, O);
-
-  ViewCarrying<Label>(v, "CurrentCategoryText", CurrentCategoryText);
-  ViewCarrying<Label>(v, "QuestionDisplay", QuestionDisplay);
-  ViewCarrying<Picture>(v, "ImageDispay", ImageDispay);
-  ViewCarrying<Label>(v, "ScoreText", ScoreText);
-  ViewCarrying<Animation>(v, "ImageLoadingAnimation", ImageLoadingAnimation);
-  v.View("ImageErrorPanel", ImageErrorPanel, R);
-  ViewCarrying<Label>(v, "TimerText", TimerText);
-  ViewCarrying<Picture>(v, "LifeFill", LifeFill);
-  ViewCarrying<Label>(v, "LivesText", LivesText);
-  v.View("LongBarAnswers", LongBarAnswers, R, Has<FadeGroup>(), "panel with a fade group");
-  v.View("ShortBarAnswers", ShortBarAnswers, R, Has<FadeGroup>(), "panel with a fade group");
-  v.View("ContinueButton", ContinueButton, R);
-  v.View("ReviewButton", ReviewButton, R);
-  v.View("QuitPanel", QuitPanel, R);
-  v.View("ReviewPanel", ReviewPanel, O);
-  ViewCarrying<Picture>(v, "ScreenshotView", ScreenshotView);
-  v.View("VideoAdPanel", VideoAdPanel, O);
-  ViewCarrying<Label>(v, "FinalScore", FinalScore);
-  ViewCarrying<Label>(v, "CurHighscore", CurHighscore);
+  ReflectScreenViews(v);
 
   v.Float("TimerAmount", TimerAmount, FieldRole::Editor, timerRange);
   v.Int("TimeOut", TimeOut, FieldRole::Editor, timeOutRange);
@@ -111,10 +59,7 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   v.ColorValue("FailColor", FailColor);
   v.Bool("EnablePausing", EnablePausing);
 
-  ViewCarrying<Label>(v, "QuestionDisplaySc", QuestionDisplaySc);
-  ViewCarrying<Picture>(v, "ImageDispaySc", ImageDispaySc);
-  v.View("LongBarAnswersSc", LongBarAnswersSc, R);
-  v.View("ShortBarAnswersSc", ShortBarAnswersSc, R);
+  ReflectScreenshotCopies(v);
 
   // State: dumped for the runner and tests under the game's own names.
   std::vector<std::string> questions;
@@ -124,18 +69,8 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   for (const auto& a : AnswersAvailable) choices.push_back(a.Choices.value_or(""));
   v.StringList("AnswersAvailable", choices, S);
 
-  std::string text = Describe(curTex);
-  v.String("curTex", text, S);
-  text = Describe(curSprite);
-  v.String("curSprite", text, S);
   v.StringList("ImageLinks", ImageLinks, S);
   v.StringList("FaultyLinks", FaultyLinks, S);
-  text = Describe(ScreenshotTexture);
-  v.String("ScreenshotTexture", text, S);
-  text = Describe(ScreenshotSp);
-  v.String("ScreenshotSp", text, S);
-  int imageBytes = static_cast<int>(ImageBytes.size());
-  v.Int("ImageBytes", imageBytes, S);
   v.String("ScreenshotName", ScreenshotName, S);
   v.String("ShareImageName", ShareImageName, S);
   v.Int("CorrectAnswer", CorrectAnswer, S);
@@ -150,14 +85,8 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   v.Bool("GameOver", GameOver, S);
   v.Bool("ticking", ticking, S);
   v.Int("AvailableLives", AvailableLives, S);
-  text = PathOf(SoundFX);
-  v.String("SoundFX", text, S);
   v.Int("Sound", Sound, S);
-  text = PathOf(SoundText);
-  v.String("SoundText", text, S);
   v.Int("VibrateState", VibrateState, S);
-  text = PathOf(VibrateText);
-  v.String("VibrateText", text, S);
   v.Bool("CanVibrate", CanVibrate, S);
   v.Bool("CategoryShow", CategoryShow, S);
   v.Int("ActiveAvatar", ActiveAvatar, S);
@@ -165,33 +94,12 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
   v.Bool("Playing", Playing, S);
   v.Bool("RandomOrder", RandomOrder, S);
   v.Int("CurrentLevel", CurrentLevel, S);
-  const std::pair<const char*, std::array<Label*, 2>*> labelPairs[] = {
-      {"AnswerA", &AnswerA},   {"AnswerB", &AnswerB},   {"AnswerC", &AnswerC},   {"AnswerD", &AnswerD},
-      {"AnswervA", &AnswervA}, {"AnswervB", &AnswervB}, {"AnswervC", &AnswervC}, {"AnswervD", &AnswervD}};
-  for (const auto& [name, labels] : labelPairs) {
-    auto paths = PathsOf(*labels);
-    v.StringList(name, paths, S);
-  }
   v.Int("CorrectlyAnswered", CorrectlyAnswered, S);
   v.Bool("OnlineMode", OnlineMode, S);
-  const std::pair<const char*, FadeGroup*> groups[] = {
-      {"CGMenu", CGMenu}, {"CGHomepage", CGHomepage}, {"CGProfile", CGProfile}, {"CGSettings", CGSettings}};
-  for (const auto& [name, group] : groups) {
-    text = PathOf(group);
-    v.String(name, text, S);
-  }
-  const std::pair<const char*, Element*> bars[] = {
-      {"LongBarA", LongBarA},     {"LongBarB", LongBarB},       {"LongBarC", LongBarC},
-      {"LongBarD", LongBarD},     {"ShortBarA", ShortBarA},     {"ShortBarB", ShortBarB},
-      {"ShortBarC", ShortBarC},   {"ShortBarD", ShortBarD},     {"LongBarScC", LongBarScC},
-      {"LongBarScD", LongBarScD}, {"ShortBarScC", ShortBarScC}, {"ShortBarScD", ShortBarScD}};
-  for (const auto& [name, bar] : bars) {
-    text = PathOf(bar);
-    v.String(name, text, S);
-  }
   v.Bool("CacheFailed", CacheFailed, S);
   float fade = FadeDuration();
   v.Float("fadeDuration", fade, S);
+  ReflectFound(v);
 }
 
 void QuizController::Operations(OperationTable& ops) {
@@ -225,40 +133,6 @@ void QuizController::Start() {
   ApplyStoredSettings();
   ShowHomeScreen();
   RequestStartupBanner();
-}
-
-std::array<std::array<Label*, 2>*, 4> QuizController::AnswerLabelPairs(bool screenshotCopy) {
-  if (screenshotCopy) return {&AnswervA, &AnswervB, &AnswervC, &AnswervD};
-  return {&AnswerA, &AnswerB, &AnswerC, &AnswerD};
-}
-
-std::array<Element*, 4> QuizController::AnswerButtons(bool textOnly) const {
-  if (textOnly) return {LongBarA, LongBarB, LongBarC, LongBarD};
-  return {ShortBarA, ShortBarB, ShortBarC, ShortBarD};
-}
-
-void QuizController::FindPageAndAnswerViews() {
-  CGMenu = Get<FadeGroup>(MenuCanvas);
-  CGHomepage = Get<FadeGroup>(Homepage);
-  CGProfile = Get<FadeGroup>(ProfilePage);
-  CGSettings = Get<FadeGroup>(SettingsPage);
-
-  auto child = [](Element* parent, std::size_t i) { return parent ? parent->Child(i) : nullptr; };
-  Element** const longBars[] = {&LongBarA, &LongBarB, &LongBarC, &LongBarD};
-  Element** const shortBars[] = {&ShortBarA, &ShortBarB, &ShortBarC, &ShortBarD};
-  const auto live = AnswerLabelPairs(false);
-  const auto copies = AnswerLabelPairs(true);
-  for (std::size_t k = 0; k < 4; ++k) {
-    *longBars[k] = child(LongBarAnswers, k);
-    *shortBars[k] = child(ShortBarAnswers, k);
-    *live[k] = {FirstChildLabel(*longBars[k]), FirstChildLabel(*shortBars[k])};
-    *copies[k] = {FirstChildLabel(child(LongBarAnswersSc, k)), FirstChildLabel(child(ShortBarAnswersSc, k))};
-  }
-  // Only C and D of the copies are kept: a question with two choices hides them.
-  LongBarScC = child(LongBarAnswersSc, 2);
-  LongBarScD = child(LongBarAnswersSc, 3);
-  ShortBarScC = child(ShortBarAnswersSc, 2);
-  ShortBarScD = child(ShortBarAnswersSc, 3);
 }
 
 void QuizController::ApplyStoredProfile() {

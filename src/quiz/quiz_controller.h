@@ -1,7 +1,7 @@
 #pragma once
 // The game controller both variants share: it shows a round (quiz/quiz_round.h, the state
-// and rules of one game, from which it derives so the game's fields keep their names),
-// holds the views and tunables, starts up the scene, starts games, presents questions,
+// and rules of one game) on its views (quiz/quiz_views.h), deriving from both so the game's
+// fields keep their names; it holds the tunables, starts up the scene, starts games, presents questions,
 // runs the countdown, ends games and handles the in-game controls. A variant overrides
 // only the points where the two games differ (the virtual hooks at the bottom), so no
 // block of the flow exists twice.
@@ -22,6 +22,7 @@
 #include "quiz/download_mode.h"
 #include "quiz/judgement.h"
 #include "quiz/quiz_round.h"
+#include "quiz/quiz_views.h"
 #include "quiz/screen.h"
 #include "quiz/variant_rules.h"
 
@@ -31,7 +32,7 @@ class BankJob;
 class Download;
 class Element;
 
-class QuizController : public Component, public QuizRound {
+class QuizController : public Component, public QuizRound, public QuizViews {
  public:
   explicit QuizController(const VariantRules& rules);
   ~QuizController() override;
@@ -48,51 +49,6 @@ class QuizController : public Component, public QuizRound {
   std::string AdmobTestID;
   int AdCount = 0;
 
-  // ---- Screens and menu views -----------------------------------------------------
-  Element* MenuCanvas = nullptr;
-  Element* CategoryCanvas = nullptr;
-  Element* GameCanvas = nullptr;
-  Element* ScreenshotCanvas = nullptr;
-  Element* PauseCanvas = nullptr;
-  Element* GameOverCanvas = nullptr;
-  Element* ProfileButton = nullptr;
-  Element* BackButton = nullptr;
-  Element* SettingsButton = nullptr;
-  Element* Homepage = nullptr;
-  Element* ProfilePage = nullptr;
-  Element* SettingsPage = nullptr;
-  Element* TopBarText = nullptr;
-  Element* ProfileAvatar = nullptr;
-  Element* Username = nullptr;
-  Element* SoundButton = nullptr;
-  Element* VibrateButton = nullptr;
-
-  // ---- Category screen views ------------------------------------------------------
-  Element* CategoryGroup = nullptr;
-  Element* ErrorPanel = nullptr;  // optional
-  Element* Loading = nullptr;     // optional
-
-  // ---- Game screen views ----------------------------------------------------------
-  Element* CurrentCategoryText = nullptr;
-  Element* QuestionDisplay = nullptr;
-  Element* ImageDispay = nullptr;
-  Element* ScoreText = nullptr;
-  Element* ImageLoadingAnimation = nullptr;
-  Element* ImageErrorPanel = nullptr;
-  Element* TimerText = nullptr;
-  Element* LifeFill = nullptr;
-  Element* LivesText = nullptr;
-  Element* LongBarAnswers = nullptr;
-  Element* ShortBarAnswers = nullptr;
-  Element* ContinueButton = nullptr;
-  Element* ReviewButton = nullptr;
-  Element* QuitPanel = nullptr;
-  Element* ReviewPanel = nullptr;  // optional
-  Element* ScreenshotView = nullptr;
-  Element* VideoAdPanel = nullptr;  // optional
-  Element* FinalScore = nullptr;
-  Element* CurHighscore = nullptr;
-
   // ---- Tunables and media ---------------------------------------------------------
   int TimeOut = 10;
   std::vector<SpritePtr> Avatars;
@@ -103,43 +59,16 @@ class QuizController : public Component, public QuizRound {
   Color FailColor{0.863f, 0.149f, 0.149f, 1};     // #DC2626
   bool EnablePausing = true;
 
-  // ---- Screenshot copies of the game screen ---------------------------------------
-  Element* QuestionDisplaySc = nullptr;
-  Element* ImageDispaySc = nullptr;
-  Element* LongBarAnswersSc = nullptr;
-  Element* ShortBarAnswersSc = nullptr;
-
-  // ---- Game state -----------------------------------------------------------------
-  std::shared_ptr<const Bitmap> curTex;
-  SpritePtr curSprite;
-  std::vector<std::string> ImageLinks;
-  std::vector<std::string> FaultyLinks;
-  std::shared_ptr<const Bitmap> ScreenshotTexture;
-  SpritePtr ScreenshotSp;
-  std::vector<std::uint8_t> ImageBytes;
+  // ---- What the game shows and plays besides its round and views --------------------
   std::string ScreenshotName = "Screenshot";
   std::string ShareImageName = "OriginalImg";
-  bool TextOnly = false;
   std::string Prefix = "Score: ";
-  SoundPlayer* SoundFX = nullptr;
+  // The player's settings, as stored (1 on, 0 off) and as applied.
   int Sound = 1;
-  Label* SoundText = nullptr;
   int VibrateState = 1;
-  Label* VibrateText = nullptr;
   bool CanVibrate = true;
   int ActiveAvatar = 0;
-  std::array<Label*, 2> AnswerA{}, AnswerB{}, AnswerC{}, AnswerD{};
-  bool OnlineMode = false;
   RoutineHandle Timer;  // the live step of the countdown chain
-  FadeGroup* CGMenu = nullptr;
-  FadeGroup* CGHomepage = nullptr;
-  FadeGroup* CGProfile = nullptr;
-  FadeGroup* CGSettings = nullptr;
-  Element *LongBarA = nullptr, *LongBarB = nullptr, *LongBarC = nullptr, *LongBarD = nullptr;
-  Element *ShortBarA = nullptr, *ShortBarB = nullptr, *ShortBarC = nullptr, *ShortBarD = nullptr;
-  Element *LongBarScC = nullptr, *LongBarScD = nullptr, *ShortBarScC = nullptr, *ShortBarScD = nullptr;
-  std::array<Label*, 2> AnswervA{}, AnswervB{}, AnswervC{}, AnswervD{};
-  bool CacheFailed = false;
 
   // ---- Game start and question presentation ---------------------------------------
   Routine LoadQuestions(std::string category);
@@ -191,11 +120,6 @@ class QuizController : public Component, public QuizRound {
   const VariantRules& Rules() const { return rules_; }
   // Length of the cross-fades between menu pages (fadeDuration).
   float FadeDuration() const { return rules_.fadeDuration; }
-
-  // The label pairs of buttons A to D (AnswerA to AnswerD, or the screenshot copies' AnswervA
-  // to AnswervD), and buttons A to D of the text-only set (LongBar) or of the picture set.
-  std::array<std::array<Label*, 2>*, 4> AnswerLabelPairs(bool screenshotCopy);
-  std::array<Element*, 4> AnswerButtons(bool textOnly) const;
 
   // The path of the screenshot file of a name ("" when the scene has no screenshot camera).
   std::string ScreenshotPath(const std::string& name) const;
@@ -317,7 +241,6 @@ class QuizController : public Component, public QuizRound {
   void HomeShownIn();
 
   // The steps of the start-up.
-  void FindPageAndAnswerViews();
   void ApplyStoredProfile();
   void ApplyStoredSettings();
   void ShowHomeScreen();

@@ -87,6 +87,12 @@ struct QuizRound {
   int index = 0;            // the position of the last shuffle
   int CurrentQuestion = 0;  // the question on screen, in the Walk order
   int CorrectAnswer = 0;    // the button (0 to 3) of the right choice; -1 when none is
+  bool TextOnly = false;    // the question on screen has no picture
+  // The questions were downloaded: their pictures are links, fetched ahead into the cache.
+  bool OnlineMode = false;
+  std::vector<std::string> ImageLinks;   // picture links still to be fetched
+  std::vector<std::string> FaultyLinks;  // links that gave no usable picture in this game
+  bool CacheFailed = false;              // the pre-cache stopped on an error
 
   // ---- The state of the game ------------------------------------------------------------
   float TimeLeft = 0;      // seconds left on the open question, whole seconds as shown

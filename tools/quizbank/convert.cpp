@@ -47,6 +47,7 @@ int RunConvert(SourceFormat from, const std::string& in, const std::string& out)
   const std::vector<Velmora> questions =
       from == SourceFormat::OpenTdb ? FromOpenTdb(*input, in, diagnostics) : FromCsv(*input, in, diagnostics);
   if (diagnostics.Errors() == 0 && questions.empty()) diagnostics.Error(in, 0, 0, "no questions to convert");
+  diagnostics.SumUp();
   if (diagnostics.Errors() > 0) {
     std::fprintf(stderr, "quizbank: %s not written\n", out.c_str());
     return kExitProblems;

@@ -90,12 +90,14 @@ std::vector<Velmora> FromOpenTdb(std::string_view json, const std::string& file,
     if (wrong.size() != expected) {
       diagnostics.Warning(file, 0, 0,
                           where + ": a " + type + " question usually has " + std::to_string(expected) +
-                              " incorrect answers, this one has " + std::to_string(wrong.size()));
+                              " incorrect answers, this one has " + std::to_string(wrong.size()),
+                          "unusual numbers of incorrect answers");
     }
     question = DecodeHtmlEntities(question, unknown);
     correct = DecodeHtmlEntities(correct, unknown);
     for (const std::string& entity : unknown) {
-      diagnostics.Warning(file, 0, 0, where + ": the unknown entity " + entity + " is kept as written");
+      diagnostics.Warning(file, 0, 0, where + ": the unknown entity " + entity + " is kept as written",
+                          "unknown entities");
     }
     questions.push_back(MakeQuestion(question, correct, wrong, "", file, 0, where, diagnostics));
   }

@@ -90,6 +90,7 @@ std::string DecodeHtmlEntities(std::string_view text, std::vector<std::string>& 
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
+  std::string_view lastUnknown;
   while (i < text.size()) {
     if (text[i] != '&') {
       out += text[i++];
@@ -119,14 +120,18 @@ std::string DecodeHtmlEntities(std::string_view text, std::vector<std::string>& 
         continue;
       }
     } else if (!body.empty() && body.size() <= kLongestEntityBody && std::all_of(body.begin(), body.end(), IsAlnum)) {
-      if (const std::uint32_t cp = Lookup(body)) {
+      // The same unknown name again (a text made of nothing else) skips the look-up.
+      if (const std::uint32_t cp = body == lastUnknown ? 0 : Lookup(body)) {
         AppendCharacter(out, cp);
         i = semicolon + 1;
         continue;
       }
-      std::string& entity = unknown.emplace_back("&");
-      entity.append(body);
-      entity += ';';
+      lastUnknown = body;
+      // A list that the caller turns into warnings: one of each, and a bounded number.
+      if (unknown.size() < kMaxListedUnknownEntities) {
+        std::string entity = "&" + std::string(body) + ";";
+        if (std::find(unknown.begin(), unknown.end(), entity) == unknown.end()) unknown.push_back(std::move(entity));
+      }
     }
     out += text[i++];
   }

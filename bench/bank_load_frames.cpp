@@ -21,7 +21,7 @@
 #include <string>
 
 #include "app/game_registry.h"
-#include "platform/posix/thread_worker.h"
+#include "core/jobs.h"
 #include "quiz/download_mode.h"
 #include "support/sim/sim_host.h"
 #include "variants/demo1_controller.h"

@@ -11,6 +11,7 @@
 
 #include "app/game_registry.h"
 #include "core/frame_loop.h"
+#include "core/jobs.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
@@ -25,7 +26,6 @@
 #include "core/tween.h"
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/disk_file_system.h"
-#include "platform/posix/thread_worker.h"
 #include "platform/sdl/sdl_host.h"
 #include "support/sim/sim_host.h"
 #include "variants/demo1_controller.h"
@@ -49,7 +49,7 @@ class ListGameHost {
     files_ = std::make_unique<DiskFileSystem>(cacheDir_);
     host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, *resources_, *files_, downloads,
                                         *sdl_->images, *sdl_->renderer, *sdl_->audio, *sdl_->device, random, bridge,
-                                        ads, worker});
+                                        ads, worker, jobs});
     auto loaded =
         LoadSceneFile(std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/category-list.json", *host_, GameRegistry());
     if (!loaded) {
@@ -110,6 +110,7 @@ class ListGameHost {
   Scene& GetScene() { return *scene_; }
   SdlBackends& Sdl() { return *sdl_; }
 
+  JobSystem jobs;  // first, so that it ends after every user
   std::string error;
   CaptureLog log;
   GameClock clock;

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/jobs.h"
 #include "core/lazy_pixels.h"
 #include "core/services/image.h"
-#include "platform/posix/thread_worker.h"
 #include "platform/sdl/sdl_image_codec.h"
 #include "sample_screen.h"
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,7 +26,7 @@
 #include "core/clock.h"
 #include "core/frame_loop.h"
 #include "core/frame_timer.h"
-#include "core/inline_worker.h"
+#include "core/jobs.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
@@ -48,7 +47,6 @@
 #include "platform/posix/file_preference_store.h"
 #include "platform/posix/paths.h"
 #include "platform/posix/stale_temporary_files.h"
-#include "platform/posix/thread_worker.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace trivium {
@@ -143,12 +141,16 @@ class App {
  public:
   explicit App(Options options) : options_(std::move(options)) {}
   int Run();
+  // Jobs the quit did not wait for (the sound device's opening) are still running.
+  bool LeavesJobsRunning() const { return jobs_.AbandonableRunning() > 0; }
 
  private:
   Log& CurrentLog() { return runnerMode_ ? static_cast<Log&>(*jsonLog_) : stderrLog_; }
   int StartupError(const std::string& message);
 
   Options options_;
+  // First, so that it ends last: every backend and the scene may have jobs on it.
+  JobSystem jobs_;
   bool runnerMode_ = false;
   StderrLog stderrLog_;
   std::unique_ptr<JsonLinesLog> jsonLog_;
@@ -189,9 +191,10 @@ int App::Run() {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(scenePath, ec)) return OptionError("no scene file at " + scenePath.string());
   // The scene file is read and parsed while the rest starts (SDL above all), which it needs
-  // nothing of.
-  std::future<Result<SceneDocument>> sceneDocument =
-      std::async(std::launch::async | std::launch::deferred, [path = scenePath.string()] { return ReadSceneDocument(path); });
+  // nothing of. Owns: the path. Writes: only `parsed`, read after the job is waited for.
+  auto parsed = std::make_shared<std::optional<Result<SceneDocument>>>();
+  const Job sceneRead =
+      jobs_.Start("scene-read", [parsed, path = scenePath.string()] { parsed->emplace(ReadSceneDocument(path)); });
   Log& log = CurrentLog();
 
   DataPaths paths = ResolveDataPaths(options_.dataDir);
@@ -214,8 +217,9 @@ int App::Run() {
   auto sdl = CreateSdlBackends(SdlOptions{.headless = options_.headless,
                                           .title = "Trivium",
                                           .fontDir = assets / "fonts",
-                                          .painting = painting},
-                               log);
+                                          .painting = painting,
+                                          .abandonAudioOpenAtEnd = true},
+                               log, jobs_);
   if (!sdl) return StartupError("cannot start SDL: " + sdl.ErrorText());
 
   GameClock clock;
@@ -249,23 +253,19 @@ int App::Run() {
   // in the frame that asks for it, so a script plays the same frames everywhere. A player's
   // frames, and a script paced to the clock, keep the thread.
   const bool scriptedFrames = runnerMode_ && !options_.realtime;
-  std::unique_ptr<Worker> workerInUse;
-  if (scriptedFrames) workerInUse = std::make_unique<InlineWorker>();
-  else workerInUse = std::make_unique<ThreadWorker>();
-  Worker& worker = *workerInUse;
+  JobLane worker(jobs_, "worker", scriptedFrames ? JobLane::Mode::Inline : JobLane::Mode::Threads);
   Host host{log,          clock,          scheduler,   tweens,       input,  prefs,  resources, files, downloads,
-            *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge, *ads,      worker};
+            *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge, *ads,      worker, jobs_};
 
   ComponentRegistry registry = GameRegistry();
-  Result<SceneDocument> document = sceneDocument.get();
+  sceneRead.Wait();
+  Result<SceneDocument> document = std::move(**parsed);
+  parsed.reset();
   if (!document) return StartupError(document.ErrorText());
   auto loaded = BuildScene(document.Value(), host, registry);
-  // The parsed document goes on that thread too: freeing its thousands of nodes is no work
-  // for the frame thread.
-  std::future<void> documentFreed =
-      std::async(std::launch::async | std::launch::deferred, [kept = std::move(document).Value()]() mutable {
-        const SceneDocument freed = std::move(kept);  // here, not where the task itself is let go
-      });
+  // The parsed document goes on a job too: freeing its thousands of nodes is no work for
+  // the frame thread. Owns: the document, which goes with the job's captures on its thread.
+  jobs_.Start("scene-free", [kept = std::make_shared<const SceneDocument>(std::move(document).Value())] {});
   if (!loaded) return StartupError(loaded.ErrorText());
   std::unique_ptr<Scene> scene = std::move(loaded.Value());
   toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));
@@ -279,9 +279,9 @@ int App::Run() {
   sdl->window->SetLetterboxColor(scene->clearColor.r, scene->clearColor.g, scene->clearColor.b);
   FrameLoop loop(host, *scene);
   loop.decodePicturesAhead = !scriptedFrames;  // only where the worker is a thread of its own
-  // What the first frame shows is decoded on a thread of its own while that frame is set up,
-  // in scripts too: a frame waits for any picture it draws before the thread is done with it.
-  ThreadWorker startupDecoder;
+  // What the first frame shows is decoded on a lane of its own while that frame is set up,
+  // in scripts too: a frame waits for any picture it draws before the lane is done with it.
+  JobLane startupDecoder(jobs_, "startup-decode");
   loop.DecodeShownPicturesAhead(startupDecoder);
 
   // Frames are timed only when asked: by the runner's `timing`, or from the start into the
@@ -343,8 +343,21 @@ int RunApp(int argc, char** argv) {
     std::fputs(VersionText().c_str(), stdout);
     return 0;
   }
-  App app(std::move(options.Value()));
-  return app.Run();
+  int code = 0;
+  bool jobsLeftRunning = false;
+  {
+    App app(std::move(options.Value()));
+    code = app.Run();
+    jobsLeftRunning = app.LeavesJobsRunning();
+  }
+  if (jobsLeftRunning) {
+    // Everything of the game's is saved and closed; what still runs is inside a library
+    // (ALSA probing for a sound card), whose exit handlers must not run under it.
+    std::cout.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return code;
 }
 
 }  // namespace trivium

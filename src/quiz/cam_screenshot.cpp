@@ -26,7 +26,7 @@ void CamScreenshot::Awake() {
   thisCamera = GetElement().Get<Camera>();
   if (!thisCamera) GetHost().log.Error("CamScreenshot on " + GetElement().Path() + " has no Camera beside it");
   if (!instance) instance = ComponentRef<CamScreenshot>(this);
-  writer_ = std::make_unique<ScreenshotWriter>(GetHost().images, GetHost().files);
+  writer_ = std::make_unique<ScreenshotWriter>(GetHost().images, GetHost().files, GetHost().jobs);
 }
 
 void CamScreenshot::Update() { LogWriteErrors(); }

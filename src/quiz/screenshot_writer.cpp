@@ -1,81 +1,46 @@
 #include "quiz/screenshot_writer.h"
 
+#include <memory>
+#include <utility>
+
 #include "core/services/files.h"
 #include "core/services/image.h"
 
 namespace trivium {
 
-ScreenshotWriter::~ScreenshotWriter() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
+ScreenshotWriter::ScreenshotWriter(ImageCodec& images, FileSystem& files, JobSystem& jobs)
+    : images_(images), files_(files), lane_(jobs, "screenshot-write") {}
+
+ScreenshotWriter::~ScreenshotWriter() { Finish(); }
 
 void ScreenshotWriter::Enqueue(Bitmap bitmap, std::string path, std::string directory) {
-#ifdef __EMSCRIPTEN__
-  // A page has no threads to spare (see cmake/web_dependencies.cmake): the write happens now.
-  Write(Job{std::move(bitmap), std::move(path), std::move(directory)});
-  return;
-#endif
-  {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(Job{std::move(bitmap), std::move(path), std::move(directory)});
-    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-  }
-  wake_.notify_one();
+  // Owns: the shot. Writes: the file, and errors_ under the mutex. The codec and the file
+  // system are safe to use from one job at a time, which the lane keeps to.
+  lane_.Start([this, shot = std::make_shared<const Shot>(Shot{std::move(bitmap), std::move(path),
+                                                             std::move(directory)})] { Write(*shot); });
 }
 
-void ScreenshotWriter::Finish() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return jobs_.empty() && busy_ == 0; });
-}
+void ScreenshotWriter::Finish() { lane_.WaitAll(); }
 
 std::vector<std::string> ScreenshotWriter::TakeErrors() {
   std::lock_guard lock(mutex_);
   return std::exchange(errors_, {});
 }
 
-std::size_t ScreenshotWriter::InFlight() const {
-  std::lock_guard lock(mutex_);
-  return jobs_.size() + busy_;
-}
+std::size_t ScreenshotWriter::InFlight() const { return lane_.InFlight(); }
 
-void ScreenshotWriter::Run() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      // Writes handed in before the end still reach the disk: a read-back may wait for them.
-      if (jobs_.empty()) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-      ++busy_;
-    }
-    Write(job);
-    {
-      std::lock_guard lock(mutex_);
-      --busy_;
-    }
-    idle_.notify_all();
-  }
-}
-
-void ScreenshotWriter::Write(const Job& job) {
+void ScreenshotWriter::Write(const Shot& shot) {
   auto fail = [&](const std::string& message) {
     std::lock_guard lock(mutex_);
-    errors_.push_back("screenshot " + job.path + ": " + message);
+    errors_.push_back("screenshot " + shot.path + ": " + message);
   };
-  auto png = images_.EncodePng(job.bitmap);
+  auto png = images_.EncodePng(shot.bitmap);
   if (!png) return fail("cannot encode: " + png.ErrorText());
-  if (!files_.DirectoryExists(job.directory)) {
-    if (auto made = files_.CreateDirectory(job.directory); !made)
+  if (!files_.DirectoryExists(shot.directory)) {
+    if (auto made = files_.CreateDirectory(shot.directory); !made)
       return fail("cannot create its directory: " + made.ErrorText());
   }
-  if (auto written = files_.WriteAllBytes(job.path, *png); !written) fail("cannot write: " + written.ErrorText());
+  if (auto written = files_.WriteAllBytes(shot.path, *png); !written) fail("cannot write: " + written.ErrorText());
 }
 
 }  // namespace trivium

@@ -1,14 +1,13 @@
 #pragma once
-// Encodes captured bitmaps as PNG and writes them on a worker thread, so that a capture
-// costs the frame only its render and read-back. A file is written under a temporary
-// name and renamed, so it is whole or absent; Finish() waits for every write handed in.
-#include <condition_variable>
-#include <deque>
+// Encodes captured bitmaps as PNG and writes them on a lane of the job system, so that a
+// capture costs the frame only its render and read-back. A file is written under a
+// temporary name and renamed, so it is whole or absent; Finish() waits for every write
+// handed in. Without threads (the browser) a write happens where it is handed in.
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "core/jobs.h"
 #include "core/types.h"
 
 namespace trivium {
@@ -18,7 +17,8 @@ class ImageCodec;
 
 class ScreenshotWriter {
  public:
-  ScreenshotWriter(ImageCodec& images, FileSystem& files) : images_(images), files_(files) {}
+  ScreenshotWriter(ImageCodec& images, FileSystem& files, JobSystem& jobs);
+  // Writes handed in before the end still reach the disk: a read-back may wait for them.
   ~ScreenshotWriter();
   ScreenshotWriter(const ScreenshotWriter&) = delete;
   ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
@@ -32,24 +32,18 @@ class ScreenshotWriter {
   std::size_t InFlight() const;
 
  private:
-  struct Job {
+  struct Shot {
     Bitmap bitmap;
     std::string path;
     std::string directory;
   };
-  void Run();
-  void Write(const Job& job);
+  void Write(const Shot& shot);
 
   ImageCodec& images_;
   FileSystem& files_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<Job> jobs_;
-  std::size_t busy_ = 0;  // jobs taken by the worker and not yet done
-  bool stopping_ = false;
-  std::vector<std::string> errors_;
-  std::thread worker_;
+  std::vector<std::string> errors_;  // guarded by mutex_: written by the jobs
+  JobLane lane_;                     // last: its end waits for the jobs that use the rest
 };
 
 }  // namespace trivium

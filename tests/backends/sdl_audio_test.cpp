@@ -5,14 +5,17 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <thread>
 
+#include "core/jobs.h"
 #include "core/log.h"
 #include "platform/sdl/sdl_audio.h"
 
@@ -282,6 +285,44 @@ TEST_F(SdlAudioTest, AQuittingGameClosesTheDeviceInTheBackgroundWhateverItIsDoin
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   }
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
+}
+
+// A process that is ending does not wait for a device still being opened: the game's pool
+// is held here, so the open cannot even begin, and the audio's end returns at once, opening
+// nothing. Without a close begun there is nothing to leave behind.
+TEST_F(SdlAudioTest, AnEndingProcessLeavesADeviceStillBeingOpenedAndWaitsForNothing) {
+  std::promise<void> opened;
+  std::shared_future<void> gate = opened.get_future().share();
+  std::atomic<bool> held{false};
+  {
+    JobSystem jobs(1);
+    jobs.Start(
+        "holds-the-pool",
+        [&] {
+          held = true;
+          gate.wait_for(std::chrono::seconds(30));
+        },
+        AtQuit::Abandon);
+    while (!held) std::this_thread::yield();
+    {
+      SdlAudio audio(log, jobs);
+      audio.PrepareDevice();
+      EXPECT_FALSE(audio.DeviceReady());
+      audio.BeginClose();
+      EXPECT_TRUE(audio.Abandon());
+    }  // the old close would have opened and closed the device here, on this thread
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  }  // and the pool's end does not begin the open either
+  opened.set_value();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  {
+    SdlAudio audio(log);
+    const int player = audio.CreatePlayer();
+    audio.PlayOneShot(player, Tone(1));
+    EXPECT_FALSE(audio.Abandon()) << "before BeginClose there is no close to leave behind";
+  }  // so the end closes the device as ever
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().message;
 }
 

@@ -258,7 +258,7 @@ class RealNetwork : public ::testing::Test {
   CurlDownloader curl{TestLimits(), sim.log};
   Host host{sim.log,       sim.clock,  sim.scheduler, sim.tweens, sim.input,    sim.prefs,
             sim.resources, *sim.files, curl,          sim.images, sim.renderer, sim.audio,
-            sim.device,    sim.random, *sim.bridge,   *sim.ads,   sim.worker};
+            sim.device,    sim.random, *sim.bridge,   *sim.ads,   sim.worker, sim.jobs};
   std::unique_ptr<Scene> scene;
   std::unique_ptr<FrameLoop> loop;
   Demo1Controller* controller = nullptr;

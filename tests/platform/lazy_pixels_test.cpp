@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
+#include "core/jobs.h"
 #include "core/lazy_pixels.h"
-#include "platform/posix/thread_worker.h"
 #include "support/sim/sim_host.h"
 
 namespace trivium {

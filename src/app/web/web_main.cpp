@@ -31,6 +31,7 @@
 #include "core/clock.h"
 #include "core/frame_loop.h"
 #include "core/frame_timer.h"
+#include "core/jobs.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
@@ -46,7 +47,6 @@
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/paths.h"
 #include "platform/sdl/sdl_host.h"
-#include "core/inline_worker.h"
 #include "platform/web/web_device.h"
 #include "platform/web/web_downloader.h"
 #include "platform/web/web_preferences.h"
@@ -113,6 +113,7 @@ class WebApp final : public RunnerDriver {
   void EndRun(RunnerStatus status);
 
   Options options_;
+  JobSystem jobs_;  // before everything that starts jobs, so that it ends after them
   StderrLog stderrLog_;
   std::ostringstream out_;
   std::unique_ptr<JsonLinesLog> jsonLog_;
@@ -129,7 +130,7 @@ class WebApp final : public RunnerDriver {
   std::unique_ptr<DesktopShareBridge> bridge_;
   std::unique_ptr<AdSdk> ads_;
   std::unique_ptr<WebDevice> device_;
-  InlineWorker worker_;
+  JobLane worker_{jobs_, "worker"};  // the page has no threads: its jobs run where they start
   std::unique_ptr<Host> host_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
@@ -195,7 +196,7 @@ bool WebApp::Start() {
   device_ = std::make_unique<WebDevice>(log);
   host_ = std::make_unique<Host>(Host{log, *clock_, *scheduler_, *tweens_, *input_, *prefs_, *resources_, *files_,
                                       *downloads_, *sdl_.images, *sdl_.renderer, *sdl_.audio, *device_, *random_,
-                                      *bridge_, *ads_, worker_});
+                                      *bridge_, *ads_, worker_, jobs_});
 
   ComponentRegistry registry = GameRegistry();
   auto loaded = LoadSceneFile(scenePath.string(), *host_, registry);

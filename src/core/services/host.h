@@ -20,6 +20,7 @@ class Random;
 class AndroidBridge;
 class AdSdk;
 class Worker;
+class JobSystem;
 
 struct Host {
   Log& log;
@@ -38,7 +39,8 @@ struct Host {
   Random& random;
   AndroidBridge& bridge;
   AdSdk& ads;
-  Worker& worker;
+  Worker& worker;  // the game's jobs that frames poll, one after another
+  JobSystem& jobs;  // every other thread of the game
 };
 
 }  // namespace trivium

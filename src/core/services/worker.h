@@ -1,7 +1,8 @@
 #pragma once
 // Work that would hold up a frame (reading a large question bank) runs off the frame
 // thread. The game hands over a job that touches nothing of the game's own, polls whether
-// it is done, and takes its result on the frame thread; nothing else is shared.
+// it is done, and takes its result on the frame thread; nothing else is shared. The
+// desktop's worker is a JobLane of the game's job system (core/jobs.h).
 #include <functional>
 #include <memory>
 

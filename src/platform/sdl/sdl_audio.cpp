@@ -4,12 +4,15 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/jobs.h"
 #include "core/log.h"
+#include "platform/sdl/sdl_jobs.h"
 
 namespace trivium {
 namespace {
@@ -29,7 +32,7 @@ struct SdlAudio::State {
   // mixer is up. Frame thread only.
   bool EnsureOpen();
   // The slow part: the audio subsystem, the device and the mixer. Touches nothing but
-  // `opened` and `failure`, so that it can run on the opener.
+  // `opened`, `failure` and `startedSubsystem`, so that it can run on the opener.
   void OpenDevice();
   // Waits for the opener, then closes whatever it or a sound opened. Runs on the closer
   // once BeginClose has handed it over, else in the destructor.
@@ -51,17 +54,20 @@ struct SdlAudio::State {
   std::map<const SoundClip*, Cached> chunks;
   std::map<const SoundClip*, bool> failed;  // clips that did not decode, logged once
 
-  // Set while OpenDevice runs on a thread of its own; joined by the frame thread, which
-  // reads the two results below only after that.
-  // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (the
-  // error text) only for threads it started.
-  SDL_Thread* opener = nullptr;
-  mutable SDL_atomic_t openerDone{};  // set by the opener as it ends: joining it will not wait
-  bool prepared = false;      // PrepareDevice was called
+  JobSystem* jobs = nullptr;
+  // The job that runs OpenDevice, set by PrepareDevice. Owns: a share of this state, so
+  // that a quitting game may leave it running (Abandon). Writes: `opened`, `failure` and
+  // `startedSubsystem`, which the frame thread reads only after waiting for it.
+  Job opener;
+  bool openerStarted = false;  // frame thread: `opener` is set
+  bool prepared = false;       // PrepareDevice was called
   bool opened = false;
   std::string failure;  // for the log, which belongs to the frame thread
-  SDL_Thread* closer = nullptr;  // set by BeginClose; from then on the state is its alone
-  bool closing = false;          // BeginClose was called: every call is a no-op (frame thread)
+  // BeginClose's job: waits for the opener, then runs Close. Owns a share of this state;
+  // from its start the state is its alone.
+  Job closer;
+  bool closing = false;              // BeginClose was called: every call is a no-op (frame thread)
+  std::atomic<bool> abandoned{false};  // the process ends without the close: the closer closes nothing
 };
 
 void SdlAudio::State::OpenDevice() {
@@ -90,9 +96,9 @@ bool SdlAudio::State::EnsureOpen() {
   if (open) return true;
   if (silent) return false;
   // Opened in the background as a rule; a sound before that (or in a test) opens here.
-  if (opener) {
-    SDL_WaitThread(opener, nullptr);
-    opener = nullptr;
+  if (openerStarted) {
+    opener.Wait();
+    openerStarted = false;
   } else {
     OpenDevice();
   }
@@ -108,28 +114,36 @@ bool SdlAudio::State::EnsureOpen() {
   return true;
 }
 
-SdlAudio::SdlAudio(Log& log) : state_(std::make_unique<State>()) { state_->log = &log; }
+SdlAudio::SdlAudio(Log& log) : SdlAudio(log, nullptr) {}
+
+SdlAudio::SdlAudio(Log& log, JobSystem& jobs) : SdlAudio(log, &jobs) {}
+
+SdlAudio::SdlAudio(Log& log, JobSystem* jobs) : state_(std::make_shared<State>()) {
+  if (!jobs) {
+    ownJobs_ = std::make_unique<JobSystem>();
+    ForgetSdlStateAtThreadEnd(*ownJobs_);
+    jobs = ownJobs_.get();
+  }
+  state_->jobs = jobs;
+  state_->log = &log;
+}
 
 void SdlAudio::PrepareDevice() {
   State& s = *state_;
   if (s.closing) return;
   s.prepared = true;
-  if (s.open || s.silent || s.opener) return;
-  const auto open = [](void* state) {
-    auto* opening = static_cast<State*>(state);
-    opening->OpenDevice();
-    SDL_AtomicSet(&opening->openerDone, 1);
-    return 0;
-  };
-  s.opener = SDL_CreateThread(open, "trivium-audio", &s);
-  // Without a thread the first sound opens the device itself.
+  if (s.open || s.silent || s.openerStarted) return;
+  // Without threads (the browser) it opens here, which the page does at the first tap.
+  s.opener = s.jobs->Start("audio-open", [state = state_] { state->OpenDevice(); }, AtQuit::Abandon);
+  s.openerStarted = true;
 }
 
 void SdlAudio::State::Close() {
-  if (opener) {
-    SDL_WaitThread(opener, nullptr);
-    opener = nullptr;
+  if (openerStarted) {
+    opener.Wait();
+    openerStarted = false;
   }
+  if (abandoned.load()) return;
   if (opened) {
     Mix_HaltChannel(-1);
     for (auto& [clip, cached] : chunks) Mix_FreeChunk(cached.chunk);
@@ -146,7 +160,8 @@ void SdlAudio::State::Close() {
 
 SdlAudio::~SdlAudio() {
   State& s = *state_;
-  if (s.closer) SDL_WaitThread(s.closer, nullptr);
+  if (s.abandoned.load()) return;  // the closer keeps its share of the state
+  if (s.closing) s.closer.Wait();
   else s.Close();
 }
 
@@ -154,12 +169,14 @@ void SdlAudio::BeginClose() {
   State& s = *state_;
   if (s.closing) return;
   s.closing = true;
-  const auto close = [](void* state) {
-    static_cast<State*>(state)->Close();
-    return 0;
-  };
-  s.closer = SDL_CreateThread(close, "trivium-audio-close", &s);
-  // Without a thread the destructor closes it.
+  s.closer = s.jobs->Start("audio-close", [state = state_] { state->Close(); }, AtQuit::Abandon);
+}
+
+bool SdlAudio::Abandon() {
+  State& s = *state_;
+  if (!s.closing || s.closer.Done()) return false;
+  s.abandoned.store(true);
+  return true;
 }
 
 bool SdlAudio::HasDevice() const { return !state_->closing && state_->EnsureOpen(); }
@@ -168,10 +185,9 @@ bool SdlAudio::DeviceReady() const {
   const State& s = *state_;
   if (s.closing) return false;
   if (s.open || s.silent) return true;
-  // Before the first frame is on screen the device is not to be opened; without a thread of
-  // its own (none could be made) a sound opens it where it is played, as before.
+  // Before the first frame is on screen the device is not to be opened.
   if (!s.prepared) return false;
-  return !s.opener || SDL_AtomicGet(&s.openerDone) != 0;
+  return !s.openerStarted || s.opener.Done();
 }
 
 int SdlAudio::CreatePlayer() {

@@ -10,12 +10,16 @@
 
 namespace trivium {
 
+class JobSystem;
 class Log;
 
 class SdlAudio final : public Audio {
  public:
   // Starts SDL's audio subsystem itself when nobody has, at the latest at the first sound.
+  // The opening and the closing are jobs of `jobs`; made without one, it keeps a pool of its
+  // own.
   explicit SdlAudio(Log& log);
+  SdlAudio(Log& log, JobSystem& jobs);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -39,11 +43,18 @@ class SdlAudio final : public Audio {
   // closes. Every call after it is a silent no-op (the scene's teardown still stops its
   // players); the destructor waits for the close.
   void BeginClose();
+  // For a process that is about to end, after BeginClose: when the close is still waiting
+  // for the device to open (a machine without a sound card may probe for a tenth of a
+  // second), the destructor does not wait for it and nothing is closed; the SDL audio
+  // that the opener starts is left to the process's end. True when it left it so.
+  bool Abandon();
 
   struct State;
 
  private:
-  std::unique_ptr<State> state_;
+  SdlAudio(Log& log, JobSystem* jobs);
+  std::unique_ptr<JobSystem> ownJobs_;  // first, so that it ends after the state's jobs
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace trivium

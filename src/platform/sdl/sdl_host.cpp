@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "core/jobs.h"
 #include "core/log.h"
+#include "platform/sdl/sdl_jobs.h"
 
 namespace trivium {
 
@@ -15,8 +17,9 @@ class SdlSession {
     if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
     SDL_QuitSubSystem(subsystems_);
-    SDL_Quit();  // and the audio that SdlAudio started
+    if (!audioLeftRunning) SDL_Quit();  // and the audio that SdlAudio started
   }
+  bool audioLeftRunning = false;  // a sound device is still being opened: SDL goes with the process
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
 
@@ -35,11 +38,20 @@ SdlBackends::~SdlBackends() {
   images.reset();
   renderer.reset();
   window.reset();
+  if (audio && abandonAudioOpenAtEnd && audio->Abandon() && session) session->audioLeftRunning = true;
   audio.reset();
   session.reset();
 }
 
 Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log) {
+  auto jobs = std::make_unique<JobSystem>();
+  auto sdl = CreateSdlBackends(options, log, *jobs);
+  if (sdl) sdl->ownJobs = std::move(jobs);
+  return sdl;
+}
+
+Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log, JobSystem& jobs) {
+  ForgetSdlStateAtThreadEnd(jobs);
   if (options.headless) {
     // Forced over any SDL_VIDEODRIVER in the environment: headless must never reach for a
     // display. The dummy video driver draws nothing and needs no EGL.
@@ -60,9 +72,10 @@ Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log) {
   sdl.session = std::make_unique<SdlSession>(subsystems);
   sdl.window = std::make_unique<SdlWindow>(options.headless, options.title, log);
   if (!sdl.window->Ok()) return MakeError(std::string("cannot open the game window: ") + SDL_GetError());
-  sdl.renderer = std::make_unique<SdlRenderer>(*sdl.window, log, options.fontDir, options.painting);
+  sdl.abandonAudioOpenAtEnd = options.abandonAudioOpenAtEnd;
+  sdl.renderer = std::make_unique<SdlRenderer>(*sdl.window, log, options.fontDir, options.painting, jobs);
   sdl.images = std::make_unique<SdlImageCodec>();
-  sdl.audio = std::make_unique<SdlAudio>(log);  // starts SDL audio itself, or stays silent
+  sdl.audio = std::make_unique<SdlAudio>(log, jobs);  // starts SDL audio itself, or stays silent
   sdl.device = std::make_unique<SdlDevice>(sdl.window.get(), log);
   return sdl;
 }

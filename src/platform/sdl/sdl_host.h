@@ -21,6 +21,7 @@
 
 namespace trivium {
 
+class JobSystem;
 class Log;
 
 struct SdlOptions {
@@ -28,6 +29,10 @@ struct SdlOptions {
   std::string title = "Trivium";
   std::filesystem::path fontDir;  // the assets' fonts/ folder
   Painting painting = Painting::Software;  // how a window is drawn (headless: always software)
+  // For a process that ends with the backends: quitting does not wait for a sound device
+  // that is still being opened (SdlAudio::Abandon), and SDL is then left to the process's
+  // end, which should come without its exit handlers (JobSystem::AbandonableRunning).
+  bool abandonAudioOpenAtEnd = false;
 };
 
 // Owns SDL itself: declared first, so SDL shuts down after every backend that uses it.
@@ -39,17 +44,21 @@ struct SdlBackends {
   SdlBackends& operator=(SdlBackends&&) noexcept;
   ~SdlBackends();
 
+  std::unique_ptr<JobSystem> ownJobs;  // when none was handed in: first, so it ends last
   std::unique_ptr<SdlSession> session;
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<SdlRenderer> renderer;
   std::unique_ptr<SdlImageCodec> images;
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<SdlDevice> device;
+  bool abandonAudioOpenAtEnd = false;
 };
 
 // Starts SDL (video, events, audio and the game controllers), opens the window unless
 // headless, and makes every backend. Fails only when video cannot start at all; a
-// machine without sound gets silent audio and a log line.
+// machine without sound gets silent audio and a log line. The backends' threads are jobs of
+// `jobs`; without it the bundle keeps a pool of its own.
+Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log, JobSystem& jobs);
 Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log);
 
 }  // namespace trivium

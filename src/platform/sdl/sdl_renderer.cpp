@@ -4,26 +4,25 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <mutex>
-#include <deque>
-#include <condition_variable>
-#include <set>
-#include <optional>
-#include <functional>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/clock.h"
+#include "core/jobs.h"
 #include "core/lazy_pixels.h"
 #include "core/log.h"
 #include "core/scene/scene.h"
@@ -34,6 +33,7 @@
 #include "platform/sdl/gpu_painter.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/raster.h"
+#include "platform/sdl/sdl_jobs.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/text_layout.h"
 
@@ -99,6 +99,8 @@ struct Frame {
 }  // namespace
 
 struct SdlRenderer::State {
+  std::unique_ptr<JobSystem> ownJobs;  // for a renderer made without the game's
+  JobSystem* jobs = nullptr;
   SdlWindow* window = nullptr;
   Log* log = nullptr;
   bool ttfStarted = false;
@@ -106,12 +108,11 @@ struct SdlRenderer::State {
   void* screenPixels = nullptr;   // the screen's memory, ours to free after it
   // Touches every page of the screen while the scene loads, so that the first frame does
   // not stop for 2,000 page faults (about 5 ms) as it paints the screen for the first time.
-  // Joined before anything draws.
-  std::thread screenFaulter;
-  void ScreenFaultedIn() {
-    if (screenFaulter.joinable()) screenFaulter.join();
-  }
-  std::thread releaser;  // BeginRelease's
+  // Waited for before anything draws.
+  Job screenFaulter;
+  void ScreenFaultedIn() { screenFaulter.Wait(); }
+  Job releaser;  // BeginRelease's
+  bool released = false;
   bool rendered = false;
   std::uint64_t frame = 0;
   std::unique_ptr<GpuPainter> gpu;  // set when the window is drawn through its renderer
@@ -250,23 +251,19 @@ std::optional<LabelText> LabelTextOf(const Frame& f, const Element& e, const Lab
   return LabelText{std::move(key), std::max(1, static_cast<int>(std::floor(baseW))), box, ws};
 }
 
-// Work shared out to up to three helper threads and the calling thread: tasks can be added
-// while the helpers run, and Finish works off what is left here, then waits for them.
-// Without threads (the browser) every task runs in Finish.
+// Work shared out to up to three helper jobs and the calling thread: tasks can be added
+// while the helpers run, and Finish works off what is left here, then waits for them (a
+// helper no thread has begun by then finds nothing left). Without threads (the browser)
+// every task runs in Finish.
 class SideBySide {
  public:
-  explicit SideBySide(std::size_t tasksExpected) {
-#ifndef __EMSCRIPTEN__
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t wanted = std::min({tasksExpected, cores - 1, std::size_t{3}});
-    try {
-      while (helpers_.size() < wanted) helpers_.emplace_back([this] { Serve(/*untilClosed=*/true); });
-    } catch (const std::system_error&) {
-      // No more threads to spare: the rest run here.
-    }
-#else
-    (void)tasksExpected;
-#endif
+  SideBySide(JobSystem& jobs, std::size_t tasksExpected) {
+    if (!jobs.Threaded()) return;
+    const std::size_t wanted =
+        std::min({tasksExpected, std::size_t{JobSystem::Cores()} - 1, std::size_t{jobs.MaxThreads()}, std::size_t{3}});
+    // Owns: nothing; uses the queue under the mutex, and the tasks' own outputs, which
+    // Finish reads only after waiting for every helper.
+    while (helpers_.size() < wanted) helpers_.push_back(jobs.Start("text-helper", [this] { Serve(/*untilClosed=*/true); }));
   }
   SideBySide(const SideBySide&) = delete;
   SideBySide& operator=(const SideBySide&) = delete;
@@ -287,7 +284,7 @@ class SideBySide {
     }
     wake_.notify_all();
     Serve(/*untilClosed=*/false);
-    for (auto& helper : helpers_) helper.join();
+    for (const Job& helper : helpers_) helper.Wait();
     helpers_.clear();
   }
 
@@ -310,7 +307,7 @@ class SideBySide {
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   bool closed_ = false;
-  std::vector<std::thread> helpers_;
+  std::vector<Job> helpers_;
 };
 
 int TextWidth(const FontPair& font, const std::string& s) { return RunsWidth(font, s); }
@@ -761,7 +758,7 @@ void SdlRenderer::State::MakeNewInParallel(Frame& f, const Element& root, const 
   }
   std::set<int> sizes;
   for (const LabelText& text : labels) sizes.insert(text.key.size);
-  SideBySide side(newPictures.size() + sizes.size());
+  SideBySide side(*jobs, newPictures.size() + sizes.size());
   // The pictures first, as they need nothing of the frame thread's.
   for (NewPicture& picture : newPictures) {
     side.Add([&picture] {
@@ -823,7 +820,21 @@ void SdlRenderer::State::DrawScreen(Painter& painter, Scene& scene) {
 }
 
 SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting)
+    : SdlRenderer(window, log, std::move(fontDir), painting, nullptr) {}
+
+SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting,
+                         JobSystem& jobs)
+    : SdlRenderer(window, log, std::move(fontDir), painting, &jobs) {}
+
+SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting,
+                         JobSystem* jobs)
     : state_(std::make_unique<State>()) {
+  if (!jobs) {
+    state_->ownJobs = std::make_unique<JobSystem>();
+    ForgetSdlStateAtThreadEnd(*state_->ownJobs);
+    jobs = state_->ownJobs.get();
+  }
+  state_->jobs = jobs;
   state_->window = &window;
   state_->log = &log;
   state_->fontDir = std::move(fontDir);
@@ -837,19 +848,19 @@ SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path font
                                                         kScreenWidth * 4, SDL_PIXELFORMAT_RGBA32);
   }
   if (!state_->screen) log.Error(std::string("renderer: no memory for the screen: ") + SDL_GetError());
-#ifndef __EMSCRIPTEN__  // the browser's memory is there already, and the page has no threads
-  if (state_->screen) {
-    try {
-      state_->screenFaulter = std::thread([pixels = static_cast<volatile std::uint8_t*>(state_->screenPixels)] {
-        // The bytes are zero and stay zero: a write is what makes the kernel give the page.
-        constexpr std::size_t kPage = 4096;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4; i += kPage) pixels[i] = 0;
-      });
-    } catch (const std::system_error&) {
-      // No thread to spare: the first frame takes the faults itself.
-    }
+  // Without threads (the browser, whose memory is there already) the first frame takes
+  // the faults itself. Owns: nothing. Writes: zeros over the zero bytes of the screen,
+  // which nothing reads or writes until it has been waited for.
+  if (state_->screen && jobs->Threaded()) {
+    state_->screenFaulter =
+        jobs->Start("screen-touch", [pixels = static_cast<volatile std::uint8_t*>(state_->screenPixels)] {
+          // The bytes are zero and stay zero: a write is what makes the kernel give the page.
+          constexpr std::size_t kPage = 4096;
+          for (std::size_t i = 0; i < static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4; i += kPage) {
+            pixels[i] = 0;
+          }
+        });
   }
-#endif
   if (painting == Painting::Gpu) {
     if (auto* renderer = static_cast<SDL_Renderer*>(window.NativeRenderer())) {
       state_->gpu = std::make_unique<GpuPainter>(renderer);
@@ -861,7 +872,7 @@ SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path font
 
 SdlRenderer::~SdlRenderer() {
   state_->ScreenFaultedIn();
-  if (state_->releaser.joinable()) state_->releaser.join();
+  state_->releaser.Wait();
   for (auto& [key, font] : state_->fonts) {
     if (font.main) TTF_CloseFont(font.main);
   }
@@ -873,7 +884,8 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::BeginRelease() {
   State& s = *state_;
-  if (s.releaser.joinable() || !s.screenPixels) return;
+  if (s.released || !s.screenPixels) return;
+  s.released = true;
   s.ScreenFaultedIn();
   if (s.screen) SDL_FreeSurface(s.screen);  // SDL's header of it only: the pixels are ours
   s.screen = nullptr;
@@ -884,20 +896,14 @@ void SdlRenderer::BeginRelease() {
   auto texts = s.gpu ? decltype(s.texts){} : std::exchange(s.texts, {});
   auto pictures = s.gpu ? decltype(s.pictures){} : std::exchange(s.pictures, {});
   s.textBytes = 0;
-  auto release = [pixels, texts = std::move(texts), pictures = std::move(pictures)]() mutable {
+  // Owns: the screen's memory and the caches, taken out of the state above; touches
+  // nothing else. Without threads it runs here.
+  s.releaser = s.jobs->Start("screen-release", [pixels, texts = std::make_shared<decltype(texts)>(std::move(texts)),
+                                                pictures = std::make_shared<decltype(pictures)>(std::move(pictures))] {
     std::free(pixels);
-    texts.clear();
-    pictures.clear();
-  };
-#ifndef __EMSCRIPTEN__
-  try {
-    s.releaser = std::thread(std::move(release));
-    return;
-  } catch (const std::system_error&) {
-    // No thread to spare: let go of it here.
-  }
-#endif
-  release();
+    texts->clear();
+    pictures->clear();
+  });
 }
 
 void SdlRenderer::RenderScreen(Scene& scene) {

@@ -10,6 +10,7 @@
 
 namespace trivium {
 
+class JobSystem;
 class Log;
 class SdlWindow;
 
@@ -24,7 +25,10 @@ class SdlRenderer final : public Renderer {
  public:
   // `window` may be headless; then Present does nothing (and Gpu falls back to Software).
   // `fontDir` is the assets' fonts/ folder, where the game's typefaces are shipped.
+  // Its threads (touching the screen's pages, helpers for new texts, the release at quit)
+  // are jobs of `jobs`; made without one, it keeps a pool of its own.
   SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting = Painting::Software);
+  SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting, JobSystem& jobs);
   ~SdlRenderer() override;
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -58,6 +62,7 @@ class SdlRenderer final : public Renderer {
   struct State;
 
  private:
+  SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting, JobSystem* jobs);
   std::unique_ptr<State> state_;
 };
 

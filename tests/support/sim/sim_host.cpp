@@ -60,7 +60,7 @@ void SimHost::UseBridge(std::unique_ptr<AndroidBridge> b) {
 Host& SimHost::GetHost() {
   if (!host_) {
     host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, resources, *files, downloads,
-                                        images, renderer, audio, device, random, *bridge, *ads, *workerInUse_});
+                                        images, renderer, audio, device, random, *bridge, *ads, *workerInUse_, jobs});
   }
   return *host_;
 }

@@ -19,6 +19,7 @@
 
 #include "core/clock.h"
 #include "core/frame_loop.h"
+#include "core/jobs.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/registry.h"
@@ -283,6 +284,9 @@ class SimHost {
   std::unique_ptr<AndroidBridge> bridge;
   std::unique_ptr<AdSdk> ads;
   SimWorker worker;
+  // The threads of the screenshot writer and the rest that are not the game's worker: real
+  // ones, as on the desktop, since what they do never moves a frame.
+  JobSystem jobs;
 
  private:
   std::filesystem::path tempDir_;

@@ -34,10 +34,17 @@ Label* LabelAmongChildren(Element* e) {
 
 }  // namespace
 
-QuizController::QuizController(const VariantRules& rules) : rules_(rules) {}
+QuizController::QuizController(const VariantRules& rules) : rules_(rules) {
+  order = rules.order;
+  LevelPref = rules.levelKey;
+  AnswerPref = rules.correctAnswersKey;
+  hScorePref = rules.highscoreKey;
+  readsProgressAtEachRightAnswer = rules.readsProgressAtEachRightAnswer;
+  TimeOut = rules.timeOut;
+}
 QuizController::~QuizController() = default;
 
-void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, FloatRange timerRange) {
+void QuizController::Reflect(FieldVisitor& v) {
   constexpr auto S = FieldRole::State;
 
   v.String("InterstitialAdUnitId", InterstitialAdUnitId);
@@ -48,8 +55,8 @@ void QuizController::ReflectShared(FieldVisitor& v, IntRange timeOutRange, Float
 
   ReflectScreenViews(v);
 
-  v.Float("TimerAmount", TimerAmount, FieldRole::Editor, timerRange);
-  v.Int("TimeOut", TimeOut, FieldRole::Editor, timeOutRange);
+  v.Float("TimerAmount", TimerAmount, FieldRole::Editor, rules_.timerRange);
+  v.Int("TimeOut", TimeOut, FieldRole::Editor, rules_.timeOutRange);
   v.Int("LivesCount", LivesCount, FieldRole::Editor, {1, 50});
   v.PictureList("Avatars", Avatars);
   v.SoundRef("CorrectSound", CorrectSound);
@@ -123,16 +130,19 @@ void QuizController::Operations(OperationTable& ops) {
 }
 
 void QuizController::Start() {
+  Host& host = GetHost();
+  if (rules_.targetFrameRate > 0) host.device.SetTargetFrameRate(rules_.targetFrameRate);
+  if (rules_.resetsTweenDefaults) host.tweens.defaultEase = Tweener{host.clock}.defaultEase;  // the facility's own
   AdCount = AdFrequency;
   HandTestModeToAds();
   CollectCategories();
   FindPageAndAnswerViews();
-  GetHost().clock.SetTimeScale(1);
+  host.clock.SetTimeScale(1);
   SoundFX = GetElement().Get<SoundPlayer>();
   ApplyStoredProfile();
   ApplyStoredSettings();
   ShowHomeScreen();
-  RequestStartupBanner();
+  if (rules_.requestsStartUpBanner) RequestBannerAd(BannerAdUnitId);
 }
 
 void QuizController::ApplyStoredProfile() {

@@ -1,10 +1,11 @@
 #pragma once
 // The game controller both variants share: it shows a round (quiz/quiz_round.h, the state
 // and rules of one game) on its views (quiz/quiz_views.h), deriving from both so the game's
-// fields keep their names; it holds the tunables, starts up the scene, starts games, presents questions,
-// runs the countdown, ends games and handles the in-game controls. A variant overrides
-// only the points where the two games differ (the virtual hooks at the bottom), so no
-// block of the flow exists twice.
+// fields keep their names; it holds the tunables, starts up the scene, starts games,
+// presents questions, runs the countdown, ends games and handles the in-game controls.
+// Where the two games differ it reads the variant's rules (quiz/variant_rules.h), given at
+// construction; a variant adds only what a value cannot say (its category screen, its
+// profile page, its category records), so no block of the flow exists twice.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,7 @@ class QuizController : public Component, public QuizRound, public QuizViews {
   explicit QuizController(const VariantRules& rules);
   ~QuizController() override;
 
+  void Reflect(FieldVisitor& v) override;  // a variant adds its own fields after these
   void Start() override;   // the start-up of the scene
   void Update() override;  // score easing, then the Back key
   // The operations that the scene's buttons may call; a variant adds its own.
@@ -44,6 +46,8 @@ class QuizController : public Component, public QuizRound, public QuizViews {
 
   // ---- Advertising settings -------------------------------------------------------
   std::string InterstitialAdUnitId = "INSERT_INTERSTITIAL_AD_UNIT_ID_HERE";
+  // Only the variant that requests a banner has this in its scene fields.
+  std::string BannerAdUnitId = "INSERT_BANNER_AD_UNIT_ID_HERE";
   int AdFrequency = 2;
   TestMethod TestMode = TestMethod::UseGoogleSampleAdUnit;
   std::string AdmobTestID;
@@ -72,7 +76,7 @@ class QuizController : public Component, public QuizRound, public QuizViews {
 
   // ---- Game start and question presentation ---------------------------------------
   Routine LoadQuestions(std::string category);
-  virtual void PrepareNewGame();
+  void PrepareNewGame();
   void ShuffleQuestions();
   void ShuffleAnswers();
   Routine NextQuestion();
@@ -99,7 +103,7 @@ class QuizController : public Component, public QuizRound, public QuizViews {
 
   // ---- Category screen and menu ---------------------------------------------------
   virtual void StartGame() = 0;
-  virtual void HideCategory() = 0;
+  void HideCategory();
   void ShowMainMenu();
   void ShowProfile();
   void ShowSettings();
@@ -110,9 +114,9 @@ class QuizController : public Component, public QuizRound, public QuizViews {
   void URL(const std::string& link);
 
   // ---- Downloaded banks and their pictures ----------------------------------------
-  virtual Routine DownlaodXML(std::string OnlineXML);
-  virtual Routine HybridMode(std::string OnlinePath, std::string OfflinePath);
-  virtual void CloseError() = 0;
+  Routine DownlaodXML(std::string OnlineXML);
+  Routine HybridMode(std::string OnlinePath, std::string OfflinePath);
+  void CloseError();
   // One link of the picture pre-cache; each run starts the next, so the runs form a chain.
   Routine CacheImages();
   void RetryImageDownload();
@@ -200,20 +204,19 @@ class QuizController : public Component, public QuizRound, public QuizViews {
   void CheckAdStatus();
   void RequestBannerAd(const std::string& bannerUnit);
 
-  // ---- Points where the variants differ -------------------------------------------
-  // The after-answer step, 0.5 s after the capture.
-  virtual void AfterAnswer() = 0;
-  // What the variant shows (and counts) with a new game.
-  virtual void OnGameScreenShown() {}
-  virtual void ShowGameOverCategory() {}
+  // The after-answer step, 0.5 s after the capture, as the variant's rules have it.
+  void AfterAnswer();
+  // The list game's after-answer step (Continue1): on to the next question or the end at once.
+  void GoOnAfterAnswer();
+  // The pre-cache of downloaded pictures.
+  void StartCacheImages();
+
+  // ---- What only a variant can do ----------------------------------------------------
+  // Its profile page, from the store.
   virtual void UpdateProfile() = 0;
   // Start-up step 3: the category buttons or records present in the scene.
   virtual void CollectCategories() = 0;
-  virtual void RequestStartupBanner() {}
-  // The pre-cache of downloaded pictures.
-  virtual void StartCacheImages();
 
-  void ReflectShared(FieldVisitor& v, IntRange timeOutRange, FloatRange timerRange);
   // The menu's operations (profile, settings, links), kept beside the pages they act on.
   void MenuOperations(OperationTable& ops);
 

@@ -25,7 +25,7 @@ void QuizController::EndGame(GameEnd form) {
     SetText(FinalScore, "Genius!");
     SetText(CurHighscore, "\nScore: " + FormatWhole(score) + "\nHighscore: " + FormatWhole(best));
   }
-  ShowGameOverCategory();
+  SetText(CurCategoryText, tempCatName);  // where the scene shows it
 }
 
 void QuizController::PauseGame() {

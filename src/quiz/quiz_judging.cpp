@@ -145,6 +145,26 @@ void QuizController::ReadBackScreenshot() {
   if (auto* view = Get<Picture>(ScreenshotView)) view->picture = nullptr;
 }
 
+void QuizController::AfterAnswer() {
+  switch (rules_.afterAnswer) {
+    case AfterAnswerStep::GoOnAtOnce: GoOnAfterAnswer(); break;
+    case AfterAnswerStep::OfferContinue: ShowContinue(); break;
+  }
+}
+
+void QuizController::GoOnAfterAnswer() {
+  // The buttons go to scale 0 before the next question starts scaling them in, so that
+  // its first button grows from nothing like the others rather than staying at full size.
+  ScaleAllAnswerButtons({0, 0, 0});
+  checkLives();
+  ResetCountdown();
+  SetTimerText();
+  Show(TimerText);
+  Hide(ReviewButton);
+  ResetAnswerColors(true);
+  ReadBackScreenshot();
+}
+
 void QuizController::ShowContinue() {
   if (ContinueButton) Show(ContinueButton->Parent());
   Show(ContinueButton);
@@ -163,7 +183,7 @@ void QuizController::Continue() {
   // Continue goes on from a judged question only; the button shows only then.
   if (!Answered || GameOver) return;
   checkLives();
-  TimeLeft = TimerAmount;
+  ResetCountdown();
   SetTimerText();
   Show(TimerText);
 }

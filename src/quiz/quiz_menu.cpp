@@ -91,6 +91,14 @@ void QuizController::OpenMenuPage(const MenuPageViews& page, const MenuPageViews
   EnterScreen(Screen::MenuPage);
 }
 
+void QuizController::HideCategory() {
+  // Only from the category screen (while the roulette spins it is not up).
+  if (!CategoryShow) return;
+  Hide(CategoryCanvas);
+  Show(MenuCanvas);
+  EnterScreen(Screen::MenuHome);
+}
+
 void QuizController::ShowMainMenu() {
   BeginPageChange();
   FadePage(Shown(ProfilePage) ? CGProfile : CGSettings, 0, pageFadeOut_, nullptr);

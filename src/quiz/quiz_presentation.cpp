@@ -168,7 +168,7 @@ void QuizController::PrepareNewGame() {
   Hide(PauseCanvas);
   Show(GameCanvas);
   Show(ScreenshotCanvas);
-  OnGameScreenShown();
+  if (rules_.namesCategoryWhenGameOpens) SetText(CurrentCategoryText, tempCatName);
 
   EnterScreen(Screen::Question);
   ResetCountdown();

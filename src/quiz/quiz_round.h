@@ -78,6 +78,7 @@ struct QuizRound {
   std::optional<CategoryStatKeys> categoryStats;
 
   // ---- The questions --------------------------------------------------------------------
+  std::string tempCatName;  // the name of the category being played
   std::vector<Velmora> Questions;
   std::vector<Answers> AnswersAvailable;  // the choices on screen, A first
   bool RandomOrder = false;               // Begin shuffles the questions

@@ -285,6 +285,18 @@ Routine QuizController::CacheImages() {
   }
 }
 
+void QuizController::CloseError() {
+  Hide(ErrorPanel);
+  switch (rules_.errorPanelClose) {
+    case ErrorPanelClose::ReopenCategoryScreen: StartGame(); break;
+    case ErrorPanelClose::BackToThePick:
+      // The category screen as it was: the pick stands and can be played again.
+      Show(CategoryGroup);
+      EnterScreen(Screen::CategoryPicked);
+      break;
+  }
+}
+
 void QuizController::RetryImageDownload() {
   const int at = QuestionOnScreen();
   if (at >= 0 && static_cast<std::size_t>(at) < Questions.size()) {

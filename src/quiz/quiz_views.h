@@ -66,6 +66,8 @@ struct QuizViews {
   Element* VideoAdPanel = nullptr;  // optional
   Element* FinalScore = nullptr;
   Element* CurHighscore = nullptr;
+  // The category's name on the game-over screen: in the list game's scene only, which binds it.
+  Element* CurCategoryText = nullptr;
 
   // ---- Screenshot copies of the game screen ---------------------------------------
   Element* QuestionDisplaySc = nullptr;

@@ -13,7 +13,7 @@ namespace trivium {
 using namespace views;
 
 void Demo1Controller::Reflect(FieldVisitor& v) {
-  ReflectShared(v, {5, 60}, {0, 60});
+  QuizController::Reflect(v);
   constexpr auto S = FieldRole::State;
   v.String("BannerAdUnitId", BannerAdUnitId);
   ViewCarrying<Label>(v, "CurCategoryText", CurCategoryText);
@@ -56,25 +56,12 @@ void Demo1Controller::PlayGame(const std::string& CategoryName, const std::strin
   BeginLoading(source, OnlinePath, OfflinePath);
 }
 
-void Demo1Controller::Continue1() {
-  // The buttons go to scale 0 before the next question starts scaling them in, so that
-  // its first button grows from nothing like the others rather than staying at full size.
-  ScaleAllAnswerButtons({0, 0, 0});
-  checkLives();
-  TimeLeft = TimerAmount;
-  SetTimerText();
-  Show(TimerText);
-  Hide(ReviewButton);
-  ResetAnswerColors(true);
-  ReadBackScreenshot();
-}
+void Demo1Controller::Continue1() { GoOnAfterAnswer(); }
 
 void Demo1Controller::RestartGame() {
   Answered = true;
   DealNewGame();  // enters the game screen, unpaused (once a large bank is dealt)
 }
-
-void Demo1Controller::ShowGameOverCategory() { SetText(CurCategoryText, tempCatName); }
 
 void Demo1Controller::UpdateProfile() {
   PreferenceStore& prefs = GetHost().prefs;
@@ -98,18 +85,6 @@ void Demo1Controller::StartGame() {
   EnterScreen(Screen::Categories);
   Show(CategoryGroup);
   Hide(ErrorPanel);
-}
-
-void Demo1Controller::HideCategory() {
-  if (!CategoryShow) return;
-  Hide(CategoryCanvas);
-  Show(MenuCanvas);
-  EnterScreen(Screen::MenuHome);
-}
-
-void Demo1Controller::CloseError() {
-  Hide(ErrorPanel);
-  StartGame();
 }
 
 }  // namespace trivium

@@ -14,9 +14,20 @@ class Demo1Controller final : public QuizController {
  public:
   static constexpr std::string_view kTypeName = "Demo1Controller";
   std::string_view TypeName() const override { return kTypeName; }
-  // A time-out closes both answer sets; a new game resets the colours of the live answers only.
-  static constexpr VariantRules kRules{
-      .timeOutLocksBothSets = true, .resetsScreenshotMarksOnPrepare = false, .fadeDuration = 0.5f};
+  // Each category keeps its own level, count and high score (their keys come with the
+  // category); the game goes on at once after an answer; closing the error panel reopens
+  // the list; a time-out closes both answer sets; a new game resets the colours of the live
+  // answers only; the start-up requests the banner.
+  static constexpr VariantRules kRules{.order = QuestionOrder::Walk,
+                                       .afterAnswer = AfterAnswerStep::GoOnAtOnce,
+                                       .errorPanelClose = ErrorPanelClose::ReopenCategoryScreen,
+                                       .timeOutLocksBothSets = true,
+                                       .resetsScreenshotMarksOnPrepare = false,
+                                       .requestsStartUpBanner = true,
+                                       .fadeDuration = 0.5f,
+                                       .timerRange = {0, 60},
+                                       .timeOutRange = {5, 60},
+                                       .timeOut = 10};
   Demo1Controller() : QuizController(kRules) {}
   void Reflect(FieldVisitor& v) override;
   void Operations(OperationTable& ops) override;
@@ -30,20 +41,12 @@ class Demo1Controller final : public QuizController {
   void RestartGame();
 
   void StartGame() override;
-  void HideCategory() override;
-  void CloseError() override;
 
-  std::string BannerAdUnitId = "INSERT_BANNER_AD_UNIT_ID_HERE";
-  Element* CurCategoryText = nullptr;
-  std::string tempCatName;
   std::vector<Demo1XmlDownloader*> GameCategories;
 
  protected:
-  void AfterAnswer() override { Continue1(); }
-  void ShowGameOverCategory() override;
   void UpdateProfile() override;
   void CollectCategories() override;
-  void RequestStartupBanner() override { RequestBannerAd(BannerAdUnitId); }
 };
 
 }  // namespace trivium

@@ -33,14 +33,6 @@ CategoryStatKeys StatKeysOf(const Demo2XmlDownloader& record) {
 }  // namespace
 
 Demo2Controller::Demo2Controller() : QuizController(kRules) {
-  // One level, count and high score for all categories; the question on screen is the
-  // first of the list, and a played one goes.
-  order = QuestionOrder::TakeFromFront;
-  LevelPref = "Level";
-  AnswerPref = "CorrectAnswers";
-  hScorePref = "Highscore";
-  readsProgressAtEachRightAnswer = true;
-  TimeOut = 45;
   // Overwritten before any use: the count when a correct answer is scored or the profile
   // opens, the time when a game is prepared, the order when a game starts.
   CorrectlyAnswered = 3;
@@ -49,7 +41,7 @@ Demo2Controller::Demo2Controller() : QuizController(kRules) {
 }
 
 void Demo2Controller::Reflect(FieldVisitor& v) {
-  ReflectShared(v, {20, 100}, {0, 100});
+  QuizController::Reflect(v);
   const auto R = ViewNeed::Required;
   constexpr auto S = FieldRole::State;
   ViewCarrying<Label>(v, "LevelText", LevelText);
@@ -77,13 +69,6 @@ void Demo2Controller::Operations(OperationTable& ops) {
   ops.Add("ShowRetryAdPanel", [this] { ShowRetryAdPanel(); });
   ops.Add("PlayAgain", [this] { PlayAgain(); });
   ops.Add("PlayGame", [this] { PlayGame(); });
-}
-
-void Demo2Controller::Start() {
-  Host& host = GetHost();
-  host.device.SetTargetFrameRate(60);
-  host.tweens.defaultEase = Tweener{host.clock}.defaultEase;  // the facility's own defaults
-  QuizController::Start();
 }
 
 void Demo2Controller::CollectCategories() { GameCategories = GetScene().FindShown<Demo2XmlDownloader>(); }
@@ -186,13 +171,6 @@ Routine Demo2Controller::CategoryLoop() {
   EnterScreen(Screen::CategoryPicked);
 }
 
-void Demo2Controller::HideCategory() {
-  if (!CategoryShow) return;
-  Show(MenuCanvas);
-  Hide(CategoryCanvas);
-  EnterScreen(Screen::MenuHome);
-}
-
 void Demo2Controller::PlayGame() {
   Demo2XmlDownloader* record = Record(r);
   if (!record) {
@@ -200,6 +178,10 @@ void Demo2Controller::PlayGame() {
     return;
   }
   RandomOrder = record->ShuffleQuestions;
+  // The game screen names the category when it opens; every judged question counts toward
+  // its statistics.
+  tempCatName = record->Name;
+  categoryStats = StatKeysOf(*record);
   switch (record->Mode) {
     case DownloadMode::Online: BeginLoading(DownloadMode::Online, record->OnlinePath, ""); break;
     case DownloadMode::Offline: BeginLoading(DownloadMode::Offline, "", record->OfflinePath); break;
@@ -207,22 +189,7 @@ void Demo2Controller::PlayGame() {
   }
 }
 
-void Demo2Controller::CloseError() {
-  // Back to the category screen as it was: the pick stands and can be played again.
-  Hide(ErrorPanel);
-  Show(CategoryGroup);
-  EnterScreen(Screen::CategoryPicked);
-}
-
 // ---- Game flow differences -------------------------------------------------------
-
-void Demo2Controller::OnGameScreenShown() {
-  Demo2XmlDownloader* record = Record(r);
-  if (record) SetText(CurrentCategoryText, record->Name);
-  // Every judged question of the game counts toward the picked category's statistics.
-  categoryStats.reset();
-  if (record) categoryStats = StatKeysOf(*record);
-}
 
 void Demo2Controller::CategoryPerformance(int value) {
   if (Demo2XmlDownloader* record = Record(r)) CountCategoryJudgement(StatKeysOf(*record), value, GetHost().prefs);

@@ -17,14 +17,33 @@ class Demo2Controller final : public QuizController {
  public:
   static constexpr std::string_view kTypeName = "Demo2Controller";
   std::string_view TypeName() const override { return kTypeName; }
-  // A time-out closes only the answer set on screen; a new game resets the colours of the
-  // screenshot copies too; the menu pages fade a little faster.
-  static constexpr VariantRules kRules{
-      .timeOutLocksBothSets = false, .resetsScreenshotMarksOnPrepare = true, .fadeDuration = 0.4f};
+  // One level, count and high score for all categories, the count read afresh at each right
+  // answer; the question on screen is the first of the list and a played one goes; after
+  // an answer the player is offered to go on or review; closing the error panel goes back
+  // to the pick; the game screen names the category when the game opens; a time-out closes
+  // only the answer set on screen; a new game resets the colours of the screenshot copies
+  // too; the start-up sets 60 frames a second and the tweens' defaults; the menu pages fade
+  // a little faster; no banner.
+  static constexpr VariantRules kRules{.order = QuestionOrder::TakeFromFront,
+                                       .levelKey = "Level",
+                                       .correctAnswersKey = "CorrectAnswers",
+                                       .highscoreKey = "Highscore",
+                                       .readsProgressAtEachRightAnswer = true,
+                                       .afterAnswer = AfterAnswerStep::OfferContinue,
+                                       .errorPanelClose = ErrorPanelClose::BackToThePick,
+                                       .namesCategoryWhenGameOpens = true,
+                                       .timeOutLocksBothSets = false,
+                                       .resetsScreenshotMarksOnPrepare = true,
+                                       .requestsStartUpBanner = false,
+                                       .targetFrameRate = 60,
+                                       .resetsTweenDefaults = true,
+                                       .fadeDuration = 0.4f,
+                                       .timerRange = {0, 100},
+                                       .timeOutRange = {20, 100},
+                                       .timeOut = 45};
   Demo2Controller();
   void Reflect(FieldVisitor& v) override;
   void Operations(OperationTable& ops) override;
-  void Start() override;
 
   // ---- Category screen and roulette -----------------------------------------------
   void StartGame() override;
@@ -33,9 +52,7 @@ class Demo2Controller final : public QuizController {
   // The game-over card's Play again: this game starts anew from the category screen, so it
   // leaves the card for the menu and opens the wheel.
   void PlayAgain();
-  void HideCategory() override;
   void PlayGame();
-  void CloseError() override;
 
   // Per-category statistics of the picked category: value 1 right, 0 wrong or timed out.
   void CategoryPerformance(int value);
@@ -59,8 +76,6 @@ class Demo2Controller final : public QuizController {
   int r = 0;  // the picked category, played by PlayGame and scored by CategoryPerformance
 
  protected:
-  void AfterAnswer() override { ShowContinue(); }
-  void OnGameScreenShown() override;
   void UpdateProfile() override;
   void CollectCategories() override;
 

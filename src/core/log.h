@@ -16,7 +16,11 @@ const char* LogLevelName(LogLevel level);  // "info", "warning", "error"
 // reason of a failure usually stands) around a note of how much was cut.
 inline constexpr std::size_t kMaxLogLine = 1024;
 
-// Every address in the text with its "user:password@" replaced by "***@".
+// The text with what could be a secret of an address replaced by "***": the whole user-info
+// of every address, as curl would send it ("https://***@host/"), also without a scheme
+// ("***@host") and also when a password holds '/', '?' or '#'; and the values of query or
+// fragment parameters whose names say key, token, secret, password or auth
+// ("?token=***&page=2").
 std::string MaskCredentials(std::string_view text);
 
 // What a log line carries of a message: credentials masked, then bounded to kMaxLogLine

@@ -51,9 +51,8 @@ class QuizController : public Component, public QuizRound, public QuizViews {
   int AdFrequency = 2;
   TestMethod TestMode = TestMethod::UseGoogleSampleAdUnit;
   std::string AdmobTestID;
-  int AdCount = 0;
 
-  // ---- Tunables and media ---------------------------------------------------------
+  // ---- Tunables and media: the scene editor's values --------------------------------
   int TimeOut = 10;
   std::vector<SpritePtr> Avatars;
   SoundClipPtr CorrectSound;
@@ -63,15 +62,7 @@ class QuizController : public Component, public QuizRound, public QuizViews {
   Color FailColor{0.863f, 0.149f, 0.149f, 1};     // #DC2626
   bool EnablePausing = true;
 
-  // ---- What the game shows and plays besides its round and views --------------------
-  std::string ScreenshotName = "Screenshot";
-  std::string ShareImageName = "OriginalImg";
-  std::string Prefix = "Score: ";
-  // The player's settings, as stored (1 on, 0 off) and as applied.
-  int Sound = 1;
-  int VibrateState = 1;
-  bool CanVibrate = true;
-  int ActiveAvatar = 0;
+  // ---- Work in flight ----------------------------------------------------------------
   RoutineHandle Timer;  // the live step of the countdown chain
 
   // ---- Game start and question presentation ---------------------------------------

@@ -108,6 +108,13 @@ struct QuizRound {
   GameTally tally;            // rights and streaks of this game
   Judgement lastJudgement;    // the judgement of the question on screen
 
+  // ---- Beyond one game: the player's settings and the interstitial pacing ---------------
+  int Sound = 1;         // the stored sound setting (1 on, 0 off)
+  int VibrateState = 1;  // the stored vibration setting (1 on, 0 off)
+  bool CanVibrate = true;
+  int ActiveAvatar = 0;  // the player's avatar, an index of the scene's avatars
+  int AdCount = 0;       // ends of games left until the next interstitial
+
   // ---- The screen: one value, and the five flags of the game that it stands for ---------
   bool GameOver = true;
   bool Paused = false;

@@ -93,6 +93,12 @@ struct QuizViews {
   std::array<Label*, 2> AnswerA{}, AnswerB{}, AnswerC{}, AnswerD{};
   std::array<Label*, 2> AnswervA{}, AnswervB{}, AnswervC{}, AnswervD{};
 
+  // ---- What the views show besides the round ---------------------------------------
+  std::string Prefix = "Score: ";  // before the score on ScoreText
+  // The screenshot files: the judged question, and the unmarked one for sharing.
+  std::string ScreenshotName = "Screenshot";
+  std::string ShareImageName = "OriginalImg";
+
   // ---- Pictures the views show, owned here ----------------------------------------
   // The current downloaded question's picture; released before the next is decoded.
   std::shared_ptr<const Bitmap> curTex;

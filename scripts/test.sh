@@ -66,6 +66,16 @@ else
   echo "web: the browser build or its tests failed; the whole log is build/web-test.log" >&2
   exit 1
 fi
+# The party game end to end: the headless server, a headless host with simulated phones,
+# and a player in headless Chromium's join page; then the host page in the browser. Its
+# screenshots stay in build/party-shots/.
+if python3 "$root/tests/web/test_party.py" "$root/build/default" --shots "$root/build/party-shots" >"$root/build/party-test.log" 2>&1; then
+  grep '^test_party:' "$root/build/party-test.log" | tail -n 1
+else
+  tail -n 40 "$root/build/party-test.log"
+  echo "party: the party game's browser test failed; the whole log is build/party-test.log" >&2
+  exit 1
+fi
 # ---- End of extra checks -----------------------------------------------------------
 
 echo "test.sh: all tests passed"

@@ -12,8 +12,12 @@
 #include <boost/beast.hpp>
 #include <nlohmann/json.hpp>
 
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
 #include "core/log.h"
 #include "party/room_code.h"
+#include "platform/qrencode/qr_code.h"
 
 namespace trivium::party {
 namespace {
@@ -53,6 +57,25 @@ std::string NewToken() {
     for (int j = 0; j < 8; ++j, word >>= 4) token += kHex[word & 15];
   }
   return token;
+}
+
+// The first IPv4 address of this machine that is not loopback: where a phone on the same
+// network reaches a server bound to every address.
+std::string FirstNetworkAddress() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return "127.0.0.1";
+  std::string found = "127.0.0.1";
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+    const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+    const net::ip::address_v4 address(ntohl(in->sin_addr.s_addr));
+    if (!address.is_loopback()) {
+      found = address.to_string();
+      break;
+    }
+  }
+  freeifaddrs(list);
+  return found;
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -137,6 +160,7 @@ struct PartyServer::State {
   void Flush(RoomEntry& entry);
   void Recount();
   std::string NewRoomCode();
+  std::string JoinAddress(const std::string& code) const { return "http://" + options.advertise + "/join?room=" + code; }
   // Empty when the address may try a join now; otherwise how long it must wait.
   Millis JoinWait(const std::string& address, Millis now);
   void JoinFailed(const std::string& address, Millis now);
@@ -354,7 +378,8 @@ void Session::OnHostMessage(const std::string& type, const json& message, Millis
     server_.Recount();
     server_.log.Info("Party room " + code + " opened with " + std::to_string(count) + " questions.");
     return Send({{"v", kProtocolVersion}, {"type", "room"}, {"room", code}, {"token", it->second.hostToken},
-                 {"questions", count}, {"seconds", seconds}});
+                 {"questions", count}, {"seconds", seconds}, {"join", server_.JoinAddress(code)},
+                 {"qr", "/qr.svg?room=" + code}});
   }
   RoomEntry* entry = Entry();
   if (!entry || !host) return Error("not-hosting");
@@ -432,6 +457,17 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     }
     std::string target(request.target());
     if (const auto q = target.find('?'); q != std::string::npos) target.resize(q);
+    if (target == "/qr.svg") {
+      // Only the join address of a room that exists: the picture never carries what a
+      // client typed.
+      const std::string full(request.target());
+      const auto at = full.find("?room=");
+      const std::string code = at == std::string::npos ? "" : NormalizeRoomCode(full.substr(at + 6));
+      if (code.empty() || !server_.rooms.count(code)) return Reply(http::status::not_found, "text/plain", "not found\n", request);
+      const auto modules = EncodeQr(server_.JoinAddress(code));
+      if (!modules) return Reply(http::status::internal_server_error, "text/plain", "no code\n", request);
+      return Reply(http::status::ok, "image/svg+xml", QrSvg(*modules), request);
+    }
     if (target == "/" ) {
       http::response<http::string_body> moved{http::status::found, request.version()};
       moved.set(http::field::location, "/join");
@@ -616,7 +652,14 @@ Result<unsigned short> PartyServer::Listen() {
   if (!ec) s.acceptor.bind(endpoint, ec);
   if (!ec) s.acceptor.listen(net::socket_base::max_listen_connections, ec);
   if (ec) return Error{"The party server cannot listen on " + s.options.bind + ":" + std::to_string(s.options.port) + ": " + ec.message()};
-  return s.acceptor.local_endpoint().port();
+  const unsigned short port = s.acceptor.local_endpoint().port();
+  if (s.options.advertise.empty()) {
+    const bool everywhere = address.is_unspecified();
+    std::string host = everywhere ? FirstNetworkAddress() : s.options.bind;
+    if (!everywhere && address.is_v6()) host = "[" + host + "]";
+    s.options.advertise = host + ":" + std::to_string(port);
+  }
+  return port;
 }
 
 void PartyServer::Run() {

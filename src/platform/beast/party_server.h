@@ -22,6 +22,9 @@ struct ServerOptions {
   std::string bind = "127.0.0.1";  // another address only where the host agreed to it
   unsigned short port = 0;         // 0: a free port, which Listen returns
   std::string pagesDir;            // the folder of join.html, host.html, party.js, party.css
+  // The address phones are given ("192.168.1.20:8643"); by default the bound address, or
+  // this machine's first network address when bound to all of them.
+  std::string advertise;
   // Rooms may be made only from the machine itself unless this is set, so a stranger on
   // the network can join a room but never open one.
   bool hostsFromNetwork = false;

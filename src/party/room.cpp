@@ -13,7 +13,13 @@ Room::JoinResult Refused(std::string why) { return {0, {}, {}, std::move(why)}; 
 }  // namespace
 
 Room::Room(std::string code, std::vector<PartyQuestion> questions, RoomSettings settings)
-    : code_(std::move(code)), questions_(std::move(questions)), settings_(settings) {}
+    : code_(std::move(code)), questions_(std::move(questions)), settings_(settings) {
+  for (const PartyQuestion& q : questions_) {
+    Velmora record{q.text, {}, std::string()};
+    for (std::size_t i = 0; i < q.choices.size(); ++i) record.Answer.push_back({q.choices[i], static_cast<int>(i) == q.correct});
+    records_.push_back(std::move(record));
+  }
+}
 
 Room::JoinResult Room::Join(std::string_view typedName, std::string token, Millis now) {
   DropLapsed(now);
@@ -28,6 +34,13 @@ Room::JoinResult Room::Join(std::string_view typedName, std::string token, Milli
   Player player;
   player.token = std::move(token);
   player.name = UniqueName(*clean, taken);
+  // A party has no lives: every player plays every question.
+  player.round.TimerAmount = static_cast<float>(settings_.questionSeconds);
+  player.round.LivesCount = static_cast<int>(questions_.size()) + 1;
+  player.round.Questions = records_;
+  player.round.AvailableLives = player.round.LivesCount;
+  player.round.EnterScreen(Screen::Question);
+  if (phase_ == Phase::Question) OpenFor(player.round);
   result.player = nextPlayer_++;
   result.token = player.token;
   result.name = player.name;
@@ -90,8 +103,10 @@ std::string Room::Answer(int player, int index, int choice, Millis now) {
   const PartyQuestion& q = questions_[static_cast<std::size_t>(question_)];
   if (choice < 0 || choice >= static_cast<int>(q.choices.size())) return "bad-choice";
   p.choices[index] = choice;
-  // The single-player rule: ten points for every whole second still on the clock.
-  p.lastPoints = choice == q.correct ? SecondsLeft(p, now) * 10 : 0;
+  // The single-player rule, judged by the round: ten points for every whole second still
+  // on the clock, as this player's time has it.
+  p.round.TimeLeft = static_cast<float>(SecondsLeft(p, now));
+  p.lastPoints = p.round.CanJudge() ? static_cast<int>(p.round.JudgePress(choice, prefs_).points) : 0;
   Send(Outgoing::To::Player, player, {{"type", "locked"}, {"question", index}, {"choice", choice}});
   Send(Outgoing::To::Host, 0, {{"type", "answered"}, {"question", index},
                                {"count", std::count_if(players_.begin(), players_.end(), [&](const auto& e) {
@@ -211,7 +226,7 @@ std::vector<Outgoing> Room::TakeOutbox() {
 
 std::vector<Room::Standing> Room::Table() const {
   std::vector<Standing> table;
-  for (const auto& [id, p] : players_) table.push_back({id, p.name, p.score, p.right, p.connected});
+  for (const auto& [id, p] : players_) table.push_back({id, p.name, p.score, p.round.tally.rights, p.connected});
   // Ties keep the order of joining, so places never swap between two equal scores.
   std::stable_sort(table.begin(), table.end(), [](const Standing& a, const Standing& b) { return a.score > b.score; });
   return table;
@@ -229,10 +244,18 @@ int Room::PlaceOf(int player) const {
   return 1 + static_cast<int>(std::count_if(table.begin(), table.end(), [&](const Standing& s) { return s.score > score; }));
 }
 
+void Room::OpenFor(QuizRound& round) const {
+  round.CurrentQuestion = question_;
+  round.AnswersAvailable = records_[static_cast<std::size_t>(question_)].Answer;  // every screen's order
+  round.Open();
+  round.ResetCountdown();
+}
+
 void Room::OpenQuestion(Millis now) {
   ++question_;
   phase_ = Phase::Question;
   phaseStart_ = now;
+  for (auto& [id, p] : players_) OpenFor(p.round);
   Send(Outgoing::To::AllPlayers, 0, QuestionMessage(now));
   Send(Outgoing::To::Host, 0, QuestionMessage(now));
 }
@@ -245,10 +268,12 @@ void Room::Reveal(Millis now) {
     const auto chosen = p.choices.find(question_);
     const bool answered = chosen != p.choices.end();
     if (answered) ++counts[static_cast<std::size_t>(chosen->second)];
-    const bool right = answered && chosen->second == q.correct;
-    const int points = right ? p.lastPoints : 0;
-    p.score += points;
-    if (right) ++p.right;
+    if (!answered && p.round.CanJudge()) {
+      p.round.TimeLeft = 0;
+      p.round.JudgeTimeOut(prefs_);  // no answer: judged as the countdown's end
+    }
+    const int points = p.lastPoints;
+    p.score = static_cast<int>(p.round.scoreCount);
     p.lastPoints = 0;
     earned[id] = points;
   }
@@ -286,7 +311,7 @@ void Room::Podium() {
   Send(Outgoing::To::Host, 0, {{"type", "podium"}, {"table", table}, {"questions", questions_.size()}});
   for (const auto& [id, p] : players_) {
     Send(Outgoing::To::Player, id, {{"type", "podium"}, {"place", PlaceOf(id)}, {"score", p.score},
-                                   {"right", p.right}, {"questions", questions_.size()}, {"players", players_.size()}});
+                                   {"right", p.round.tally.rights}, {"questions", questions_.size()}, {"players", players_.size()}});
   }
 }
 

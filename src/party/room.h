@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/services/prefs.h"
+#include "quiz/quiz_round.h"
+
 namespace trivium::party {
 
 using Millis = std::int64_t;  // the server's steady clock
@@ -97,18 +100,21 @@ class Room {
   int ScoreOf(int player) const;
 
  private:
+  // Each player plays the single-player game's round: its countdown bonus and its
+  // judgement, with the player's own time on the room's clock as the seconds left.
   struct Player {
     std::string token;
     std::string name;
-    int score = 0;
-    int right = 0;
+    QuizRound round;
+    int score = 0;   // as the table shows it: what the round earned up to the last reveal
     bool connected = true;
     Millis disconnectedAt = 0;
     Millis roundTrip = 0;
     std::map<int, int> choices;  // question -> choice, for the questions answered
-    int lastPoints = 0;
+    int lastPoints = 0;          // what the open question earned, told at its reveal
   };
 
+  void OpenFor(QuizRound& round) const;
   void OpenQuestion(Millis now);
   void Reveal(Millis now);
   void Podium();
@@ -122,7 +128,10 @@ class Room {
 
   std::string code_;
   std::vector<PartyQuestion> questions_;
+  std::vector<Velmora> records_;  // the same questions as the rounds read them
   RoomSettings settings_;
+  // The rounds keep their level and right-answer counts here; a party stores nothing.
+  MemoryPreferenceStore prefs_;
   Phase phase_ = Phase::Lobby;
   int question_ = -1;
   Millis phaseStart_ = 0;     // when the open question or reveal began, pauses excluded

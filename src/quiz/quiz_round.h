@@ -10,10 +10,13 @@
 //
 //   QuizRound round;                        // the rules: TimerAmount, LivesCount, order, keys
 //   round.Questions = bank.Quizes;
+//   round.ReadProgress(prefs);              // where each game keeps its level (the list game)
 //   round.Begin(prefs, random);             // lives, score, shuffle, high score, first question
+//   round.EnterScreen(Screen::Question);    // a game is running: GameOver clears
 //   for (;;) {
 //     round.Deal(random);                   // the choices of the question on screen, shuffled
-//     round.Open();                         // its right button found, the countdown on
+//     round.ResetCountdown();               // TimeLeft = TimerAmount
+//     round.Open();                         // its right button found; it can be judged
 //     ... each second: if (round.CountSecond()) start the ticking warning;
 //                      if (round.TimeIsUp()) round.JudgeTimeOut(prefs);
 //     ... or a press: if (round.CanJudge()) round.JudgePress(button, prefs);
@@ -98,7 +101,10 @@ struct QuizRound {
   // ---- The state of the game ------------------------------------------------------------
   float TimeLeft = 0;      // seconds left on the open question, whole seconds as shown
   bool Answered = false;   // the question on screen has been judged (or is not open yet)
-  bool ticking = false;    // the ticking warning of the last seconds has begun
+  // The ticking warning of the last seconds has begun. Whoever runs the countdown clears it
+  // when the question's countdown ends (the controller's last countdown step does), so the
+  // next question warns again.
+  bool ticking = false;
   float score = 0;         // the score as shown, easing toward scoreCount
   float scoreCount = 0;    // the score earned
   float highscore = 0;     // the best score as stored when the game began

@@ -239,6 +239,7 @@ int App::Run() {
   // tests and CI never write into the player's pictures. The toast that says where is
   // added once the scene exists.
   std::filesystem::path sharedDir = options_.dataDir ? paths.prefsFile.parent_path() / "Pictures" : PlayerPicturesDir();
+  RemoveStaleTemporaryFiles(sharedDir / "Trivium", log);  // what a kill during a share left
   ComponentRef<ShareToast> toast;
   DesktopShareBridge bridge(
       sharedDir, log,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -92,6 +93,21 @@ TEST_F(ProgramRuns, aDataFolderThatLoopsStartsAtOnceAndSaysOnScreenAndInTheLogTh
   ASSERT_NE(PrefsLine(), nullptr);
   EXPECT_EQ((*PrefsLine())["DemoFades"], 1) << "kept in memory while the game runs";
   EXPECT_TRUE(fs::is_symlink(dir / "data")) << "nothing written over what is there";
+}
+
+TEST_F(ProgramRuns, aStartRemovesTheHalfWrittenShareThatAKillLeftInThePicturesFolder) {
+  const pid_t gone = ::fork();  // the pid of a process that is gone
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const fs::path shared = dir / "data/Pictures/Trivium";
+  fs::create_directories(shared);
+  const fs::path half = shared / (".trivium-question-20270101-101010.png.tmp-" + std::to_string(gone));
+  const fs::path whole = shared / "trivium-question-20270101-101010.png";
+  std::ofstream(half) << "\x89PNG half";
+  std::ofstream(whole) << "a whole picture";
+  ASSERT_EQ(Run("frames 1\n"), 0);
+  EXPECT_FALSE(fs::exists(half));
+  EXPECT_TRUE(fs::exists(whole));
 }
 
 TEST_F(ProgramRuns, withoutADisplayOrHeadlessTheGameSaysSoAndExitsInsteadOfRunningUnseen) {

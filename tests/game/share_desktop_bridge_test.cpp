@@ -3,6 +3,8 @@
 // beside it and says where; what it refuses; and where the pictures directory is.
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -10,9 +12,11 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 
 #include "demo2_fixture.h"
 #include "platform/desktop/desktop_share_bridge.h"
+#include "platform/posix/stale_temporary_files.h"
 #include "platform/temp_dir.h"
 
 namespace trivium::testing_game {
@@ -145,6 +149,50 @@ Result<void> ShareOf(AndroidBridge& bridge, const std::string& uri) {
   auto chooser = bridge.CallStatic(*cls, "createChooser", {*intent, std::string("Share with")});
   auto activity = bridge.CurrentActivity();
   return bridge.Call(*activity, "startActivity", {*chooser});
+}
+
+// 400 SIGKILLs at random moments of shares made back to back: every picture and text that
+// carries its name is whole at every kill, and the next start removes what the kills left
+// under temporary names, so nothing partial stays in the player's pictures.
+TEST(DesktopShareKilled, FourHundredKillsDuringSharesLeaveOnlyWholeFilesAndTheNextStartRemovesTheRest) {
+  testing::TempDir dir;
+  std::string picture(256 * 1024, '\0');  // large enough that a write can be cut
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<char>(i * 131 % 251);
+  dir.Write("source.png", picture);
+  const std::string uri = "file://" + (dir / "source.png").string();
+  const fs::path shared = dir / "Pictures/Trivium";
+  std::mt19937 random(22);
+  int whole = 0;
+  for (int kill = 0; kill < 400; ++kill) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::alarm(10);
+      CaptureLog log;
+      DesktopShareBridge bridge(dir / "Pictures", log, nullptr, /*openViewer=*/false);
+      for (;;) (void)ShareOf(bridge, uri);
+    }
+    ::usleep(static_cast<useconds_t>(random() % 3000));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the sharing child died on its own";
+    for (const fs::path& file : FilesIn(shared)) {
+      const std::string name = file.filename().string();
+      if (name.front() == '.') continue;  // a temporary name
+      if (file.extension() == ".png") {
+        ASSERT_EQ(ReadWhole(file), picture) << name << " is cut short at kill " << kill;
+      } else {
+        ASSERT_EQ(file.extension(), ".txt") << name;
+        ASSERT_EQ(ReadWhole(file), "\n") << name << " is cut short at kill " << kill;
+      }
+      fs::remove(file);  // keeps the folder small; each kill is judged on what it left
+      ++whole;
+    }
+  }
+  EXPECT_GT(whole, 0) << "no share ever finished: the storm tested nothing";
+  CaptureLog log;
+  RemoveStaleTemporaryFiles(shared, log);
+  EXPECT_TRUE(FilesIn(shared).empty()) << FilesIn(shared).front();
 }
 
 TEST(DesktopShareBridgeCalls, OnlyALocalAbsoluteFileIsShared) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/services/android_names.h"
+#include "platform/posix/atomic_write.h"
 #include "platform/posix/desktop_opener.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/posix/paths.h"
@@ -63,10 +64,10 @@ void OpenInViewer(const fs::path& file, Log& log) {
   if (!OpenWithDesktop(file.string())) log.Warning("could not start the picture viewer");
 }
 
-// Creates path (it must not exist) with the bytes, or removes what it began. Returns 0 or
-// the errno of what failed (EEXIST: the name is taken).
-int WriteNewFile(const fs::path& path, const void* data, std::size_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// Writes the bytes whole and synced to `temp`, a name of this process's own; 0 or the errno
+// of what failed, with the temporary removed.
+int WriteTemporary(const fs::path& temp, const void* data, std::size_t size) {
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   const auto* p = static_cast<const char*>(data);
   std::size_t left = size;
@@ -81,8 +82,9 @@ int WriteNewFile(const fs::path& path, const void* data, std::size_t size) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && failure == 0) failure = errno;
-  if (failure != 0) ::unlink(path.c_str());
+  if (failure != 0) ::unlink(temp.c_str());
   return failure;
 }
 
@@ -231,26 +233,43 @@ Result<fs::path> DesktopShareBridge::SavePicture(const fs::path& source, const s
     why = ec.message();
     return MakeError("share: cannot create " + target.string() + ": " + ec.message());
   }
-  // A full disk must not leave half a picture among the player's pictures: both files are
-  // written whole or removed. A taken name (an earlier share in the same second) moves on.
+  // Neither a full disk nor a kill may leave half a picture among the player's pictures:
+  // both files are written whole under hidden names of this process's own
+  // ("*.tmp-<pid>", which the next start removes when a kill left them) and only then
+  // given their names. A taken name (an earlier share in the same second) moves on.
   const std::string stem = "trivium-question-" + Timestamp();
-  fs::path picture = target / (stem + ".png");
-  int failure = WriteNewFile(picture, bytes->data(), bytes->size());
-  for (int n = 2; failure == EEXIST && n < 1000; ++n) {
-    picture = target / (stem + "-" + std::to_string(n) + ".png");
-    failure = WriteNewFile(picture, bytes->data(), bytes->size());
+  const std::string mark = ".tmp-" + std::to_string(::getpid());
+  const fs::path pictureTemp = target / ("." + stem + ".png" + mark);
+  const fs::path textTemp = target / ("." + stem + ".txt" + mark);
+  const std::string textBytes = shareText + "\n";
+  int failure = WriteTemporary(pictureTemp, bytes->data(), bytes->size());
+  if (failure == 0 && (failure = WriteTemporary(textTemp, textBytes.data(), textBytes.size())) != 0) {
+    fs::remove(pictureTemp, ec);
   }
   if (failure != 0) {
     why = std::strerror(failure);
-    return MakeError("share: cannot write " + picture.string() + ": " + why);
+    return MakeError("share: cannot write " + (target / (stem + ".png")).string() + ": " + why);
   }
+  const auto giveUp = [&](const fs::path& what, const std::string& reason) -> Result<fs::path> {
+    fs::remove(pictureTemp, ec);
+    fs::remove(textTemp, ec);
+    why = reason;
+    return MakeError("share: cannot write " + what.string() + ": " + reason);
+  };
+  fs::path picture = target / (stem + ".png");
+  Result<bool> named = RenameWithoutReplacing(pictureTemp, picture);
+  for (int n = 2; named && !*named && n < 1000; ++n) {
+    picture = target / (stem + "-" + std::to_string(n) + ".png");
+    named = RenameWithoutReplacing(pictureTemp, picture);
+  }
+  if (!named) return giveUp(picture, named.ErrorText());
+  if (!*named) return giveUp(picture, std::strerror(EEXIST));
   fs::path text = picture;
   text.replace_extension(".txt");
-  const std::string textBytes = shareText + "\n";
-  if (failure = WriteNewFile(text, textBytes.data(), textBytes.size()); failure != 0) {
+  named = RenameWithoutReplacing(textTemp, text);
+  if (!named || !*named) {
     fs::remove(picture, ec);
-    why = std::strerror(failure);
-    return MakeError("share: cannot write " + text.string() + ": " + why);
+    return giveUp(text, named ? std::strerror(EEXIST) : named.ErrorText());
   }
   lastPicture_ = picture;
   lastText_ = text;

@@ -1,11 +1,13 @@
 #include "platform/posix/atomic_write.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 namespace trivium {
 namespace {
@@ -59,6 +61,24 @@ Result<void> WriteFileAtomically(const std::filesystem::path& file, const std::u
   ::close(dirFd);
   if (synced != 0) return MakeError(ErrnoText("cannot sync " + dir.string()));
   return {};
+}
+
+Result<bool> RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_NOREPLACE)
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) return MakeError(std::strerror(errno));
+#endif
+  // Elsewhere the name is looked at first.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(to, ec);
+  if (status.type() != std::filesystem::file_type::not_found) {
+    if (!ec) return false;
+    return MakeError(ec.message());  // a look-up that fails so fails the same for every name
+  }
+  std::filesystem::rename(from, to, ec);
+  if (ec) return MakeError(ec.message());
+  return true;
 }
 
 }  // namespace trivium

@@ -22,4 +22,9 @@ struct AtomicWriteOptions {
 Result<void> WriteFileAtomically(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size,
                                  const AtomicWriteOptions& options = {});
 
+// Renames `from` to `to` unless something is there already: true when renamed, false when
+// the name is taken (and `from` stays). Where the system can, the check and the rename are
+// one step that no other process can come between.
+Result<bool> RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace trivium

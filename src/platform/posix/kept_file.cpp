@@ -1,60 +1,21 @@
 #include "platform/posix/kept_file.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-
-#include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "platform/posix/atomic_write.h"
 #include "platform/posix/regular_file.h"
 
 namespace trivium {
-namespace {
 
 namespace fs = std::filesystem;
-
-enum class Renamed { Done, Taken, Failed };
-
-// Renames unless `to` exists. Where the system can do that in one step the check and the
-// rename cannot be raced; elsewhere the name is looked at first.
-Renamed RenameIfFree(const fs::path& from, const fs::path& to, std::string& why) {
-#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_NOREPLACE)
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Renamed::Done;
-  if (errno == EEXIST) return Renamed::Taken;
-  if (errno != EINVAL && errno != ENOSYS) {
-    why = std::strerror(errno);
-    return Renamed::Failed;
-  }
-#endif
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(to, ec);
-  if (status.type() != fs::file_type::not_found) {
-    if (!ec) return Renamed::Taken;
-    why = ec.message();  // a look-up that fails in any other way fails the same for every name
-    return Renamed::Failed;
-  }
-  fs::rename(from, to, ec);
-  if (ec) {
-    why = ec.message();
-    return Renamed::Failed;
-  }
-  return Renamed::Done;
-}
-
-}  // namespace
 
 Result<fs::path> MoveKeptFileAside(const fs::path& file) {
   for (int n = 1; n <= kMaxAsideNames; ++n) {
     fs::path aside = file;
     aside += ".corrupt-" + std::to_string(n);
-    std::string why;
-    switch (RenameIfFree(file, aside, why)) {
-      case Renamed::Done: return aside;
-      case Renamed::Taken: continue;
-      case Renamed::Failed: return MakeError(why);
-    }
+    auto renamed = RenameWithoutReplacing(file, aside);
+    if (!renamed) return MakeError(renamed.ErrorText());
+    if (*renamed) return aside;
   }
   return MakeError("the names .corrupt-1 to .corrupt-" + std::to_string(kMaxAsideNames) + " beside it are all taken");
 }

@@ -39,8 +39,8 @@ class QuizController : public Component, public QuizRound, public QuizViews {
   ~QuizController() override;
 
   void Reflect(FieldVisitor& v) override;  // a variant adds its own fields after these
-  void Start() override;   // the start-up of the scene
-  void Update() override;  // score easing, then the Back key
+  void Start() override;                   // the start-up of the scene
+  void Update() override;                  // score easing, then the Back key
   // The operations that the scene's buttons may call; a variant adds its own.
   void Operations(OperationTable& ops) override;
 

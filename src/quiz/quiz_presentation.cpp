@@ -304,9 +304,7 @@ void QuizController::CloseForPresentation() {
   Hide(ReviewPanel);
 }
 
-void QuizController::DealAnswers(const Velmora& question) {
-  Deal(question, GetHost().random);
-}
+void QuizController::DealAnswers(const Velmora& question) { Deal(question, GetHost().random); }
 
 void QuizController::ShowNoPicture() {
   TextOnly = true;

@@ -99,8 +99,8 @@ struct QuizRound {
   bool CacheFailed = false;              // the pre-cache stopped on an error
 
   // ---- The state of the game ------------------------------------------------------------
-  float TimeLeft = 0;      // seconds left on the open question, whole seconds as shown
-  bool Answered = false;   // the question on screen has been judged (or is not open yet)
+  float TimeLeft = 0;     // seconds left on the open question, whole seconds as shown
+  bool Answered = false;  // the question on screen has been judged (or is not open yet)
   // The ticking warning of the last seconds has begun. Whoever runs the countdown clears it
   // when the question's countdown ends (the controller's last countdown step does), so the
   // next question warns again.

@@ -12,8 +12,8 @@ namespace trivium {
 
 // The step 0.5 s after the capture of a judged question.
 enum class AfterAnswerStep {
-  GoOnAtOnce,    // the next question or the end, without waiting for the player
-  OfferContinue, // the continue and review buttons, and the unmarked picture for sharing
+  GoOnAtOnce,     // the next question or the end, without waiting for the player
+  OfferContinue,  // the continue and review buttons, and the unmarked picture for sharing
 };
 
 // Where closing the download error panel leads.

@@ -246,7 +246,8 @@ TEST_F(Round, ANewGameResetsScoreAndLivesAndShufflesOnlyWhenAskedAndNotTwice) {
   EXPECT_EQ(round.scoreCount, 0);
   EXPECT_EQ(round.score, 0);
   EXPECT_EQ(round.AvailableLives, round.LivesCount);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(*round.Questions[static_cast<std::size_t>(i)].Question, "question " + std::to_string(i));
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(*round.Questions[static_cast<std::size_t>(i)].Question, "question " + std::to_string(i));
 
   round.RandomOrder = true;
   round.questionsDealt = true;  // shuffled off the frame for this game already
@@ -255,7 +256,8 @@ TEST_F(Round, ANewGameResetsScoreAndLivesAndShufflesOnlyWhenAskedAndNotTwice) {
   EXPECT_FALSE(round.questionsDealt);
   round.Begin(prefs, random);
   int moved = 0;
-  for (int i = 0; i < 20; ++i) moved += *round.Questions[static_cast<std::size_t>(i)].Question != "question " + std::to_string(i);
+  for (int i = 0; i < 20; ++i)
+    moved += *round.Questions[static_cast<std::size_t>(i)].Question != "question " + std::to_string(i);
   EXPECT_GT(moved, 10) << "a shuffled bank of 20 keeps nearly no question in place";
 }
 

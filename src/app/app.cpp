@@ -27,6 +27,7 @@
 #include "core/frame_loop.h"
 #include "core/frame_timer.h"
 #include "core/jobs.h"
+#include "core/late_worker.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
@@ -86,14 +87,15 @@ class FramePacer {
 // only input.
 class AppDriver final : public RunnerDriver {
  public:
-  AppDriver(Host& host, Scene& scene, FrameLoop& loop, SdlWindow& window, bool realtime)
-      : host_(host), scene_(scene), loop_(loop), window_(window), realtime_(realtime) {}
+  AppDriver(Host& host, Scene& scene, FrameLoop& loop, SdlWindow& window, bool realtime, LateWorker* late)
+      : host_(host), scene_(scene), loop_(loop), window_(window), realtime_(realtime), late_(late) {}
   Host& GetHost() override { return host_; }
   FrameTimer* Timer() override { return loop_.timer; }
   Scene& GetScene() override { return scene_; }
   void RunFrame(FrameInput input) override {
     window_.PumpEvents();
     loop_.Step(GameClock::kFrameSeconds, std::move(input));
+    if (late_) late_->Settle();
     if (realtime_) pacer_.Wait();
   }
 
@@ -103,6 +105,7 @@ class AppDriver final : public RunnerDriver {
   FrameLoop& loop_;
   SdlWindow& window_;
   bool realtime_;
+  LateWorker* late_;
   FramePacer pacer_;
 };
 
@@ -253,8 +256,13 @@ int App::Run() {
   // after a different number of frames on every machine and under every load; there it runs
   // in the frame that asks for it, so a script plays the same frames everywhere. A player's
   // frames, and a script paced to the clock, keep the thread.
-  const bool scriptedFrames = runnerMode_ && !options_.realtime;
-  JobLane worker(jobs_, "worker", scriptedFrames ? JobLane::Mode::Inline : JobLane::Mode::Threads);
+  // --late-worker puts the thread back, late by a fixed number of frames, so a script can
+  // play the timing of a player's game and still the same frames everywhere.
+  const bool scriptedFrames = runnerMode_ && !options_.realtime && options_.lateWorker == 0;
+  JobLane lane(jobs_, "worker", scriptedFrames ? JobLane::Mode::Inline : JobLane::Mode::Threads);
+  std::optional<LateWorker> late;
+  if (runnerMode_ && options_.lateWorker > 0) late.emplace(jobs_, clock, options_.lateWorker);
+  Worker& worker = late ? static_cast<Worker&>(*late) : lane;
   Host host{log,          clock,          scheduler,   tweens,       input,  prefs,  resources, files, downloads,
             *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge, *ads,      worker, jobs_};
 
@@ -302,7 +310,7 @@ int App::Run() {
 
   int code = 0;
   if (runnerMode_) {
-    AppDriver driver(host, *scene, loop, *sdl->window, options_.realtime);
+    AppDriver driver(host, *scene, loop, *sdl->window, options_.realtime, late ? &*late : nullptr);
     ScriptRunner runner(driver, std::cout);
     code = runner.Run(*script, /*flushEach=*/*options_.script == "-");
   } else {

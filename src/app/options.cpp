@@ -23,6 +23,7 @@ std::string UsageText() {
          "  --script FILE|-        run a runner script (docs/runner.md); - reads standard input\n"
          "  --realtime             pace scripted frames to the wall clock\n"
          "  --frame-log FILE       time every frame; write each one and, at the end, the worst, to FILE\n"
+         "  --late-worker N        a script's background work runs on a thread, done N frames late\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n";
 }
@@ -84,6 +85,15 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       if (v->empty() || ec != std::errc{} || ptr != end)
         return Bad("--seed takes a whole number from 0, not \"" + *v + "\"");
       options.seed = seed;
+    } else if (arg == "--late-worker") {
+      auto v = value();
+      if (!v) return Bad("--late-worker needs a number of frames");
+      int frames = 0;
+      const char* end = v->data() + v->size();
+      auto [ptr, ec] = std::from_chars(v->data(), end, frames);
+      if (v->empty() || ec != std::errc{} || ptr != end || frames < 1 || frames > 600)
+        return Bad("--late-worker takes a number of frames from 1 to 600, not \"" + *v + "\"");
+      options.lateWorker = frames;
     } else if (arg == "--script") {
       auto v = value();
       if (!v || v->empty()) return Bad("--script needs a file, or - for standard input");
@@ -102,6 +112,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
   if (options.variant && options.scene) return Bad("give either --variant or --scene, not both");
   if (options.headless && !options.script) return Bad("--headless needs --script FILE (or - for standard input)");
   if (options.realtime && !options.script) return Bad("--realtime paces a script; it needs --script");
+  if (options.lateWorker > 0 && !options.script) return Bad("--late-worker sets a script's worker; it needs --script");
   return options;
 }
 

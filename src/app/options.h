@@ -24,6 +24,9 @@ struct Options {
   std::optional<std::string> script;  // a file, or "-" for standard input
   bool realtime = false;
   std::optional<std::filesystem::path> frameLog;  // times every frame into this file
+  // A script's worker runs each job on a thread and is this many frames late with it, as
+  // a player's machine may be (0: jobs run inline).
+  int lateWorker = 0;
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& args);  // without argv[0]

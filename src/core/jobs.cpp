@@ -17,8 +17,9 @@ namespace jobs_detail {
 // (or a waiter) has begun it. Done: it ran, or was dropped before it began.
 enum class Stage { Pending, Queued, Running, Done };
 
-struct JobState final : WorkerJob {
+struct JobState final : WorkerJob, std::enable_shared_from_this<JobState> {
   bool Done() const override { return done.load(std::memory_order_acquire); }
+  void Wait() const override;
 
   std::string name;
   std::function<void()> work;
@@ -199,6 +200,13 @@ void Job::Wait() const {
     pool->changed.wait(lock);
   }
 }
+
+namespace jobs_detail {
+
+// The worker's job waited for as a Job is.
+void JobState::Wait() const { Job(std::const_pointer_cast<JobState>(shared_from_this())).Wait(); }
+
+}  // namespace jobs_detail
 
 JobSystem::JobSystem() : JobSystem(DefaultThreads()) {}
 

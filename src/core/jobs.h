@@ -50,6 +50,7 @@ class Job {
  private:
   friend class JobSystem;
   friend class JobLane;
+  friend struct jobs_detail::JobState;  // the worker's handle on a job waits as a Job does
   explicit Job(std::shared_ptr<jobs_detail::JobState> state) : state_(std::move(state)) {}
   std::shared_ptr<jobs_detail::JobState> state_;
 };

@@ -42,6 +42,8 @@ std::shared_ptr<BankJob> BankJob::Downloaded(Host& host, std::shared_ptr<const D
 
 bool BankJob::Done() const { return !job_ || job_->Done(); }
 
+bool BankJob::DoneWaitingInFrame() const { return !job_ || WaitInFrame(*job_); }
+
 std::optional<VelmoraContainer> BankJob::Take(Log& log) {
   if (taken_ || !Done()) return std::nullopt;
   taken_ = true;

@@ -28,6 +28,9 @@ class BankJob {
                                              const std::string& address);
 
   bool Done() const;
+  // Done, after the frame has waited for what is left of the job (a frame whose rule says
+  // what it shows does not move for it).
+  bool DoneWaitingInFrame() const;
   // The bank's path or address, as the reader's lines name it.
   const std::string& Name() const { return name_; }
   // Frame thread, once Done(): writes the reader's lines into `log` (once) and hands over

@@ -23,6 +23,8 @@ std::shared_ptr<QuestionDeal> QuestionDeal::Start(Worker& worker, Random& random
 
 bool QuestionDeal::Done() const { return job_ && job_->Done(); }
 
+bool QuestionDeal::DoneWaitingInFrame() const { return job_ && WaitInFrame(*job_); }
+
 std::vector<Velmora> QuestionDeal::Take() {
   if (!Done()) return {};
   return std::move(hand_->questions);

@@ -32,6 +32,8 @@ class QuestionDeal {
   static std::shared_ptr<QuestionDeal> Start(Worker& worker, Random& random, std::vector<Velmora> questions);
 
   bool Done() const;
+  // Done, after the frame has waited for what is left of the swaps.
+  bool DoneWaitingInFrame() const;
   // Once Done(): the dealt questions.
   std::vector<Velmora> Take();
 

@@ -81,17 +81,21 @@ Routine QuizController::LoadQuestions(std::string category) {
   Host& host = GetHost();
   // Reading the text and decoding it into questions (a tenth of a second for 100,000 of
   // them) run on the worker during the second of waiting, so the loading graphic keeps
-  // moving. A decode that takes longer than the second is waited for.
+  // moving; the frame at the end of the second waits for what is left of the decode. A
+  // bank that cannot be played says so as soon as its decode is done.
   const double started = host.clock.Time();
   std::shared_ptr<BankJob> job = BankJob::Builtin(host, category);
-  const WaitUntil decoded{[raw = job.get()] { return raw->Done(); }};
+  const WaitUntil decodedOrDue{
+      [raw = job.get(), &clock = host.clock, started] { return raw->Done() || clock.Reached(started + 1); }};
+  co_await decodedOrDue;
+  const WaitUntil decoded{[raw = job.get()] { return raw->DoneWaitingInFrame(); }};
   co_await decoded;
   if (!FillFromBuiltinBank(*job)) {
     ShowBankError();
     co_return;
   }
   OnlineMode = false;
-  if (const double left = 1.0 - (host.clock.Time() - started); left > 0) co_await WaitSeconds{left};
+  if (const double left = 1.0 - (host.clock.Time() - started); left > GameClock::kEpsilon) co_await WaitSeconds{left};
   host.scheduler.Start(this, OpenLoadedGame());
 }
 
@@ -109,14 +113,14 @@ void QuizController::TakeQuestions(std::vector<Velmora> fresh) {
 }
 
 // The draws are made here, in the frame PrepareNewGame would make them in and in the same
-// order, so the game dealt is the one the in-frame shuffle deals; the game opens once the
-// worker has swapped the questions (in the same frame where jobs run inline).
+// order, so the game dealt is the one the in-frame shuffle deals; the swaps run on the
+// worker, and this frame waits for them, so the game opens in the frame it is due in.
 Routine QuizController::OpenLoadedGame() {
   Host& host = GetHost();
   if (RandomOrder && Questions.size() >= kLargeBank) {
     std::shared_ptr<QuestionDeal> deal = QuestionDeal::Start(host.worker, host.random, std::move(Questions));
     Questions.clear();
-    const WaitUntil swapped{[raw = deal.get()] { return raw->Done(); }};
+    const WaitUntil swapped{[raw = deal.get()] { return raw->DoneWaitingInFrame(); }};
     co_await swapped;
     Questions = deal->Take();
     index = static_cast<int>(Questions.size());  // where the in-frame shuffle leaves it
@@ -130,9 +134,10 @@ void QuizController::DealNewGame() {
     PrepareNewGame();  // a frame's shuffle at most
     return;
   }
-  // The questions go to the worker for their swaps, so the old game's screen cannot stay
-  // up: it is put away and the loading graphic stands in, as for a game being loaded. On
-  // a host whose jobs run inline the game opens in this same frame.
+  // The questions go to the worker for their swaps and the press's frame waits for them,
+  // so the new game opens in this same frame. Should they take longer than a frame can
+  // wait, the old game's screen cannot stay up meanwhile: it is put away and the loading
+  // graphic stands in, as for a game being loaded.
   AbandonQuestionWork();
   GetHost().clock.SetTimeScale(1);  // a paused game stopped the clock; the graphic moves
   Hide(GameCanvas);
@@ -232,8 +237,9 @@ Routine QuizController::NextQuestion() {
           co_return;
         }
         ReleaseCachedPicture();
-        // Decoded and fitted to the picture box on the worker; the question waits for it as
-        // it waits for the file, so a large picture costs the frames no time. The bytes go
+        // Decoded and fitted to the picture box on the worker. The question goes on in the
+        // frame its file is loaded in, so that frame waits for the decode: on a machine
+        // whose worker is behind, the frame is longer, never a different one. The bytes go
         // as a copy: the load stays on this thread.
         const ScreenRect box = ImageDispay ? ImageDispay->UnscaledWorldRect() : ScreenRect{};
         auto fitted = std::make_shared<std::optional<Bitmap>>();
@@ -245,7 +251,7 @@ Routine QuizController::NextQuestion() {
               if (auto decoded = images.Decode(bytes)) *fitted = FitWithin(std::move(decoded).Value(), w, h);
             });
         load->Discard();
-        const WaitUntil fitDone{[raw = fit.get()] { return raw->Done(); }};
+        const WaitUntil fitDone{[raw = fit.get()] { return WaitInFrame(*raw); }};
         co_await fitDone;
         const CachedPicture taken = TakeCachedPicture(std::move(*fitted), *question.Image, path);
         if (taken == CachedPicture::Failed) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/clock.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/services/download.h"
@@ -100,6 +101,40 @@ std::shared_ptr<BankDownload> FetchBank(Host& host, const Component* owner, cons
   return bank;
 }
 
+// A picture download whose body is checked on the worker from the frame it arrives in (is
+// it a picture the game can show?), so the once-a-second poll that sees it done finds the
+// check made, and the chain moves on to the next link in that same frame.
+struct PictureDownload {
+  PictureDownload(Host& h, std::shared_ptr<Download> d) : host(h), download(std::move(d)) {}
+
+  // Once only, whoever sees the body first.
+  void CheckIfArrived() {
+    if (check || !download->IsDone()) return;
+    check = host.worker.Run(
+        [isPicture = isPicture, bytes = download->Bytes(), &images = host.images] { *isPicture = images.Decode(bytes).Ok(); });
+  }
+
+  Host& host;
+  std::shared_ptr<Download> download;
+  std::shared_ptr<bool> isPicture = std::make_shared<bool>(false);
+  std::shared_ptr<const WorkerJob> check;
+};
+
+Routine CheckOnArrival(std::weak_ptr<PictureDownload> watched) {
+  const WaitUntil ended{[watched] {
+    auto picture = watched.lock();
+    return !picture || picture->download->Finished();
+  }};
+  co_await ended;
+  if (auto picture = watched.lock()) picture->CheckIfArrived();
+}
+
+std::shared_ptr<PictureDownload> FetchPicture(Host& host, const Component* owner, const std::string& link) {
+  auto picture = std::make_shared<PictureDownload>(host, FetchWebLink(host, link, "the picture", kPicturePolls));
+  host.scheduler.Start(owner, CheckOnArrival(picture));
+  return picture;
+}
+
 // Several chains may share the list; each takes out the one entry it handled, which
 // need not be the front any more when it is done.
 void RemoveFirst(std::vector<std::string>& links, const std::string& link) {
@@ -119,7 +154,8 @@ Routine QuizController::DownlaodXML(std::string OnlineXML) {
     if (download->Finished()) {
       if (download->IsDone()) {
         bank->DecodeIfArrived();
-        const WaitUntil decoded{[raw = bank->decode.get()] { return raw->Done(); }};
+        // The game opens in the frame of this poll: the frame waits for what is left of the decode.
+        const WaitUntil decoded{[raw = bank->decode.get()] { return raw->DoneWaitingInFrame(); }};
         co_await decoded;
         if (auto read = bank->decode->Take(host.log)) {
           TakeQuestions(std::move(read->Quizes));
@@ -163,7 +199,8 @@ Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePa
     if (download->Finished()) {
       if (download->IsDone()) {
         bank->DecodeIfArrived();
-        const WaitUntil decoded{[raw = bank->decode.get()] { return raw->Done(); }};
+        // The game opens in the frame of this poll: the frame waits for what is left of the decode.
+        const WaitUntil decoded{[raw = bank->decode.get()] { return raw->DoneWaitingInFrame(); }};
         co_await decoded;
         if (auto read = bank->decode->Take(host.log)) {
           TakeQuestions(std::move(read->Quizes));
@@ -189,16 +226,22 @@ Routine QuizController::HybridMode(std::string OnlinePath, std::string OfflinePa
                                                : FailureOf(*download);
   host.log.Info("the question bank \"" + LinkForLog(OnlinePath) + "\" could not be downloaded (" + why +
                 "); playing the built-in copy \"" + OfflinePath + "\"");
-  // The built-in copy is decoded on the worker as well; the second of waiting starts once it is in.
+  // The game opens one second after this poll. The built-in copy is decoded on the worker
+  // meanwhile, and the frame at the end of the second waits for what is left of it; a copy
+  // that cannot be played says so as soon as its decode is done.
+  const double polled = host.clock.Time();
   std::shared_ptr<BankJob> builtin = BankJob::Builtin(host, OfflinePath);
-  const WaitUntil decoded{[raw = builtin.get()] { return raw->Done(); }};
+  const WaitUntil decodedOrDue{
+      [raw = builtin.get(), &clock = host.clock, polled] { return raw->Done() || clock.Reached(polled + 1); }};
+  co_await decodedOrDue;
+  const WaitUntil decoded{[raw = builtin.get()] { return raw->DoneWaitingInFrame(); }};
   co_await decoded;
   if (!FillFromBuiltinBank(*builtin)) {
     ShowBankError();
     co_return;
   }
   OnlineMode = false;
-  co_await WaitSeconds{1};
+  if (const double left = 1.0 - (host.clock.Time() - polled); left > GameClock::kEpsilon) co_await WaitSeconds{left};
   host.scheduler.Start(this, OpenLoadedGame());
 }
 
@@ -231,9 +274,10 @@ Routine QuizController::CacheImages() {
     const std::string link = ImageLinks.front();
     const std::string filePath = PictureCacheFile(cacheDir, link);
 
-    std::shared_ptr<Download> download;
+    std::shared_ptr<PictureDownload> picture;
     for (int retried = 0;; ++retried) {
-      download = FetchWebLink(host, link, "the picture", kPicturePolls);
+      picture = FetchPicture(host, this, link);
+      const std::shared_ptr<Download>& download = picture->download;
       int timeout = kPicturePolls;
       while (!download->Finished()) {
         co_await WaitSeconds{1};
@@ -252,17 +296,18 @@ Routine QuizController::CacheImages() {
       }
       co_await WaitSeconds{1};
     }
+    const std::shared_ptr<Download>& download = picture->download;
 
     // A body the decoder does not take (an error page, a truncated file, a format it does
     // not know) would fail again at every question that shows it: it leaves no file. The
-    // decode runs on the worker (a picture near the size cap takes longer than a frame) and
-    // the chain waits for it; the bytes go as a copy, the download stays on this thread.
-    auto isPicture = std::make_shared<bool>(false);
-    std::shared_ptr<const WorkerJob> check = host.worker.Run(
-        [isPicture, bytes = download->Bytes(), &images = host.images] { *isPicture = images.Decode(bytes).Ok(); });
-    const WaitUntil checked{[raw = check.get()] { return raw->Done(); }};
+    // decode runs on the worker from the frame the body arrived in (a picture near the size
+    // cap takes longer than a frame), and this frame, the one the file is due in, waits for
+    // what is left of it.
+    picture->CheckIfArrived();
+    const WaitUntil checked{[raw = picture.get()] { return WaitInFrame(*raw->check); }};
     co_await checked;
-    if (!*isPicture) {
+    const bool isPicture = *picture->isPicture;
+    if (!isPicture) {
       host.log.Warning("Unsupported image was downloaded. Deleting file...");
       FaultyLinks.push_back(link);
       if (host.files.Exists(filePath)) {

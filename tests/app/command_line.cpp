@@ -29,6 +29,10 @@ TEST(CommandLine, optionsReadAsDocumented) {
   EXPECT_TRUE(options->headless);
   EXPECT_EQ(options->script, "-");
   EXPECT_TRUE(options->realtime);
+  EXPECT_EQ(options->lateWorker, 0) << "jobs run inline unless asked";
+  auto late = ParseOptions({"--headless", "--script", "-", "--late-worker=3"});
+  ASSERT_TRUE(late) << late.ErrorText();
+  EXPECT_EQ(late->lateWorker, 3);
 
   auto inlineForm = ParseOptions({"--scene=my.json", "--seed=7"});
   ASSERT_TRUE(inlineForm.Ok()) << inlineForm.ErrorText();
@@ -66,6 +70,9 @@ TEST(CommandLine, badOptionsGiveOneClearMessage) {
       {{"stray"}, "unexpected argument \"stray\""},
       {{"--headless"}, "--headless needs --script"},
       {{"--realtime"}, "--realtime paces a script"},
+      {{"--late-worker", "2"}, "--late-worker sets a script's worker; it needs --script"},
+      {{"--script", "-", "--late-worker", "0"}, "--late-worker takes a number of frames from 1 to 600, not \"0\""},
+      {{"--script", "-", "--late-worker", "two"}, "--late-worker takes a number of frames from 1 to 600"},
       {{"--scene", "a.json", "--variant", "list"}, "give either --variant or --scene, not both"},
       {{"--script"}, "--script needs a file"},
       {{"--data-dir", ""}, "--data-dir needs a directory"},

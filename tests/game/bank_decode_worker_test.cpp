@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, DownloadedDecode,
 
 using HybridFallBack = OnlineListGame;
 
-TEST_F(HybridFallBack, TheBuiltInCopyIsDecodedOnTheWorkerAndItsSecondOfWaitingFollowsTheDecode) {
+TEST_F(HybridFallBack, TheBuiltInCopyIsDecodedOnTheWorkerDuringTheSecondThatFollowsThePoll) {
   sim.downloads.Script(kBankUrl, Failure());
   Load();
   MakeGeneral(DownloadMode::Hybrid);
@@ -97,18 +97,31 @@ TEST_F(HybridFallBack, TheBuiltInCopyIsDecodedOnTheWorkerAndItsSecondOfWaitingFo
   clock.StepTo(1 * kSecond);  // the poll that sees the error falls back
   EXPECT_EQ(sim.worker.jobs, 1) << "the failed download decoded nothing; the built-in copy is the one job";
   EXPECT_TRUE(controller->Questions.empty()) << "nothing is taken before its decode is done";
+  // A decode within the second: the game opens one second after the poll, not after the decode.
+  sim.Step(30);
+  sim.worker.RunHeld();
+  clock.StepTo(2 * kSecond - 1);
+  EXPECT_EQ(controller->Questions.size(), 6u);
+  EXPECT_FALSE(Started());
+  clock.StepTo(2 * kSecond);
+  EXPECT_TRUE(Started());
+  EXPECT_FALSE(controller->OnlineMode);
+}
+
+TEST_F(HybridFallBack, ADecodeLongerThanTheSecondIsWaitedForAndTheGameOpensWhenItIsDone) {
+  sim.downloads.Script(kBankUrl, Failure());
+  Load();
+  MakeGeneral(DownloadMode::Hybrid);
+  sim.worker.holdJobs = true;
+  PressGeneral();
   clock.StepTo(4 * kSecond);
   EXPECT_FALSE(Started());
   EXPECT_FALSE(ErrorShown());
+  EXPECT_TRUE(Shown("Loading"));
   sim.worker.RunHeld();
   sim.Step();
-  const std::uint64_t decoded = clock.Since();
+  EXPECT_TRUE(Started()) << "in the first frame that finds the copy decoded, the second long over";
   EXPECT_EQ(controller->Questions.size(), 6u);
-  EXPECT_FALSE(Started()) << "the second of waiting comes after the decode";
-  clock.StepTo(decoded + kSecond - 1);
-  EXPECT_FALSE(Started());
-  clock.StepTo(decoded + kSecond);
-  EXPECT_TRUE(Started());
   EXPECT_FALSE(controller->OnlineMode);
 }
 

@@ -1,6 +1,8 @@
 // The built-in source decodes its bank on the worker during the second of waiting, and a
 // decode that takes longer is waited for: the game starts once the bank is there, never
 // from a half-read bank and never before the second is over.
+#include <algorithm>
+
 #include "list_game_fixture.h"
 
 namespace trivium::testing_game {
@@ -39,7 +41,8 @@ TEST_F(BuiltinWorker, ABankWithNothingToPlayShowsTheErrorPanelWithTheReadersLine
   sim.resources.AddText("banks/general", "<VelmoraContainer><Quizes></Quizes></VelmoraContainer>");
   Load();
   PickCategory("General");
-  sim.Step();
+  // Said in the frame the decode ends: the next one, or as many frames on as the worker is late.
+  sim.Step(std::max(1, sim.worker.LateFrames()));
   EXPECT_TRUE(Shown("ErrorPanel"));
   bool named = false;
   for (const auto& line : sim.log.Lines())

@@ -169,7 +169,8 @@ TEST_F(Sources, AHybridCategoryWhoseBuiltInCopyFailsTooShowsTheErrorPanel) {
   MakeGeneral(DownloadMode::Hybrid);
   Category("General").OfflinePath = "banks/missing";
   PressGeneral();
-  clock.StepTo(1 * kSecond);
+  // In the frame the copy's read ends: the poll's, or as many frames on as the worker is late.
+  clock.StepTo(1 * kSecond + static_cast<std::uint64_t>(sim.worker.LateFrames()));
   EXPECT_TRUE(ErrorShown());
   EXPECT_FALSE(Shown("Loading"));
   sim.StepSeconds(3);

@@ -60,6 +60,10 @@ scene="${scene:-category-list}"
 sed "s#http://127\.0\.0\.1:8642/#http://127.0.0.1:$port/#g" "$assets/scenes/$scene.json" >scene.json
 
 cmd=("$trivium" --headless --realtime --data-dir "$work/data" --scene "$work/scene.json" --script "$script")
+# TRIVIUM_RUNNER_LATE_WORKER=N plays the script with the worker N frames late.
+if [[ -n "${TRIVIUM_RUNNER_LATE_WORKER:-}" ]]; then
+  cmd+=(--late-worker "$TRIVIUM_RUNNER_LATE_WORKER")
+fi
 seed="$(sed -n 's/^# runner: seed \([0-9]*\)[[:space:]]*$/\1/p' "$script" | head -n 1)"
 if [[ -n "$seed" ]]; then
   cmd+=(--seed "$seed")

@@ -33,6 +33,10 @@ seed="$(sed -n 's/^# runner: seed \([0-9]*\)[[:space:]]*$/\1/p' "$script" | head
 if [[ -n "$seed" ]]; then
   cmd+=(--seed "$seed")
 fi
+# TRIVIUM_RUNNER_LATE_WORKER=N plays the script with the worker on a thread, N frames late.
+if [[ -n "${TRIVIUM_RUNNER_LATE_WORKER:-}" ]]; then
+  cmd+=(--late-worker "$TRIVIUM_RUNNER_LATE_WORKER")
+fi
 if grep -q '^# runner: window' "$script"; then
   if ! command -v xvfb-run >/dev/null; then
     echo "run_script: xvfb-run is missing (scripts/setup.sh installs it)" >&2

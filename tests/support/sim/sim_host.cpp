@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "core/scene/binding_text.h"
 #include "core/scene/scene_file.h"
@@ -116,6 +117,7 @@ void SimHost::Step(int frames) {
     FrameInput frameInput = std::move(pending_);
     pending_ = FrameInput{};
     loop_->Step(GameClock::kFrameSeconds, std::move(frameInput));
+    worker.Settle();
   }
 }
 
@@ -210,17 +212,49 @@ void SimHost::TypeText(const std::string& text) {
 namespace trivium::sim {
 
 struct SimWorker::Job final : WorkerJob {
-  bool done = false;
   bool Done() const override { return done; }
+  // A held job stands for work slower than any frame may wait for: the wait returns.
+  void Wait() const override {}
+  void RunNow() {
+    if (done) return;
+    auto work = std::move(held);
+    held = nullptr;
+    if (work) work();
+    done = true;
+  }
+  bool done = false;
+  std::function<void()> held;
 };
+
+SimWorker::SimWorker(const GameClock& clock) : clock_(clock) {
+  if (const char* late = std::getenv("TRIVIUM_SIM_LATE_WORKER")) SetLateFrames(std::atoi(late));
+}
+
+SimWorker::~SimWorker() = default;
+
+void SimWorker::SetLateFrames(int frames) {
+  late_.reset();
+  if (frames <= 0) return;
+  if (!lateThreads_) lateThreads_ = std::make_unique<JobSystem>(1);
+  late_ = std::make_unique<LateWorker>(*lateThreads_, clock_, frames);
+}
+
+int SimWorker::LateFrames() const { return late_ ? late_->LateFrames() : 0; }
+
+void SimWorker::Settle() {
+  if (late_) late_->Settle();
+}
 
 std::shared_ptr<const WorkerJob> SimWorker::Run(std::function<void()> work) {
   ++jobs;
-  auto job = std::make_shared<Job>();
   if (holdJobs) {
-    held_.emplace_back(job, std::move(work));
+    auto job = std::make_shared<Job>();
+    job->held = std::move(work);
+    held_.push_back(job);
     return job;
   }
+  if (late_) return late_->Run(std::move(work));
+  auto job = std::make_shared<Job>();
   work();
   job->done = true;
   return job;
@@ -229,10 +263,7 @@ std::shared_ptr<const WorkerJob> SimWorker::Run(std::function<void()> work) {
 void SimWorker::RunHeld() {
   auto held = std::move(held_);
   held_.clear();
-  for (auto& [job, work] : held) {
-    work();
-    job->done = true;
-  }
+  for (auto& job : held) job->RunNow();
 }
 
 }  // namespace trivium::sim

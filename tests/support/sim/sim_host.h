@@ -20,6 +20,7 @@
 #include "core/clock.h"
 #include "core/frame_loop.h"
 #include "core/jobs.h"
+#include "core/late_worker.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/registry.h"
@@ -214,17 +215,35 @@ class SimRandom final : public Random {
 
 // Runs each job inside Run(), so a job is done in the frame it was handed over: the
 // timing of every routine that waits for one stays exact to the frame. `holdJobs` keeps
-// them instead until RunHeld(), for tests of a routine that must wait for a slow job.
+// them instead until RunHeld(), for tests of a routine that must wait for a job slower
+// than a frame can wait for (a frame's wait for a held job returns, the job not done). With late frames set, jobs run on a real thread and each
+// is done that many frames after the frame that handed it over (LateWorker), as a
+// player's machine has it; TRIVIUM_SIM_LATE_WORKER=N sets that for every host, and the
+// game's tests run once more so.
 class SimWorker final : public Worker {
  public:
+  // A host's worker, late when TRIVIUM_SIM_LATE_WORKER says so.
+  explicit SimWorker(const GameClock& clock);
+  // A worker of its own, without frames: always inline.
+  SimWorker() : clock_(ownClock_) {}
+  ~SimWorker() override;
   std::shared_ptr<const WorkerJob> Run(std::function<void()> work) override;
   void RunHeld();
+  // 0: inline. Set before the first job.
+  void SetLateFrames(int frames);
+  int LateFrames() const;
+  // The host's end of a frame: late jobs due by now are finished.
+  void Settle();
   bool holdJobs = false;
   int jobs = 0;
 
  private:
   struct Job;
-  std::vector<std::pair<std::shared_ptr<Job>, std::function<void()>>> held_;
+  GameClock ownClock_;
+  const GameClock& clock_;
+  std::unique_ptr<JobSystem> lateThreads_;  // the late worker's one thread
+  std::unique_ptr<LateWorker> late_;
+  std::vector<std::shared_ptr<Job>> held_;
 };
 
 class SimHost {
@@ -283,7 +302,7 @@ class SimHost {
   SimRandom random;
   std::unique_ptr<AndroidBridge> bridge;
   std::unique_ptr<AdSdk> ads;
-  SimWorker worker;
+  SimWorker worker{clock};
   // The threads of the screenshot writer and the rest that are not the game's worker: real
   // ones, as on the desktop, since what they do never moves a frame.
   JobSystem jobs;

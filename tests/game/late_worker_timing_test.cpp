@@ -67,10 +67,14 @@ TEST_P(LatePreCache, EachFileIsWrittenAtThePollThatSeesItsBodyAndTheNextLinkStar
     clock.StepTo(written - 1);
     EXPECT_FALSE(sim.files->Exists(CacheFileOf(sim, PictureLink(k)))) << "link " << k << " at C+" << clock.Since();
     EXPECT_EQ(sim.downloads.RequestCount(PictureLink(k)), 1) << "link " << k << " started a second before";
-    if (k < kLinks) EXPECT_EQ(sim.downloads.RequestCount(PictureLink(k + 1)), 0);
+    if (k < kLinks) {
+      EXPECT_EQ(sim.downloads.RequestCount(PictureLink(k + 1)), 0);
+    }
     clock.StepTo(written);
     EXPECT_TRUE(sim.files->Exists(CacheFileOf(sim, PictureLink(k)))) << "link " << k << " at C+" << clock.Since();
-    if (k < kLinks) EXPECT_EQ(sim.downloads.RequestCount(PictureLink(k + 1)), 1) << "the next link, in this frame";
+    if (k < kLinks) {
+      EXPECT_EQ(sim.downloads.RequestCount(PictureLink(k + 1)), 1) << "the next link, in this frame";
+    }
   }
   EXPECT_TRUE(controller->ImageLinks.empty());
   EXPECT_FALSE(controller->CacheFailed);

@@ -1,5 +1,7 @@
 #include "quiz/cam_screenshot.h"
 
+#include <atomic>
+
 #include "core/log.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
@@ -36,6 +38,7 @@ void CamScreenshot::OnDestroy() {
   writer_->Finish();
   LogWriteErrors();
   writer_.reset();
+  buffers_.clear();
 }
 
 void CamScreenshot::Reflect(FieldVisitor& v) {
@@ -65,14 +68,36 @@ Routine CamScreenshot::Capture(std::string ScreenshotName) {
     host.log.Error("screenshot " + ScreenshotName + ": the capture camera sees no canvas");
     co_return;
   }
-  auto pixels = host.renderer.RenderCanvas(*canvas, host.renderer.ScreenWidth(), host.renderer.ScreenHeight());
-  if (!pixels) {
-    host.log.Error("screenshot " + ScreenshotName + ": cannot render: " + pixels.ErrorText());
+  std::shared_ptr<Bitmap> pixels = FreeBuffer();
+  auto drawn =
+      host.renderer.RenderCanvasInto(*canvas, host.renderer.ScreenWidth(), host.renderer.ScreenHeight(), *pixels);
+  if (!drawn) {
+    host.log.Error("screenshot " + ScreenshotName + ": cannot render: " + drawn.ErrorText());
     co_return;
   }
   if (!writer_) co_return;
-  writer_->Enqueue(std::move(pixels.Value()), ScreenShotName(ScreenshotName),
-                   host.files.TemporaryCachePath() + "/Screenshots");
+  writer_->Enqueue(std::move(pixels), ScreenShotName(ScreenshotName), host.files.TemporaryCachePath() + "/Screenshots");
+}
+
+// A buffer that nothing but this list holds (its write is done and no review shows it),
+// or a new one. The list keeps at most a few: two files and a review hold one each at most.
+std::shared_ptr<Bitmap> CamScreenshot::FreeBuffer() {
+  constexpr std::size_t kKept = 4;
+  for (auto& buffer : buffers_) {
+    if (buffer.use_count() == 1) {
+      // The writer's last reads of these pixels happen before it let go of them.
+      std::atomic_thread_fence(std::memory_order_acquire);
+      return buffer;
+    }
+  }
+  ++buffersMade_;
+  auto made = std::make_shared<Bitmap>();
+  if (buffers_.size() < kKept) buffers_.push_back(made);
+  return made;
+}
+
+std::shared_ptr<const Bitmap> CamScreenshot::WrittenPixels(const std::string& Name) const {
+  return writer_ ? writer_->Written(ScreenShotName(Name)) : nullptr;
 }
 
 void CamScreenshot::FinishWrites() {

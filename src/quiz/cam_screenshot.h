@@ -6,6 +6,7 @@
 // worker, and FinishWrites() lets a reader wait for them.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/routine.h"
 #include "core/scene/component.h"
@@ -39,12 +40,23 @@ class CamScreenshot final : public ComponentKind<"CamScreenshot"> {
 
   // Blocks until every screenshot captured so far is on disk (or has failed, logged).
   void FinishWrites();
+  // The pixels of the screenshot of that name as its file holds them (the last capture
+  // whose write reached the disk), null when there is none: a reader of the file can show
+  // these rather than decode it. Call FinishWrites first.
+  std::shared_ptr<const Bitmap> WrittenPixels(const std::string& Name) const;
+  // Capture buffers made so far (each 8 MB at the screen's size): reused once nothing holds
+  // one, so a run of questions makes two or three.
+  int BuffersMade() const { return buffersMade_; }
 
   Camera* thisCamera = nullptr;
 
  private:
   void LogWriteErrors();
+  std::shared_ptr<Bitmap> FreeBuffer();
+
   std::unique_ptr<ScreenshotWriter> writer_;
+  std::vector<std::shared_ptr<Bitmap>> buffers_;  // the captures' memory, for reuse
+  int buffersMade_ = 0;
 };
 
 }  // namespace trivium

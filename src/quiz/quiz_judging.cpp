@@ -140,6 +140,8 @@ void QuizController::ReadBackScreenshot() {
     return;
   }
   ImageBytes = std::move(bytes.Value());
+  ImagePixels = nullptr;
+  if (CamScreenshot* camera = CamScreenshot::Instance()) ImagePixels = camera->WrittenPixels(ScreenshotName);
   ScreenshotTexture.reset();
   ScreenshotSp.reset();
   if (auto* view = Get<Picture>(ScreenshotView)) view->picture = nullptr;
@@ -194,12 +196,17 @@ void QuizController::ReviewQuestion() {
   Show(ReviewPanel);
   auto* view = Get<Picture>(ScreenshotView);
   if (!view || view->picture) return;  // decoded once per question
-  auto decoded = GetHost().images.Decode(ImageBytes);
-  if (!decoded) {
-    GetHost().log.Error("cannot show the screenshot of the answered question: " + decoded.ErrorText());
-    return;
+  // The capture that wrote the file still holds its pixels: the same bytes the file
+  // decodes to, without the decode.
+  std::shared_ptr<const Bitmap> bitmap = ImagePixels;
+  if (!bitmap) {
+    auto decoded = GetHost().images.Decode(ImageBytes);
+    if (!decoded) {
+      GetHost().log.Error("cannot show the screenshot of the answered question: " + decoded.ErrorText());
+      return;
+    }
+    bitmap = std::make_shared<Bitmap>(std::move(decoded.Value()));
   }
-  auto bitmap = std::make_shared<Bitmap>(std::move(decoded.Value()));
   ScreenshotTexture = bitmap;
   ScreenshotSp = PictureOfBitmap(bitmap, ScreenshotName);
   view->picture = ScreenshotSp;

@@ -108,6 +108,9 @@ struct QuizViews {
   std::shared_ptr<const Bitmap> ScreenshotTexture;
   SpritePtr ScreenshotSp;
   std::vector<std::uint8_t> ImageBytes;
+  // The pixels that ImageBytes decode to, as the capture that wrote the file holds them
+  // (null when they are not known): the review shows these rather than decode the file.
+  std::shared_ptr<const Bitmap> ImagePixels;
 
   // The label pairs of buttons A to D (AnswerA to AnswerD, or the screenshot copies' AnswervA
   // to AnswervD), and buttons A to D of the text-only set (LongBar) or of the picture set.

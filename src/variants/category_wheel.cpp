@@ -11,6 +11,8 @@
 #include "core/services/host.h"
 #include "core/services/random.h"
 #include "core/services/renderer.h"
+#include "core/jobs.h"
+#include "core/services/worker.h"
 #include "quiz/play_effect.h"
 #include "variants/demo2_controller.h"
 #include "variants/demo2_xml_downloader.h"
@@ -91,6 +93,8 @@ void CategoryWheel::Reflect(FieldVisitor& v) {
   v.Int("unforeseen", unforeseen_, FieldRole::State);
 }
 
+void CategoryWheel::Awake() { GetHost().scheduler.Start(this, ComposeAhead()); }
+
 void CategoryWheel::Start() {
   controller_ = GetScene().FindAny<Demo2Controller>();
   picture_ = GetElement().Get<Picture>();
@@ -105,34 +109,131 @@ int CategoryWheel::Count() const {
 
 int CategoryWheel::SegmentAtPointer() const { return SegmentAtTop(angle_, Count()); }
 
-void CategoryWheel::Compose() {
-  Demo2Controller* c = controller_.Get();
-  if (!c || !picture_) return;
-  const int n = Count();
+// What the drawing holds until the picture is made: the look, the segments and what they
+// point at (the tiles' pixels, the names' masks), the picture, and the band of rows on the
+// worker. A band touches only its own rows and reads only what no one changes any more.
+struct CategoryWheel::Drawing {
   WheelLook look;
-  const ScreenRect box = GetElement().UnscaledWorldRect();
-  look.size = std::max(64, static_cast<int>(std::lround(std::min(box.w, box.h))));
-  const float radius = static_cast<float>(look.size) / 2 - 1;
-  std::vector<std::string> names;
-  for (const auto* record : c->GameCategories) names.push_back(record ? record->Name : std::string());
-  const int nameW = static_cast<int>(look.nameWidth * radius), nameH = static_cast<int>(look.nameHeight * radius);
-  const std::vector<Bitmap> masks = RenderNames(GetElement(), names, nameW, nameH, NameFontSize);
   std::vector<WheelSegment> segments;
+  std::vector<SpritePtr> tileSprites;
+  std::vector<std::shared_ptr<const Bitmap>> tiles;
+  std::vector<bool> tileRead;
+  std::vector<std::string> names;
+  std::vector<Bitmap> masks;
+  bool namesDrawn = false;
+  std::shared_ptr<Bitmap> out;
+  int nextRow = 0;
+  Job band;  // the band of rows on the job system
+};
+
+namespace {
+
+constexpr int kQuietFrames = 3;   // the home page's first frames are left alone
+constexpr int kRowsAFrame = 48;   // a band: about 2 ms of the 720 rows
+
+}  // namespace
+
+bool CategoryWheel::BeginDrawing() {
+  if (drawing_) return true;
+  if (!controller_) controller_ = GetScene().FindAny<Demo2Controller>();
+  if (!picture_) picture_ = GetElement().Get<Picture>();
+  Demo2Controller* c = controller_.Get();
+  if (!c || !picture_) return false;
+  auto d = std::make_shared<Drawing>();
+  const int n = Count();
+  const ScreenRect box = GetElement().UnscaledWorldRect();
+  d->look.size = std::max(64, static_cast<int>(std::lround(std::min(box.w, box.h))));
+  for (const auto* record : c->GameCategories) {
+    d->names.push_back(record ? record->Name : std::string());
+    d->tileSprites.push_back(record ? record->CategoryImage : nullptr);
+  }
+  d->tiles.resize(static_cast<std::size_t>(n));
+  d->tileRead.assign(static_cast<std::size_t>(n), false);
+  d->out = std::make_shared<Bitmap>();
+  d->out->width = d->out->height = d->look.size;
+  d->out->rgba.assign(static_cast<std::size_t>(d->look.size) * static_cast<std::size_t>(d->look.size) * 4, 0);
+  drawing_ = std::move(d);
+  return true;
+}
+
+void CategoryWheel::ReadTile(std::size_t k) {
+  Drawing& d = *drawing_;
+  if (d.tileRead[k]) return;
+  d.tileRead[k] = true;
+  // The sprite keeps its pixels once decoded, and the drawing keeps them besides.
+  if (const SpritePtr& tile = d.tileSprites[k]) d.tiles[k] = tile->Pixels();
+}
+
+void CategoryWheel::DrawNames() {
+  Drawing& d = *drawing_;
+  if (d.namesDrawn) return;
+  d.namesDrawn = true;
+  const float radius = static_cast<float>(d.look.size) / 2 - 1;
+  const int nameW = static_cast<int>(d.look.nameWidth * radius), nameH = static_cast<int>(d.look.nameHeight * radius);
+  d.masks = RenderNames(GetElement(), d.names, nameW, nameH, NameFontSize);
+  const int n = static_cast<int>(d.names.size());
   for (int k = 0; k < n; ++k) {
-    const Demo2XmlDownloader* record = c->GameCategories[static_cast<std::size_t>(k)];
     WheelSegment seg;
-    // The sprite keeps its pixels once decoded, so the tile outlives the composing.
-    seg.tile = record && record->CategoryImage ? record->CategoryImage->Pixels().get() : nullptr;
-    seg.name = masks[static_cast<std::size_t>(k)].width > 0 ? &masks[static_cast<std::size_t>(k)] : nullptr;
+    const auto kk = static_cast<std::size_t>(k);
+    seg.tile = d.tiles[kk].get();
+    seg.name = d.masks[kk].width > 0 ? &d.masks[kk] : nullptr;
     // Neighbours differ, also across the top where the last meets the first.
     seg.color = (n % 2 == 1 && k == n - 1) ? OddColor : (k % 2 == 0 ? SegmentColor : AltColor);
-    segments.push_back(seg);
+    d.segments.push_back(seg);
   }
-  auto wheel = std::make_shared<Bitmap>(ComposeWheel(segments, look));
+}
+
+// The rest of the drawing, here and now: what the home page's frames did not get to.
+void CategoryWheel::Compose() {
+  if (sprite_ || !BeginDrawing()) return;
+  Drawing& d = *drawing_;
+  d.band.Wait();
+  d.band = Job();
+  for (std::size_t k = 0; k < d.tiles.size(); ++k) ReadTile(k);
+  DrawNames();
+  if (d.nextRow < d.look.size) {
+    rowsAtStart_ += d.look.size - d.nextRow;
+    ComposeWheelRows(d.segments, d.look, *d.out, d.nextRow, d.look.size);
+    d.nextRow = d.look.size;
+  }
   sprite_ = std::make_shared<Sprite>();
   sprite_->name = "category wheel";
-  sprite_->bitmap = std::move(wheel);
+  sprite_->bitmap = std::move(d.out);
   picture_->picture = sprite_;
+  drawing_.reset();
+}
+
+Routine CategoryWheel::ComposeAhead() {
+  for (int i = 0; i < kQuietFrames; ++i) co_await WaitNextFrame{};
+  if (sprite_ || !BeginDrawing()) co_return;
+  Worker& worker = GetHost().worker;
+  // One tile a frame: handed to the worker, and read once it is done (at once where the
+  // worker is the frame itself).
+  for (std::size_t k = 0; k < drawing_->tiles.size(); ++k) {
+    if (const SpritePtr& tile = drawing_->tileSprites[k]) {
+      tile->DecodeAheadOn(worker);
+      while (tile->Decoding()) co_await WaitNextFrame{};
+    }
+    if (!drawing_) co_return;  // the screen opened and made the rest
+    ReadTile(k);
+    co_await WaitNextFrame{};
+    if (!drawing_) co_return;
+  }
+  DrawNames();
+  co_await WaitNextFrame{};
+  while (drawing_ && drawing_->nextRow < drawing_->look.size) {
+    Drawing& d = *drawing_;
+    const int y0 = d.nextRow, y1 = std::min(d.look.size, y0 + kRowsAFrame);
+    d.nextRow = y1;
+    rowsAhead_ += y1 - y0;
+    // Owns: a share of the drawing. Writes: rows y0 to y1 of its picture, nothing else; the
+    // segments, tiles and masks it reads stay as they are until the picture is made.
+    d.band = GetHost().jobs.Start("wheel-rows",
+                                  [kept = drawing_, y0, y1] { ComposeWheelRows(kept->segments, kept->look, *kept->out, y0, y1); });
+    co_await WaitNextFrame{};
+    while (drawing_ && !drawing_->band.Done()) co_await WaitNextFrame{};
+  }
+  if (drawing_) Compose();  // every row is made: this only hands the picture over
 }
 
 void CategoryWheel::Update() {

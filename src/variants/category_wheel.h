@@ -1,13 +1,19 @@
 #pragma once
 // The random game's category wheel: one segment per category record, with its tile and its
-// name, drawn once; the wheel's element turns it. When the roulette starts, the wheel plans
-// its spin to ease to rest on the category the roulette will pick, in the frame the pick is
-// shown: the roulette's draws come from the game's random source, and a copy of that source
-// tells the wheel what they will be. At rest it points at the category the page names.
+// name, drawn once; the wheel's element turns it. It is drawn ahead, over the home page's
+// frames: a tile decoded a frame (on the worker where it is a thread), the names, then
+// bands of rows on the job system, so the category screen opens with the wheel made; a
+// screen opened before that finishes the rest in its first frame, to the same pixels.
+//
+// When the roulette starts, the wheel plans its spin to ease to rest on the category the
+// roulette will pick, in the frame the pick is shown: the roulette's draws come from the
+// game's random source, and a copy of that source tells the wheel what they will be. At
+// rest it points at the category the page names.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/routine.h"
 #include "core/scene/component.h"
 #include "core/types.h"
 
@@ -20,6 +26,7 @@ struct Sprite;
 class CategoryWheel final : public ComponentKind<"CategoryWheel"> {
  public:
   void Reflect(FieldVisitor& v) override;
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -36,9 +43,20 @@ class CategoryWheel final : public ComponentKind<"CategoryWheel"> {
   int SegmentAtPointer() const;
   // Spins whose pick the wheel did not foresee (it then turns to the pick when it is shown).
   int Unforeseen() const { return unforeseen_; }
+  // Whether the wheel's picture is made (ahead, or by the screen's first frame).
+  bool Composed() const { return sprite_ != nullptr; }
+  // How the drawing ahead went: bands of rows made ahead, and rows the first frame made.
+  int RowsMadeAhead() const { return rowsAhead_; }
+  int RowsMadeAtStart() const { return rowsAtStart_; }
 
  private:
+  struct Drawing;
+  // The steps of the drawing, each of which may run ahead or in the screen's first frame.
+  bool BeginDrawing();
+  void ReadTile(std::size_t k);
+  void DrawNames();
   void Compose();
+  Routine ComposeAhead();
   void BeginSpin();
   void Land();
   void PointAtNamedRecord();
@@ -48,6 +66,8 @@ class CategoryWheel final : public ComponentKind<"CategoryWheel"> {
   ComponentRef<Demo2Controller> controller_;
   Picture* picture_ = nullptr;
   std::shared_ptr<Sprite> sprite_;
+  std::shared_ptr<Drawing> drawing_;  // while the wheel is drawn ahead
+  int rowsAhead_ = 0, rowsAtStart_ = 0;
   bool spinning_ = false;
   float angle_ = 0;
   float from_ = 0, to_ = 0;     // the planned spin, in degrees

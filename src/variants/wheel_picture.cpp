@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 namespace trivium {
 
@@ -56,12 +57,24 @@ Bitmap ComposeWheel(const std::vector<WheelSegment>& segments, const WheelLook& 
   Bitmap out;
   out.width = out.height = look.size;
   out.rgba.assign(static_cast<std::size_t>(look.size) * static_cast<std::size_t>(look.size) * 4, 0);
+  ComposeWheelRows(segments, look, out, 0, look.size);
+  return out;
+}
+
+void ComposeWheelRows(const std::vector<WheelSegment>& segments, const WheelLook& look, Bitmap& out, int y0, int y1) {
   const int n = static_cast<int>(segments.size());
-  if (n == 0) return out;
+  if (n == 0) return;
   const float half = static_cast<float>(look.size) / 2;
   const float radius = half - 1;
   const float step = 360.0f / static_cast<float>(n);
-  for (int y = 0; y < look.size; ++y) {
+  // Each segment's turn back to the top, once: the same values the pixels used to work out.
+  std::vector<float> cosBack(static_cast<std::size_t>(n)), sinBack(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    const float back = -static_cast<float>(k) * step * kPi / 180;
+    cosBack[static_cast<std::size_t>(k)] = std::cos(back);
+    sinBack[static_cast<std::size_t>(k)] = std::sin(back);
+  }
+  for (int y = std::max(0, y0); y < std::min(look.size, y1); ++y) {
     for (int x = 0; x < look.size; ++x) {
       const float dx = static_cast<float>(x) + 0.5f - half;
       const float dy = static_cast<float>(y) + 0.5f - half;
@@ -78,9 +91,9 @@ Bitmap ComposeWheel(const std::vector<WheelSegment>& segments, const WheelLook& 
       const WheelSegment& seg = segments[static_cast<std::size_t>(k)];
       Rgba c{seg.color.r, seg.color.g, seg.color.b, 1};
       // The segment's own frame: turned back by its angle, its centre line points up.
-      const float back = -static_cast<float>(k) * step * kPi / 180;
-      const float lx = dx * std::cos(back) - dy * std::sin(back);
-      const float ly = dx * std::sin(back) + dy * std::cos(back);
+      const float cb = cosBack[static_cast<std::size_t>(k)], sb = sinBack[static_cast<std::size_t>(k)];
+      const float lx = dx * cb - dy * sb;
+      const float ly = dx * sb + dy * cb;
       if (seg.tile) {
         const float side = look.tileSize * radius;
         const float cy = -look.tileRadius * radius;
@@ -98,7 +111,6 @@ Bitmap ComposeWheel(const std::vector<WheelSegment>& segments, const WheelLook& 
       Put(out, x, y, c);
     }
   }
-  return out;
 }
 
 int SegmentAtTop(float degrees, int segments) {

@@ -30,6 +30,10 @@ struct WheelLook {
 // Segment k is centred k × 360 / n degrees clockwise from the top. Outside the wheel the
 // bitmap is transparent.
 Bitmap ComposeWheel(const std::vector<WheelSegment>& segments, const WheelLook& look);
+// The same, a band of rows at a time: rows [y0, y1) of `out`, a look.size square that
+// starts transparent. Each pixel depends on nothing but its place, so the bands can be made
+// in any order, on any thread, and the picture is the same.
+void ComposeWheelRows(const std::vector<WheelSegment>& segments, const WheelLook& look, Bitmap& out, int y0, int y1);
 
 // The segment under a pointer at the top when the wheel is turned clockwise by `degrees`.
 int SegmentAtTop(float degrees, int segments);

@@ -107,7 +107,10 @@ TEST_F(RandomFlow, TheReviewShowsTheMarkedScreenshotDecodedOncePerQuestion) {
   EXPECT_EQ(first->bitmap, controller->ScreenshotTexture);
   EXPECT_EQ(first->bitmap->width, 1080);
   EXPECT_EQ(first->bitmap->height, 1920);
-  EXPECT_EQ(sim.images.decodeCount, decodesBefore + 1);
+  // Shown from the pixels the capture that wrote the file holds: nothing is decoded.
+  EXPECT_EQ(sim.images.decodeCount, decodesBefore);
+  EXPECT_EQ(first->bitmap, controller->ImagePixels);
+  const int decodesAfter = sim.images.decodeCount;
 
   sim.Click("CloseReviewButton");  // HideReview: back to the offer
   EXPECT_FALSE(Shown("ReviewPanel"));
@@ -116,7 +119,7 @@ TEST_F(RandomFlow, TheReviewShowsTheMarkedScreenshotDecodedOncePerQuestion) {
 
   sim.Click("@ReviewQuestion");
   EXPECT_EQ(PictureOn("ScreenshotView"), first);
-  EXPECT_EQ(sim.images.decodeCount, decodesBefore + 1);
+  EXPECT_EQ(sim.images.decodeCount, decodesAfter);
 
   // Back closes the review and does not pause; a second Back pauses.
   sim.PressKey(Key::Back);
@@ -132,7 +135,8 @@ TEST_F(RandomFlow, TheReviewShowsTheMarkedScreenshotDecodedOncePerQuestion) {
   EXPECT_EQ(controller->ScreenshotSp, nullptr);
   sim.Click("@ReviewQuestion");
   EXPECT_NE(PictureOn("ScreenshotView"), first);
-  EXPECT_EQ(sim.images.decodeCount, decodesBefore + 2);
+  EXPECT_NE(PictureOn("ScreenshotView")->bitmap, first->bitmap) << "the new question's own capture";
+  EXPECT_EQ(sim.images.decodeCount, decodesAfter);
 }
 
 TEST_F(RandomFlow, APlayedCategoryCountsEveryJudgedQuestionAndItsShareOfRightAnswers) {

@@ -1,5 +1,6 @@
 // How a question is laid out: text-only or with a picture, short questions, the order of
 // play, a bank that cannot be played, keyboard presses, and the category buttons.
+#include "quiz/cam_screenshot.h"
 #include "list_game_fixture.h"
 
 namespace trivium::testing_game {
@@ -285,6 +286,21 @@ TEST_F(Presentation, ASecondPressOfAJudgedQuestionReachesNothing) {
   EXPECT_EQ(controller->AvailableLives, lives);
 }
 
+TEST_F(Presentation, CapturesReuseTheirMemoryOnceNothingHoldsIt) {
+  SetBank("general", TextQuestions(12));
+  Load();
+  StartGame();
+  for (int i = 0; i < 10; ++i) {
+    WaitUntilPressable();
+    AnswerAndWaitForNext(true);
+  }
+  CamScreenshot* camera = CamScreenshot::Instance();
+  ASSERT_NE(camera, nullptr);
+  // One for the file as last written (what the review shows), one for the capture after it.
+  EXPECT_LE(camera->BuffersMade(), 3);
+  EXPECT_EQ(controller->ImagePixels, camera->WrittenPixels("Screenshot"));
+}
+
 TEST_F(Presentation, TheReviewDecodesTheScreenshotOncePerQuestion) {
   SetBank("general", TextQuestions(3));
   Load();
@@ -303,7 +319,20 @@ TEST_F(Presentation, TheReviewDecodesTheScreenshotOncePerQuestion) {
   EXPECT_EQ(view->picture->pivot, (Vec2{0.5f, 0}));
   controller->HideReview();
   controller->ReviewQuestion();
+  // Shown from the pixels the capture holds, so nothing is decoded, then or again.
+  EXPECT_EQ(sim.images.decodeCount, before);
+  EXPECT_EQ(view->picture->bitmap, controller->ImagePixels);
+
+  // Without them (a file the game did not write this run) the file is decoded, once.
+  controller->HideReview();
+  view->picture = nullptr;
+  controller->ImagePixels = nullptr;
+  controller->ReviewQuestion();
+  controller->HideReview();
+  controller->ReviewQuestion();
   EXPECT_EQ(sim.images.decodeCount, before + 1);
+  ASSERT_NE(view->picture, nullptr);
+  EXPECT_EQ(view->picture->bitmap->width, 1080);
 
   // The next read-back drops the decoded picture.
   controller->HideReview();

@@ -20,6 +20,15 @@ class Renderer {
   virtual void RenderScreen(Scene& scene) = 0;
   // Renders one canvas (and its subtree) alone into a bitmap of the given size.
   virtual Result<Bitmap> RenderCanvas(Element& canvas, int width, int height) = 0;
+  // The same into `into`, whose memory is reused when it has the size already (a capture
+  // that runs twice a question need not fault in 8 MB of fresh pages each time). On failure
+  // `into` is left as it was.
+  virtual Result<void> RenderCanvasInto(Element& canvas, int width, int height, Bitmap& into) {
+    auto drawn = RenderCanvas(canvas, width, height);
+    if (!drawn) return Error{drawn.ErrorText()};
+    into = std::move(drawn.Value());
+    return {};
+  }
   // The screen as last rendered, at the logical size.
   virtual Result<Bitmap> ReadScreen() = 0;
   virtual void Present() = 0;

@@ -926,6 +926,13 @@ void SdlRenderer::RenderScreen(Scene& scene) {
 }
 
 Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height) {
+  Bitmap bitmap;
+  auto drawn = RenderCanvasInto(canvas, width, height, bitmap);
+  if (!drawn) return Error{drawn.ErrorText()};
+  return bitmap;
+}
+
+Result<void> SdlRenderer::RenderCanvasInto(Element& canvas, int width, int height, Bitmap& bitmap) {
   if (width <= 0 || height <= 0 || width > 4 * kScreenWidth || height > 4 * kScreenHeight) {
     return MakeError("cannot render a canvas into a " + std::to_string(width) + " x " + std::to_string(height) +
                      " bitmap");
@@ -933,8 +940,8 @@ Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height)
   State& s = *state_;
   ++s.frame;
   // Drawn straight into the bitmap's bytes (the words are RGBA bytes): a capture runs on the
-  // frame thread, and a second buffer and a copy would cost it two more passes.
-  Bitmap bitmap;
+  // frame thread, and a second buffer and a copy would cost it two more passes. A bitmap of
+  // this size already keeps its memory: the clear below covers every pixel.
   bitmap.width = width;
   bitmap.height = height;
   bitmap.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -950,7 +957,7 @@ Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height)
   for (const Element* e = canvas.Parent(); e; e = e->Parent()) alpha *= FadeOf(*e);
   f.waitForPictures = true;
   s.Draw(f, canvas, alpha, /*skipOffscreen=*/false);
-  return bitmap;
+  return {};
 }
 
 Result<Bitmap> SdlRenderer::ReadScreen() {

@@ -35,6 +35,7 @@ class SdlRenderer final : public Renderer {
 
   void RenderScreen(Scene& scene) override;
   Result<Bitmap> RenderCanvas(Element& canvas, int width, int height) override;
+  Result<void> RenderCanvasInto(Element& canvas, int width, int height, Bitmap& into) override;
   // The screen last rendered, as the software painter draws it. With Gpu painting that
   // draws the scene of the last RenderScreen again, so the scene must still be alive: read
   // it right after rendering, as a screenshot does.

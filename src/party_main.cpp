@@ -19,7 +19,9 @@ constexpr const char* kUsage =
     "  --port N              the port (default 8643)\n"
     "  --hosts-from-network  let browsers on other machines open rooms (by default only\n"
     "                        this machine may host; anyone who can reach it may join)\n"
-    "  --assets DIR          the game's data folder (default: found beside the program)\n";
+    "  --assets DIR          the game's data folder (default: found beside the program)\n"
+    "  --max-connections N   phones and screens at once (default 4096)\n"
+    "  --max-rooms N         rooms at once (default 256)\n";
 
 }  // namespace
 
@@ -47,6 +49,24 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.port = static_cast<unsigned short>(port);
+    } else if (arg == "--max-connections") {
+      const std::string text = value();
+      char* end = nullptr;
+      const long cap = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end || cap < 1 || cap > 1'000'000) {
+        std::cerr << "trivium-party: --max-connections takes a number from 1 to 1000000\n";
+        return 2;
+      }
+      options.maxConnections = static_cast<std::size_t>(cap);
+    } else if (arg == "--max-rooms") {
+      const std::string text = value();
+      char* end = nullptr;
+      const long cap = std::strtol(text.c_str(), &end, 10);
+      if (text.empty() || *end || cap < 1 || cap > 100'000) {
+        std::cerr << "trivium-party: --max-rooms takes a number from 1 to 100000\n";
+        return 2;
+      }
+      options.maxRooms = static_cast<std::size_t>(cap);
     } else if (arg == "--hosts-from-network") options.hostsFromNetwork = true;
     else if (arg == "--assets") assets = value();
     else if (arg == "--help" || arg == "-h") {

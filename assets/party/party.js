@@ -158,7 +158,7 @@ function JoinPage() {
         say("You are in, " + m.name + ". Waiting for the host to start.");
         break;
       case "lobby":
-        $("count").textContent = m.players.length === 1 ? "1 player is in" : m.players.length + " players are in";
+        $("count").textContent = m.count === 1 ? "1 player is in" : m.count + " players are in";
         break;
       case "question":
         question = m;

@@ -196,6 +196,7 @@ void Room::Close(const std::string& reason) {
 
 void Room::Tick(Millis now) {
   DropLapsed(now);
+  TellLobby(now);
   if (Paused()) return;
   if (phase_ == Phase::Question && now >= phaseStart_ + settings_.questionSeconds * 1000LL) {
     Reveal(now);
@@ -218,6 +219,21 @@ std::optional<Millis> Room::NextDeadline() const {
   return next;
 }
 
+void Room::TellLobby(Millis now) {
+  // However many joined since it was last told, the lobby is told at most every tenth of a
+  // second: the host gets the names, the phones only how many (a room of 500 filling up
+  // would otherwise send 500 lists of 500 names).
+  if (lobbyChanged_ && now - lobbyToldAt_ >= 100) {
+    lobbyChanged_ = false;
+    lobbyToldAt_ = now;
+    outbox_.push_back({Outgoing::To::Host, 0, LobbyMessage()});
+    outbox_.back().message["v"] = 1;
+    if (phase_ == Phase::Lobby) {
+      Send(Outgoing::To::AllPlayers, 0, {{"type", "lobby"}, {"room", code_}, {"count", players_.size()}});
+    }
+  }
+}
+
 std::vector<Outgoing> Room::TakeOutbox() {
   std::vector<Outgoing> out;
   out.swap(outbox_);
@@ -238,10 +254,21 @@ int Room::ScoreOf(int player) const {
 }
 
 int Room::PlaceOf(int player) const {
-  const auto table = Table();
   const int score = ScoreOf(player);
   // Equal scores share a place: one more than the number of players strictly ahead.
-  return 1 + static_cast<int>(std::count_if(table.begin(), table.end(), [&](const Standing& s) { return s.score > score; }));
+  return 1 + static_cast<int>(std::count_if(players_.begin(), players_.end(), [&](const auto& e) { return e.second.score > score; }));
+}
+
+std::map<int, int> Room::Places() const {
+  std::map<int, int> places;
+  int place = 0, seen = 0, last = -1;
+  for (const Standing& s : Table()) {
+    ++seen;
+    if (s.score != last) place = seen;
+    last = s.score;
+    places[s.player] = place;
+  }
+  return places;
 }
 
 void Room::OpenFor(QuizRound& round) const {
@@ -286,10 +313,11 @@ void Room::Reveal(Millis now) {
   }
   Send(Outgoing::To::Host, 0, {{"type", "reveal"}, {"question", question_}, {"correct", q.correct},
                                {"counts", counts}, {"top", top}, {"last", question_ + 1 == static_cast<int>(questions_.size())}});
+  const auto places = Places();
   for (const auto& [id, p] : players_) {
     const auto chosen = p.choices.find(question_);
     json result = {{"type", "result"}, {"question", question_}, {"correct", q.correct},
-                   {"score", p.score}, {"place", PlaceOf(id)}, {"players", players_.size()}};
+                   {"score", p.score}, {"place", places.at(id)}, {"players", players_.size()}};
     if (chosen != p.choices.end()) {
       result["choice"] = chosen->second;
       result["points"] = earned[id];
@@ -309,8 +337,9 @@ void Room::Podium() {
     table.push_back({{"place", place}, {"name", s.name}, {"score", s.score}, {"right", s.right}});
   }
   Send(Outgoing::To::Host, 0, {{"type", "podium"}, {"table", table}, {"questions", questions_.size()}});
+  const auto places = Places();
   for (const auto& [id, p] : players_) {
-    Send(Outgoing::To::Player, id, {{"type", "podium"}, {"place", PlaceOf(id)}, {"score", p.score},
+    Send(Outgoing::To::Player, id, {{"type", "podium"}, {"place", places.at(id)}, {"score", p.score},
                                    {"right", p.round.tally.rights}, {"questions", questions_.size()}, {"players", players_.size()}});
   }
 }
@@ -342,10 +371,7 @@ json Room::QuestionMessage(Millis now) const {
           {"choices", q.choices}, {"category", q.category}, {"seconds", settings_.questionSeconds}, {"remainingMs", left}};
 }
 
-void Room::SendLobby() {
-  Send(Outgoing::To::Host, 0, LobbyMessage());
-  if (phase_ == Phase::Lobby) Send(Outgoing::To::AllPlayers, 0, LobbyMessage());
-}
+void Room::SendLobby() { lobbyChanged_ = true; }
 
 void Room::Send(Outgoing::To to, int player, json message) {
   message["v"] = 1;

@@ -81,7 +81,7 @@ class Room {
   std::string Remove(int player, Millis now);
   void Close(const std::string& reason);
 
-  // Moves the room on when a deadline has passed.
+  // Moves the room on when a deadline has passed, and tells the lobby who is in.
   void Tick(Millis now);
   // The moment Tick next has something to do, if any.
   std::optional<Millis> NextDeadline() const;
@@ -121,9 +121,11 @@ class Room {
   void DropLapsed(Millis now);
   int SecondsLeft(const Player& player, Millis now) const;
   int PlaceOf(int player) const;
+  std::map<int, int> Places() const;  // every player's place, from one sort
   nlohmann::json LobbyMessage() const;
   nlohmann::json QuestionMessage(Millis now) const;
   void SendLobby();
+  void TellLobby(Millis now);
   void Send(Outgoing::To to, int player, nlohmann::json message);
 
   std::string code_;
@@ -140,6 +142,8 @@ class Room {
   std::map<int, Player> players_;
   std::set<std::string> removedTokens_;
   std::vector<Outgoing> outbox_;
+  bool lobbyChanged_ = false;  // someone came or went since the lobby was last told
+  Millis lobbyToldAt_ = -1'000'000;
 };
 
 }  // namespace trivium::party

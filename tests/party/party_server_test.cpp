@@ -163,8 +163,8 @@ TEST_F(PartyServerTest, ThreePhonesPlayARoomToItsPodiumAndScoresFollowTheRule) {
   auto host = Host(code, 2);
   ASSERT_EQ(code.size(), 6u);
   auto ann = Join(code, "Ann"), bob = Join(code, "Bob"), cy = Join(code, "Cy");
-  json lobby;
-  for (int i = 0; i < 3; ++i) lobby = host->Expect("lobby");
+  json lobby = json::object();
+  for (int i = 0; i < 10 && lobby.value("players", json::array()).size() < 3; ++i) lobby = host->Expect("lobby");
   ASSERT_EQ(lobby["players"].size(), 3u);
   host->Send({{"type", "start"}});
   int annTotal = 0;

@@ -96,6 +96,8 @@ class Client : public std::enable_shared_from_this<Client> {
     if (!host_) socket.bind(tcp::endpoint(net::ip::make_address(local), 0), ec);
     beast::get_lowest_layer(ws_).async_connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), run_.options.port), [self = shared_from_this()](beast::error_code e) {
       if (e) return self->Fail("connect: " + e.message());
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ignored);
       self->ws_.async_handshake("127.0.0.1", "/party", [self](beast::error_code e2) {
         if (e2) return self->Fail("handshake: " + e2.message());
         self->Opened();

@@ -430,6 +430,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     const auto remote = stream_.socket().remote_endpoint(ec);
     if (ec) return;
     address_ = remote.address().to_string();
+    // Messages are small and each one matters now: no waiting to fill a packet.
+    stream_.socket().set_option(tcp::no_delay(true), ec);
     parser_.emplace();
     parser_->header_limit(kMaxHeaderBytes);
     parser_->body_limit(kMaxMessageBytes);

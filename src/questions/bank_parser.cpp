@@ -4,8 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "core/utf8.h"
 #include "questions/source_position.h"
@@ -108,7 +111,62 @@ std::string Excerpt(std::string_view text, std::size_t limit = 40) {
 }
 
 // Where an element sits in the bank's structure.
-enum class Role : std::uint8_t { Other, Database, Question, QuestionText, AnswerList, Choice, ImageText };
+enum class Role : std::uint8_t {
+  Other,
+  Database,
+  Question,
+  QuestionText,
+  AnswerList,
+  Choice,
+  ImageText,
+  DifficultyText,
+  ExplanationText
+};
+
+bool HoldsText(Role role) {
+  return role == Role::QuestionText || role == Role::ImageText || role == Role::Choice ||
+         role == Role::DifficultyText || role == Role::ExplanationText;
+}
+
+// Edits (insert, delete, replace, or a swap of neighbours) from a to b, up to limit + 1.
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  if (a.size() > b.size() + limit || b.size() > a.size() + limit) return limit + 1;
+  std::vector<std::size_t> before(b.size() + 1), row(b.size() + 1), next(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    next[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const char x = static_cast<char>(std::tolower(static_cast<unsigned char>(a[i - 1])));
+      const char y = static_cast<char>(std::tolower(static_cast<unsigned char>(b[j - 1])));
+      next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (x == y ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) next[j] = std::min(next[j], before[j - 2] + 1);
+    }
+    before.swap(row);
+    row.swap(next);
+  }
+  return row[b.size()];
+}
+
+// The name an author probably meant, among the elements that belong where `name` stands.
+std::optional<std::string_view> MeantName(std::string_view name, Role parent) {
+  static constexpr std::string_view kInDatabase[] = {"Questions"};
+  static constexpr std::string_view kInQuestion[] = {"Question", "Answers", "Image", "Difficulty", "Explanation"};
+  static constexpr std::string_view kInAnswers[] = {"Choices"};
+  std::span<const std::string_view> names;
+  if (parent == Role::Database) names = kInDatabase;
+  else if (parent == Role::Question) names = kInQuestion;
+  else if (parent == Role::AnswerList) names = kInAnswers;
+  std::optional<std::string_view> best;
+  std::size_t bestDistance = 3;
+  for (std::string_view known : names) {
+    const std::size_t distance = EditDistance(name, known, 2);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = known;
+    }
+  }
+  return best;
+}
 
 struct Attribute {
   std::string_view name;
@@ -123,7 +181,7 @@ struct Frame {
   std::size_t bindingMark;  // bindings_ size before this element declared its own
   bool defaultNamespaceEmpty;
   Role role;
-  std::uint8_t seenChildren;  // for a question: which of its three elements appeared
+  std::uint8_t seenChildren;  // for a question: which of its elements appeared
 };
 
 struct Binding {
@@ -134,8 +192,9 @@ struct Binding {
 
 class Parser {
  public:
-  Parser(std::string_view xml, TextEncoding encoding, QuestionBank& bank)
-      : begin_(reinterpret_cast<const Byte*>(xml.data())),
+  Parser(std::string_view xml, TextEncoding encoding, QuestionBank& bank, const BankReadOptions& options)
+      : options_(options),
+        begin_(reinterpret_cast<const Byte*>(xml.data())),
         p_(begin_),
         end_(begin_ + xml.size()),
         encoding_(encoding),
@@ -283,6 +342,8 @@ class Parser {
       case Role::QuestionText: return &*bank_.container.Quizes.back().Question;
       case Role::ImageText: return &*bank_.container.Quizes.back().Image;
       case Role::Choice: return &*bank_.container.Quizes.back().Answer.back().Choices;
+      case Role::DifficultyText: return &*bank_.container.Quizes.back().Extras.Difficulty;
+      case Role::ExplanationText: return &*bank_.container.Quizes.back().Extras.Explanation;
       default: return nullptr;
     }
   }
@@ -771,7 +832,7 @@ class Parser {
       return true;
     }
     Frame& parent = stack_.back();
-    if (parent.role == Role::QuestionText || parent.role == Role::ImageText || parent.role == Role::Choice) {
+    if (HoldsText(parent.role)) {
       Note(frame.line, std::string("the element <") + std::string(frame.name) + "> inside <" +
                            std::string(parent.name) + "> is skipped; only the text around it is read");
       return true;
@@ -783,6 +844,8 @@ class Parser {
           frame.role = Role::Question;
           bank_.container.Quizes.emplace_back();
           bank_.questionLines.push_back(frame.line);
+        } else {
+          Unknown(frame, parent);
         }
         return true;
       case Role::Question: {
@@ -802,6 +865,16 @@ class Parser {
           frame.role = Role::ImageText;
           question.Image.emplace();
           bit = 4;
+        } else if (Is(local, "Difficulty")) {
+          frame.role = Role::DifficultyText;
+          question.Extras.Difficulty.emplace();
+          bit = 8;
+        } else if (Is(local, "Explanation")) {
+          frame.role = Role::ExplanationText;
+          question.Extras.Explanation.emplace();
+          bit = 16;
+        } else {
+          Unknown(frame, parent);
         }
         if (bit && (parent.seenChildren & bit)) {
           Note(frame.line, std::string("a second <") + std::string(local) + "> in one question; it replaces the first");
@@ -816,6 +889,7 @@ class Parser {
           answer.Choices.emplace();
           return CorrectValue(answer);
         }
+        Unknown(frame, parent);
         return true;
       default: return true;
     }
@@ -835,6 +909,15 @@ class Parser {
         return true;
       }
       if (Is(value, "false") || Is(value, "0")) return true;
+      if (options_.collectValueErrors) {
+        // The tool reads on, so that one bad value does not hide the file's other faults.
+        const SourcePosition position =
+            PositionAt(Span(begin_, end_), static_cast<std::size_t>(At(attribute.value) - begin_));
+        bank_.valueErrors.push_back({position.line, position.column,
+                                     std::string("\"correct\" is \"") + Excerpt(value) +
+                                         "\"; it must be true, false, 1 or 0 (the game refuses the whole file)"});
+        return true;
+      }
       return Fail(At(attribute.value),
                   std::string("\"correct\" is \"") + Excerpt(value) + "\"; it must be true, false, 1 or 0");
     }
@@ -1208,12 +1291,21 @@ class Parser {
 
   void Note(std::size_t line, std::string message) { bank_.notes.push_back({line, std::move(message)}); }
 
+  // An element of no meaning where it stands: skipped, and named, with the likely meant one.
+  void Unknown(const Frame& frame, const Frame& parent) {
+    std::string message = std::string("the element <") + std::string(frame.name) + "> inside <" +
+                          std::string(parent.name) + "> is not part of a bank and is skipped";
+    if (auto meant = MeantName(frame.name, parent.role)) message += "; did you mean <" + std::string(*meant) + ">?";
+    Note(frame.line, std::move(message));
+  }
+
   // Records the first failure; the caller returns false all the way up.
   [[gnu::cold]] bool Fail(const Byte* at, std::string reason) {
     if (!failure_) failure_ = ParseFailure{static_cast<std::size_t>(at - begin_), std::move(reason)};
     return false;
   }
 
+  const BankReadOptions options_;
   const Byte* begin_;
   const Byte* p_;
   const Byte* end_;
@@ -1231,8 +1323,9 @@ class Parser {
 
 }  // namespace
 
-std::optional<ParseFailure> ParseQuestionBank(std::string_view xml, TextEncoding encoding, QuestionBank& bank) {
-  return Parser(xml, encoding, bank).Run();
+std::optional<ParseFailure> ParseQuestionBank(std::string_view xml, TextEncoding encoding, QuestionBank& bank,
+                                              const BankReadOptions& options) {
+  return Parser(xml, encoding, bank, options).Run();
 }
 
 }  // namespace trivium

@@ -31,6 +31,7 @@ struct ParseFailure {
 // xml is UTF-8 without a byte-order mark; encoding says what the bytes came as, which an
 // encoding named in the XML declaration must agree with. bank is filled as the text is
 // read and is only meaningful when nothing failed.
-std::optional<ParseFailure> ParseQuestionBank(std::string_view xml, TextEncoding encoding, QuestionBank& bank);
+std::optional<ParseFailure> ParseQuestionBank(std::string_view xml, TextEncoding encoding, QuestionBank& bank,
+                                              const BankReadOptions& options = {});
 
 }  // namespace trivium

@@ -30,6 +30,15 @@ struct QuestionBank {
   VelmoraContainer container;
   std::vector<std::size_t> questionLines;  // the line of each question, parallel to Quizes
   std::vector<BankNote> notes;
+  // With BankReadOptions::collectValueErrors: the "correct" values that would have failed
+  // the read, each read as false.
+  std::vector<BankReadError> valueErrors;
+};
+
+struct BankReadOptions {
+  // Reads on past a "correct" value the game refuses (recording it in valueErrors), for
+  // the bank tool, which reports every fault of a file at once. The game never sets it.
+  bool collectValueErrors = false;
 };
 
 struct BankRead {
@@ -41,9 +50,9 @@ struct BankRead {
 // UTF-8 (with or without a byte-order mark) or UTF-16 with one. The text must be
 // well-formed XML with the root "QuestionDatabase" in no namespace, and every "correct"
 // value one of "true", "false", "1", "0"; anything else fails as a whole.
-BankRead ReadQuestionBank(std::string_view bytes);
+BankRead ReadQuestionBank(std::string_view bytes, const BankReadOptions& options = {});
 // The same for text the caller hands over (a resource or a download), which saves keeping
 // two copies of a UTF-16 bank.
-BankRead ReadQuestionBank(std::string&& bytes);
+BankRead ReadQuestionBank(std::string&& bytes, const BankReadOptions& options = {});
 
 }  // namespace trivium

@@ -15,6 +15,28 @@ struct Answers {
   bool operator==(const Answers&) const = default;
 };
 
+// What our own banks add to a question, each in an element of its own after <Image>:
+// <Difficulty> ("easy", "medium" or "hard") and <Explanation> (one line on why the answer
+// is right). A reader that knows only the three fields above skips both elements, so a
+// bank with them plays exactly as one without. No value when the element is missing.
+struct QuestionExtras {
+  std::optional<std::string> Difficulty;
+  std::optional<std::string> Explanation;
+
+  bool operator==(const QuestionExtras&) const = default;
+};
+
+// How hard a question is, from its <Difficulty>; Unrated when it has none the game knows.
+enum class QuestionDifficulty { Unrated, Easy, Medium, Hard };
+
+inline QuestionDifficulty DifficultyOf(const QuestionExtras& extras) {
+  if (!extras.Difficulty) return QuestionDifficulty::Unrated;
+  if (*extras.Difficulty == "easy") return QuestionDifficulty::Easy;
+  if (*extras.Difficulty == "medium") return QuestionDifficulty::Medium;
+  if (*extras.Difficulty == "hard") return QuestionDifficulty::Hard;
+  return QuestionDifficulty::Unrated;
+}
+
 // One question.
 struct Velmora {
   std::optional<std::string> Question;
@@ -22,6 +44,8 @@ struct Velmora {
   // A built-in picture's name or a download link. Two or more characters mean the
   // question has a picture; a missing, empty or one-character text means text-only.
   std::optional<std::string> Image;
+  // Kept beside the record's own fields; nothing of the record depends on them.
+  QuestionExtras Extras;
 
   bool operator==(const Velmora&) const = default;
 
@@ -31,6 +55,8 @@ struct Velmora {
     a.Question.swap(b.Question);
     a.Answer.swap(b.Answer);
     a.Image.swap(b.Image);
+    a.Extras.Difficulty.swap(b.Extras.Difficulty);
+    a.Extras.Explanation.swap(b.Extras.Explanation);
   }
 };
 

@@ -46,7 +46,7 @@ namespace expat_detail {
 
 constexpr char kSeparator = '\x01';  // cannot appear in a name or a namespace name
 
-enum class Role { Other, Database, Questions, QuestionText, AnswerList, Choice, ImageText };
+enum class Role { Other, Database, Questions, QuestionText, AnswerList, Choice, ImageText, DifficultyText, ExplanationText };
 
 struct Walk {
   XML_Parser parser = nullptr;
@@ -102,6 +102,10 @@ inline void XMLCALL Start(void* data, const XML_Char* name, const XML_Char** att
     role = Role::QuestionText;
   } else if (parent == Role::Questions && element == "Image") {
     role = Role::ImageText;
+  } else if (parent == Role::Questions && element == "Difficulty") {
+    role = Role::DifficultyText;
+  } else if (parent == Role::Questions && element == "Explanation") {
+    role = Role::ExplanationText;
   } else if (parent == Role::Questions && element == "Answers") {
     role = Role::AnswerList;
     walk.bank.Quizes.back().Answer.clear();
@@ -129,6 +133,8 @@ inline void XMLCALL End(void* data, const XML_Char*) {
   walk.open.pop_back();
   if (closed.role == Role::QuestionText) walk.bank.Quizes.back().Question = std::move(closed.text);
   if (closed.role == Role::ImageText) walk.bank.Quizes.back().Image = std::move(closed.text);
+  if (closed.role == Role::DifficultyText) walk.bank.Quizes.back().Extras.Difficulty = std::move(closed.text);
+  if (closed.role == Role::ExplanationText) walk.bank.Quizes.back().Extras.Explanation = std::move(closed.text);
   if (closed.role == Role::Choice && !closed.text.empty())
     walk.bank.Quizes.back().Answer.back().Choices = std::move(closed.text);
 }
@@ -139,7 +145,8 @@ inline void XMLCALL Characters(void* data, const XML_Char* text, int length) {
   // holds an element gets its text from both sides of it.
   if (walk.open.empty() || !walk.refusal.empty()) return;
   Walk::Open& innermost = walk.open.back();
-  if (innermost.role == Role::QuestionText || innermost.role == Role::ImageText || innermost.role == Role::Choice) {
+  if (innermost.role != Role::Other && innermost.role != Role::Database && innermost.role != Role::Questions &&
+      innermost.role != Role::AnswerList) {
     innermost.text.append(text, static_cast<std::size_t>(length));
   }
 }

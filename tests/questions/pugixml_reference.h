@@ -48,6 +48,8 @@ inline std::optional<VelmoraContainer> ReadWithPugixml(std::string_view bytes) {
     for (pugi::xml_node child : questions.children()) {
       if (IsBankElement(child, "Question")) question.Question = TextOf(child);
       if (IsBankElement(child, "Image")) question.Image = TextOf(child);
+      if (IsBankElement(child, "Difficulty")) question.Extras.Difficulty = TextOf(child);
+      if (IsBankElement(child, "Explanation")) question.Extras.Explanation = TextOf(child);
       if (!IsBankElement(child, "Answers")) continue;
       question.Answer.clear();
       for (pugi::xml_node choice : child.children()) {

@@ -164,13 +164,79 @@ TEST_F(Quizbank, CheckWarnsAboutTheHouseRulesOnLengthsAndChoiceCounts) {
 }
 
 TEST_F(Quizbank, CheckSumsUpAllFilesAndTellsUnreadableOnesApart) {
+  // A file that could not be read is no file without faults: no summary then.
   const ToolRun run = Quiz("check clean.xml ../malformed/two_roots.xml missing.xml");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("quizbank: cannot read missing.xml: "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("../malformed/two_roots.xml:12:1: error: a second root element"), std::string::npos)
       << run.err;
-  EXPECT_EQ(run.out, "6 questions, 5 picture questions, 1 error, 0 warnings\n");
-  EXPECT_EQ(Quiz("check clean.xml ../malformed/two_roots.xml").status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.find("0 errors"), std::string::npos) << run.err;
+  const ToolRun read = Quiz("check clean.xml ../malformed/two_roots.xml");
+  EXPECT_EQ(read.status, 1);
+  EXPECT_EQ(read.out, "6 questions, 5 picture questions, 1 error, 0 warnings\n");
+}
+
+TEST_F(Quizbank, CheckReportsEveryFaultOfAFileItCanParse) {
+  // A "correct" value the game refuses does not hide the file's later faults, and each
+  // skipped element is named with the one probably meant.
+  const ToolRun run = Quiz("check authoring_faults.xml");
+  EXPECT_EQ(run.status, 1);
+  const char* expected[] = {
+      "authoring_faults.xml:6:25: error: \"correct\" is \"yes\"; it must be true, false, 1 or 0",
+      "authoring_faults.xml:56:25: error: \"correct\" is \"True\"",
+      "authoring_faults.xml:13: error: the question \"Which is the capital of France?\" has its right answer "
+      "\"paris\" among the wrong ones too (choices 1 and 3)\n",
+      "authoring_faults.xml:23: error: the question \"Which metal is liquid at room temperature?\" has the answer "
+      "\"Iron\" twice (choices 2 and 4)\n",
+      "authoring_faults.xml:36: warning: the element <Choice> inside <Answers> is not part of a bank and is skipped; "
+      "did you mean <Choices>?\n",
+      "authoring_faults.xml:39: warning: the element <Imag> inside <Questions> is not part of a bank and is skipped; "
+      "did you mean <Image>?\n",
+      "authoring_faults.xml:41: error: the difficulty \"Hard\" of the question \"Which ocean is the largest?\" is not "
+      "easy, medium or hard",
+      "authoring_faults.xml:41: warning: the question \"Which ocean is the largest?\" has an empty explanation",
+      "authoring_faults.xml:61: warning: the question \"Which is the largest ocean on Earth?\" asks nearly what the "
+      "question \"Which ocean is the largest?\" at line 41 asks; keep one of them\n",
+  };
+  for (const char* line : expected) EXPECT_NE(run.err.find(line), std::string::npos) << line << "\nin:\n" << run.err;
+  EXPECT_EQ(run.out, "7 questions, 0 picture questions, 8 errors, 4 warnings\n");
+  // The game still refuses the file as a whole.
+  EXPECT_FALSE(ReadQuestionBank(std::string_view(Slurp(QuestionFixturePath("quizbank/authoring_faults.xml")))));
+}
+
+TEST_F(Quizbank, CheckFindsTheSameFactAcrossTheFilesItIsGiven) {
+  const ToolRun apart = Quiz("check geography_scope.xml");
+  EXPECT_EQ(apart.status, 0) << apart.err;
+  EXPECT_EQ(Quiz("check capitals_scope.xml").status, 0);
+  const ToolRun together = Quiz("check --werror geography_scope.xml capitals_scope.xml");
+  EXPECT_EQ(together.status, 1);
+  EXPECT_NE(together.err.find("capitals_scope.xml:3: warning: the question \"Canberra is the capital of which "
+                              "country?\" asks nearly what the question \"What is the capital of Australia?\" at "
+                              "geography_scope.xml:3 asks"),
+            std::string::npos)
+      << together.err;
+}
+
+TEST_F(Quizbank, CheckWarnsWhenTheRightNumberSitsAtOneRankTooOften) {
+  // In all five the right value is the second largest of the four choices.
+  const ToolRun run = Quiz("check numeric_middle.xml");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.err.find("numeric_middle.xml: warning: in 5 of the 5 numeric questions (100 %) the right value is the "
+                         "second largest of the four"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "5 questions, 0 picture questions, 0 errors, 1 warning\n");
+}
+
+TEST_F(Quizbank, CheckAsksForADifficultyOnEveryQuestionOnlyWhenRequired) {
+  EXPECT_EQ(Quiz("check --werror geography_scope.xml").status, 0);
+  const ToolRun required = Quiz("check --require-difficulty geography_scope.xml clean.xml --assets assets");
+  EXPECT_NE(required.err.find("clean.xml:3: warning: 6 questions have no <Difficulty> (easy, medium or hard), the "
+                              "first here"),
+            std::string::npos)
+      << required.err;
+  EXPECT_EQ(required.err.find("geography_scope.xml"), std::string::npos) << required.err;
 }
 
 TEST_F(Quizbank, CheckReadsABankWhoseDeclarationDisagreesWithItsMarkAndWarns) {
@@ -247,6 +313,10 @@ TEST_F(Quizbank, ConvertRefusesBrokenInputsAndWritesNothing) {
       {"--from opentdb opentdb_bad_type.json",
        "opentdb_bad_type.json: error: results[1]: the type \"matching\" is neither multiple nor boolean"},
       {"--from opentdb bank.csv", "bank.csv: error: not JSON"},
+      {"--from opentdb opentdb_right_among_wrong.json",
+       "opentdb_right_among_wrong.json: error: results[0]: the right answer \"Paris\" is among the wrong ones too"},
+      {"--from opentdb opentdb_right_among_wrong.json",
+       "opentdb_right_among_wrong.json: error: results[1]: the wrong answer \"B\" is given twice"},
       {"--from csv unclosed_quote.csv", "unclosed_quote.csv:2: error: a quoted field is not closed"},
       {"--from csv short_row.csv", "short_row.csv:2: error: the row has 3 fields, the header 6"},
       {"--from csv no_wrong_answer.csv", "no_wrong_answer.csv:2: error: the game could not play this question"},

@@ -75,6 +75,8 @@ std::string WriteBankXml(const std::vector<Velmora>& questions) {
     }
     out += "    </Answers>\n";
     AppendElement(out, "    ", "Image", question.Image.value_or(""));
+    if (question.Extras.Difficulty) AppendElement(out, "    ", "Difficulty", question.Extras.Difficulty);
+    if (question.Extras.Explanation) AppendElement(out, "    ", "Explanation", question.Extras.Explanation);
     out += "  </Questions>\n";
   }
   out += "</QuestionDatabase>\n";

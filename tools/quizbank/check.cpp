@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "commands.h"
 #include "core/services/resources.h"
@@ -17,6 +18,7 @@
 #include "file_io.h"
 #include "questions/bank_reader.h"
 #include "questions/playable_bank.h"
+#include "text_keys.h"
 
 namespace trivium::quizbank {
 namespace {
@@ -27,21 +29,6 @@ constexpr std::array<std::string_view, 6> kPictureExtensions = {".png", ".jpg", 
 bool IsBlank(const std::optional<std::string>& text) {
   return !text || std::all_of(text->begin(), text->end(),
                               [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
-}
-
-// Questions count as the same when they differ only in case and spacing.
-std::string DuplicateKey(const std::string& text) {
-  std::string key;
-  for (char c : text) {
-    const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    if (space) {
-      if (!key.empty() && key.back() != ' ') key += ' ';
-      continue;
-    }
-    key += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  while (!key.empty() && key.back() == ' ') key.pop_back();
-  return key;
 }
 
 // "scheme:" at the start, as in a link; built-in picture names have none.
@@ -73,11 +60,39 @@ std::string Quote(const std::string& text) { return std::string("\"") + text + "
 // choice is cut on its button.
 constexpr std::size_t kLongestQuestion = 110;
 constexpr std::size_t kLongestChoice = 32;
+// An explanation is one line under the answers.
+constexpr std::size_t kLongestExplanation = 150;
+// Questions whose words (with the right answer's) are mostly the same ask the same fact.
+constexpr double kNearDuplicateOverlap = 0.65;
+constexpr std::size_t kFewestFactWords = 3;
+// A bank's numeric questions give the answer away when one rank of the right value among
+// the choices (smallest, second, third, largest) comes up this often or more.
+constexpr double kRankShareLimit = 0.4;
+constexpr std::size_t kFewestNumericQuestions = 5;
+// The spread of difficulties a bank aims at (40 % easy, 40 % medium, 20 % hard), with
+// the leeway a bank of a few dozen questions needs.
+constexpr std::size_t kFewestForSpread = 40;
 
 struct Totals {
   std::size_t questions = 0;
   std::size_t pictureQuestions = 0;
 };
+
+// One question as the checks across files remember it.
+struct Remembered {
+  const std::string* file;
+  std::size_t line;
+  std::string label;
+  std::string textKey;
+  std::string picture;
+  std::vector<std::string> factWords;
+};
+
+std::string Where(const Remembered& question, const std::string& file) {
+  return (*question.file == file ? std::string("line ") : *question.file + ":") + std::to_string(question.line);
+}
+
+std::string Percent(double share) { return std::to_string(static_cast<int>(share * 100 + 0.5)) + " %"; }
 
 class BankChecker {
  public:
@@ -85,8 +100,10 @@ class BankChecker {
 
   void Check(const std::string& file, const QuestionBank& bank, Totals& totals) {
     file_ = &file;
+    for (const BankReadError& error : bank.valueErrors) diagnostics_.Error(file, error.line, error.column, error.reason);
     for (const BankNote& note : bank.notes) diagnostics_.Warning(file, note.line, 0, note.message);
     std::map<std::string, std::size_t> firstLineOf;
+    BankTally tally;
     const auto& quizes = bank.container.Quizes;
     for (std::size_t i = 0; i < quizes.size(); ++i) {
       const Velmora& question = quizes[i];
@@ -94,19 +111,26 @@ class BankChecker {
       label_ = QuestionLabel(question);
       ++totals.questions;
       if (HasPicture(question)) ++totals.pictureQuestions;
-      if (Choices(question)) HouseRules(question);
+      if (Choices(question)) {
+        HouseRules(question);
+        Numeric(question, tally);
+      }
       Texts(question);
       if (!IsBlank(question.Question)) {
         // A picture quiz asks the same thing of every picture ("Which country's flag is
         // this?"), so a question is only a repeat when its picture is the same too.
-        std::string key = DuplicateKey(*question.Question);
+        std::string key = SameTextKey(*question.Question);
         if (HasPicture(question)) key += '\n' + *question.Image;
         const auto [at, fresh] = firstLineOf.emplace(std::move(key), line_);
         if (!fresh)
           Warning(std::string("the question ") + label_ + " repeats the one at line " + std::to_string(at->second));
+        else
+          NearDuplicates(question);
       }
       Sprite(question);
+      Extras(question, tally);
     }
+    Spread(bank, tally);
   }
 
  private:
@@ -116,6 +140,24 @@ class BankChecker {
       Error(std::string("the game drops the question ") + label_ + ": " + *reason);
       return false;
     }
+    // The same text on two buttons: either both are right and the player cannot lose, or
+    // the right answer is also a wrong one and the player cannot win.
+    bool repeated = false;
+    for (std::size_t k = 0; k < question.Answer.size(); ++k) {
+      if (IsBlank(question.Answer[k].Choices)) continue;
+      for (std::size_t j = 0; j < k; ++j) {
+        if (IsBlank(question.Answer[j].Choices) ||
+            SameTextKey(*question.Answer[j].Choices) != SameTextKey(*question.Answer[k].Choices))
+          continue;
+        const bool rightAndWrong = question.Answer[j].Correct != question.Answer[k].Correct;
+        Error(std::string("the question ") + label_ + (rightAndWrong ? " has its right answer " : " has the answer ") +
+              Quote(*question.Answer[k].Choices) + (rightAndWrong ? " among the wrong ones too" : " twice") +
+              " (choices " + std::to_string(j + 1) + " and " + std::to_string(k + 1) + ")");
+        repeated = true;
+        break;
+      }
+    }
+    if (repeated) return false;
     const auto right =
         std::count_if(question.Answer.begin(), question.Answer.end(), [](const Answers& a) { return a.Correct; });
     if (right > 1) {
@@ -147,6 +189,134 @@ class BankChecker {
                 " so they fit on their button");
       }
     }
+  }
+
+  struct BankTally {
+    std::array<std::size_t, 4> rightRank{};  // numeric questions by the right value's rank, smallest first
+    std::size_t numeric = 0;
+    std::size_t rated = 0;
+    std::array<std::size_t, 3> byDifficulty{};  // easy, medium, hard
+    std::size_t firstUnratedLine = 0;
+    std::size_t unrated = 0;
+  };
+
+  // Four numbers in one unit: where the right one sits among them.
+  void Numeric(const Velmora& question, BankTally& tally) {
+    if (question.Answer.size() != 4) return;
+    std::vector<double> values;
+    std::optional<std::string> unit;
+    double right = 0;
+    for (const Answers& answer : question.Answer) {
+      if (!answer.Choices) return;
+      auto number = ReadNumericChoice(*answer.Choices);
+      if (!number || (unit && number->unit != *unit)) return;
+      unit = number->unit;
+      values.push_back(number->value);
+      if (answer.Correct) right = number->value;
+    }
+    const auto below = std::count_if(values.begin(), values.end(), [&](double v) { return v < right; });
+    const auto same = std::count(values.begin(), values.end(), right);
+    if (same != 1) {
+      Warning(std::string("the question ") + label_ + " has the right number among the wrong ones too");
+      return;
+    }
+    ++tally.numeric;
+    ++tally.rightRank[static_cast<std::size_t>(below)];
+  }
+
+  void Extras(const Velmora& question, BankTally& tally) {
+    const QuestionExtras& extras = question.Extras;
+    if (extras.Difficulty) {
+      switch (DifficultyOf(extras)) {
+        case QuestionDifficulty::Easy: ++tally.byDifficulty[0]; break;
+        case QuestionDifficulty::Medium: ++tally.byDifficulty[1]; break;
+        case QuestionDifficulty::Hard: ++tally.byDifficulty[2]; break;
+        case QuestionDifficulty::Unrated:
+          Error(std::string("the difficulty ") + Quote(*extras.Difficulty) + " of the question " + label_ +
+                " is not easy, medium or hard (in lower case, without spaces)");
+          break;
+      }
+      if (DifficultyOf(extras) != QuestionDifficulty::Unrated) ++tally.rated;
+    } else if (options_.requireDifficulty) {
+      if (tally.unrated++ == 0) tally.firstUnratedLine = line_;
+    }
+    if (extras.Explanation) {
+      const std::string& text = *extras.Explanation;
+      if (IsBlank(extras.Explanation)) {
+        Warning(std::string("the question ") + label_ + " has an empty explanation; leave the element out instead");
+      } else if (text.find('\n') != std::string::npos) {
+        Warning(std::string("the explanation of the question ") + label_ + " runs over more than one line");
+      } else if (const std::size_t length = CountCodePoints(text); length > kLongestExplanation) {
+        Warning(std::string("the explanation of the question ") + label_ + " has " + std::to_string(length) +
+                " characters; keep explanations to " + std::to_string(kLongestExplanation) + " so they fit in a line");
+      }
+    }
+  }
+
+  // What a file tells only as a whole: unrated questions, the spread of difficulties and
+  // where the right value of numeric questions tends to sit.
+  void Spread(const QuestionBank& bank, const BankTally& tally) {
+    line_ = 0;
+    if (tally.unrated > 0) {
+      diagnostics_.Warning(*file_, tally.firstUnratedLine, 0,
+                           std::to_string(tally.unrated) + " question" + (tally.unrated == 1 ? " has" : "s have") +
+                               " no <Difficulty> (easy, medium or hard), the first here");
+    }
+    const std::size_t count = bank.container.Quizes.size();
+    if (options_.requireDifficulty && count >= kFewestForSpread && tally.rated == count) {
+      const double easy = static_cast<double>(tally.byDifficulty[0]) / static_cast<double>(count);
+      const double medium = static_cast<double>(tally.byDifficulty[1]) / static_cast<double>(count);
+      const double hard = static_cast<double>(tally.byDifficulty[2]) / static_cast<double>(count);
+      if (easy < 0.3 || easy > 0.5 || medium < 0.3 || medium > 0.5 || hard < 0.12 || hard > 0.3) {
+        Warning("the bank is " + Percent(easy) + " easy, " + Percent(medium) + " medium and " + Percent(hard) +
+                " hard; aim for about 40, 40 and 20");
+      }
+    }
+    if (tally.numeric >= kFewestNumericQuestions) {
+      static constexpr const char* kRanks[] = {"the smallest", "the second smallest", "the second largest",
+                                               "the largest"};
+      for (std::size_t rank = 0; rank < 4; ++rank) {
+        const double share = static_cast<double>(tally.rightRank[rank]) / static_cast<double>(tally.numeric);
+        if (share >= kRankShareLimit) {
+          Warning("in " + std::to_string(tally.rightRank[rank]) + " of the " + std::to_string(tally.numeric) +
+                  " numeric questions (" + Percent(share) + ") the right value is " + kRanks[rank] +
+                  " of the four, so a player who always picks that one wins too often; keep each rank under " +
+                  Percent(kRankShareLimit));
+        }
+      }
+    }
+  }
+
+  // The same fact asked twice, in this file or an earlier one of the same check.
+  void NearDuplicates(const Velmora& question) {
+    Remembered seen{file_, line_, label_, SameTextKey(*question.Question), HasPicture(question) ? *question.Image : "",
+                    {}};
+    std::string fact = *question.Question;
+    for (const Answers& answer : question.Answer) {
+      if (answer.Correct && answer.Choices) fact += " " + *answer.Choices;
+    }
+    seen.factWords = ContentWords(fact);
+    for (const Remembered& earlier : remembered_) {
+      if (!seen.picture.empty() && seen.picture == earlier.picture) {
+        Warning(std::string("the question ") + label_ + " shows the picture " + Quote(seen.picture) +
+                " that the question " + earlier.label + " at " + Where(earlier, *file_) +
+                " shows; ask one thing of each picture");
+        break;
+      }
+      if (earlier.file != file_ && earlier.textKey == seen.textKey && earlier.picture == seen.picture) {
+        Warning(std::string("the question ") + label_ + " repeats the one at " + Where(earlier, *file_));
+        break;
+      }
+      // A picture quiz asks one text of many pictures; its pictures tell its questions apart.
+      if (!seen.picture.empty() && !earlier.picture.empty()) continue;
+      if (seen.factWords.size() < kFewestFactWords || earlier.factWords.size() < kFewestFactWords) continue;
+      if (WordOverlap(seen.factWords, earlier.factWords) >= kNearDuplicateOverlap) {
+        Warning(std::string("the question ") + label_ + " asks nearly what the question " + earlier.label + " at " +
+                Where(earlier, *file_) + " asks; keep one of them");
+        break;
+      }
+    }
+    remembered_.push_back(std::move(seen));
   }
 
   void Texts(const Velmora& question) {
@@ -205,6 +375,7 @@ class BankChecker {
   const std::string* file_ = nullptr;
   std::size_t line_ = 0;
   std::string label_;
+  std::vector<Remembered> remembered_;  // every question of the files checked so far
 };
 
 std::string Plural(std::size_t count, const char* one, const char* many) {
@@ -218,7 +389,9 @@ int RunCheck(const CheckOptions& options) {
   BankChecker checker(options, diagnostics);
   Totals totals;
   bool unreadable = false;
-  for (const std::string& file : options.files) {
+  // The file names are kept where the remembered questions can point at them.
+  std::vector<std::string> files(options.files.begin(), options.files.end());
+  for (const std::string& file : files) {
     std::string why;
     std::optional<std::string> bytes = ReadWholeFile(file, why);
     if (!bytes) {
@@ -226,18 +399,24 @@ int RunCheck(const CheckOptions& options) {
       unreadable = true;
       continue;
     }
-    BankRead read = ReadQuestionBank(std::move(*bytes));
+    BankReadOptions readOptions;
+    readOptions.collectValueErrors = true;
+    BankRead read = ReadQuestionBank(std::move(*bytes), readOptions);
     if (!read) {
       diagnostics.Error(file, read.error.line, read.error.column, read.error.reason);
       continue;
     }
     checker.Check(file, *read.bank, totals);
   }
+  // A summary over files that were never read would tell of faults nobody looked for.
+  if (unreadable) {
+    std::fprintf(stderr, "quizbank: not every file could be read, so no summary\n");
+    return kExitUnusable;
+  }
   std::printf("%s, %s, %s, %s\n", Plural(totals.questions, "question", "questions").c_str(),
               Plural(totals.pictureQuestions, "picture question", "picture questions").c_str(),
               Plural(static_cast<std::size_t>(diagnostics.Errors()), "error", "errors").c_str(),
               Plural(static_cast<std::size_t>(diagnostics.Warnings()), "warning", "warnings").c_str());
-  if (unreadable) return kExitUnusable;
   if (diagnostics.Errors() > 0) return kExitProblems;
   if (options.warningsAreErrors && diagnostics.Warnings() > 0) return kExitProblems;
   return kExitFine;

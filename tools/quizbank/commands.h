@@ -17,6 +17,7 @@ struct CheckOptions {
   std::vector<std::string> files;
   std::optional<std::string> assetsDir;  // where built-in pictures live, under Images/
   bool warningsAreErrors = false;
+  bool requireDifficulty = false;  // every question must carry a <Difficulty>, spread about 40/40/20
 };
 int RunCheck(const CheckOptions& options);
 

@@ -6,6 +6,7 @@
 #include "file_io.h"
 #include "questions/bank_reader.h"
 #include "questions/playable_bank.h"
+#include "text_keys.h"
 
 namespace trivium::quizbank {
 
@@ -31,6 +32,20 @@ Velmora MakeQuestion(const std::string& question, const std::string& correct, co
   checkText(image, "picture reference");
   if (question.empty()) diagnostics.Error(file, line, 0, prefix + "the question has no text");
   if (correct.empty()) diagnostics.Error(file, line, 0, prefix + "the right choice has no text");
+  // The same text twice would stand on two buttons: a right answer also among the wrong
+  // ones cannot be won, and a wrong one twice gives a choice away.
+  for (std::size_t k = 0; k < wrong.size(); ++k) {
+    if (wrong[k].empty()) continue;
+    if (SameTextKey(wrong[k]) == SameTextKey(correct)) {
+      diagnostics.Error(file, line, 0, prefix + "the right answer \"" + correct + "\" is among the wrong ones too");
+    }
+    for (std::size_t j = 0; j < k; ++j) {
+      if (SameTextKey(wrong[j]) == SameTextKey(wrong[k])) {
+        diagnostics.Error(file, line, 0, prefix + "the wrong answer \"" + wrong[k] + "\" is given twice");
+        break;
+      }
+    }
+  }
   if (auto reason = UnplayableReason(record))
     diagnostics.Error(file, line, 0, prefix + "the game could not play this question: " + *reason);
   return record;

@@ -37,8 +37,12 @@ int RunDump(const std::string& file) {
     for (const Answers& answer : question.Answer) {
       answers.push_back({{"Choices", Text(answer.Choices)}, {"Correct", answer.Correct}});
     }
-    quizes.push_back(
-        {{"Question", Text(question.Question)}, {"Answer", std::move(answers)}, {"Image", Text(question.Image)}});
+    nlohmann::ordered_json record = {
+        {"Question", Text(question.Question)}, {"Answer", std::move(answers)}, {"Image", Text(question.Image)}};
+    // What our banks add beside the record, only where the file has it.
+    if (question.Extras.Difficulty) record["Difficulty"] = *question.Extras.Difficulty;
+    if (question.Extras.Explanation) record["Explanation"] = *question.Extras.Explanation;
+    quizes.push_back(std::move(record));
   }
   nlohmann::ordered_json document = {{"Quizes", std::move(quizes)}};
   const std::string text = document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

@@ -14,12 +14,14 @@ using namespace trivium::quizbank;
 
 constexpr const char* kUsage =
     "usage: quizbank dump FILE\n"
-    "       quizbank check FILE... [--assets DIR] [--werror]\n"
+    "       quizbank check FILE... [--assets DIR] [--werror] [--require-difficulty]\n"
     "       quizbank convert --from opentdb|csv IN -o OUT\n"
     "\n"
     "  dump     print the bank as the game reads it, as JSON, before unplayable questions are dropped\n"
     "  check    report what an author should fix; --assets DIR looks for built-in pictures under DIR/Images/,\n"
-    "           --werror makes warnings fail the check too\n"
+    "           --werror makes warnings fail the check too, --require-difficulty warns about questions\n"
+    "           without a <Difficulty> and banks far from 40 % easy, 40 % medium, 20 % hard;\n"
+    "           questions that ask nearly the same are looked for across all the files given\n"
     "  convert  write a bank from an Open Trivia DB API response (JSON) or a CSV file with the header\n"
     "           question,correct,wrong1,wrong2,wrong3,image; OUT may be - for standard output\n"
     "\n"
@@ -43,6 +45,8 @@ int Check(const std::vector<std::string>& args) {
       options.assetsDir = args[++i];
     } else if (args[i] == "--werror") {
       options.warningsAreErrors = true;
+    } else if (args[i] == "--require-difficulty") {
+      options.requireDifficulty = true;
     } else if (args[i].size() > 1 && args[i][0] == '-' && args[i] != "-") {
       return Usage(("unknown option " + args[i]).c_str());
     } else {

@@ -45,7 +45,7 @@ struct Velmora {
   // question has a picture; a missing, empty or one-character text means text-only.
   std::optional<std::string> Image;
   // Kept beside the record's own fields; nothing of the record depends on them.
-  QuestionExtras Extras;
+  QuestionExtras Extras{};  // with its own initializer, so that {question, answers, image} stays a whole record
 
   bool operator==(const Velmora&) const = default;
 

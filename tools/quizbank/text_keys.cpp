@@ -17,7 +17,8 @@ constexpr std::string_view kFunctionWords[] = {
     "known", "many",  "most",  "much", "name",  "of",   "on",    "one",   "or",     "than",  "that",  "the",
     "their", "there", "these", "this", "to",    "true", "false", "under", "usually", "was",  "were",  "what",
     "when",  "where", "which", "who",  "whom",  "whose", "why",  "with",  "also",   "only",  "other", "named",
-    "s",     "t",     "we"};
+    "s",     "t",     "we",    "through", "out",  "about", "over",  "after", "before", "came",  "come",
+    "made",  "make",  "used",  "use",   "each",  "every", "some",  "all",   "any",   "if",    "not",   "so"};
 
 }  // namespace
 

@@ -26,3 +26,17 @@ target_link_options(trivium PRIVATE
   "--exclude-file=${TRIVIUM_ASSETS_DIR}/banks/online")
 # The page is ours; emscripten's generated one is not used.
 configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+
+# The files that scripts/serve_web.py may serve, and nothing else: the page, its script,
+# WebAssembly and data from this folder, and the downloadable banks and their pictures from
+# the assets. Globbed again at each build, so a new picture is served once it is built.
+file(GLOB_RECURSE served_banks CONFIGURE_DEPENDS RELATIVE "${TRIVIUM_ASSETS_DIR}" "${TRIVIUM_ASSETS_DIR}/banks/online/*.xml")
+file(GLOB_RECURSE served_pictures CONFIGURE_DEPENDS RELATIVE "${TRIVIUM_ASSETS_DIR}" "${TRIVIUM_ASSETS_DIR}/Images/*")
+set(served_files "")
+foreach(file index.html trivium.js trivium.wasm trivium.data)
+  string(APPEND served_files "build ${file}\n")
+endforeach()
+foreach(file IN LISTS served_banks served_pictures)
+  string(APPEND served_files "assets ${file}\n")
+endforeach()
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/served-files.txt" CONTENT "${served_files}" @ONLY)

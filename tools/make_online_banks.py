@@ -4,7 +4,7 @@
 The scenes' online and hybrid categories download these from a local bank server that
 serves assets/ (see docs/content.md):
 
-    python3 -m http.server 8642 --directory assets
+    python3 -m http.server 8642 --bind 127.0.0.1 --directory assets
 
 In a downloaded bank a picture is a web link, so each built-in picture name
 "landmarks/colosseum" becomes "http://127.0.0.1:8642/Images/landmarks/colosseum.png",

@@ -142,7 +142,8 @@ int OptionError(const std::string& message) {
 // so the scene goes before the services it uses and SDL goes last.
 class App {
  public:
-  explicit App(Options options) : options_(std::move(options)) {}
+  explicit App(Options options)
+      : options_(std::move(options)), stderrLog_(options_.verbose ? LogLevel::Info : LogLevel::Warning) {}
   int Run();
   // Jobs the quit did not wait for (the sound device's opening) are still running.
   bool LeavesJobsRunning() const { return jobs_.AbandonableRunning() > 0; }
@@ -221,7 +222,8 @@ int App::Run() {
                                           .title = "Trivium",
                                           .fontDir = assets / "fonts",
                                           .painting = painting,
-                                          .abandonAudioOpenAtEnd = true},
+                                          .abandonAudioOpenAtEnd = true,
+                                          .quietSoundSystem = !options_.verbose},
                                log, jobs_);
   if (!sdl) return StartupError("cannot start SDL: " + sdl.ErrorText());
 
@@ -250,7 +252,8 @@ int App::Run() {
         if (ShareToast* shown = toast.Get()) shown->Show(message);
       },
       /*openViewer=*/!options_.headless && !runnerMode_);
-  std::unique_ptr<AdSdk> ads = MakeSimulatedAdNetwork(clock, seed);
+  std::unique_ptr<AdSdk> ads = options_.ads == AdNetwork::Simulated ? MakeSimulatedAdNetwork(clock, seed)
+                                                                     : std::make_unique<NoFillAdSdk>();
 
   // A script's frames run as fast as the machine allows, so work on a thread would be done
   // after a different number of frames on every machine and under every load; there it runs

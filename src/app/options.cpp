@@ -24,6 +24,9 @@ std::string UsageText() {
          "  --realtime             pace scripted frames to the wall clock\n"
          "  --frame-log FILE       time every frame; write each one and, at the end, the worst, to FILE\n"
          "  --late-worker N        a script's background work runs on a thread, done N frames late\n"
+         "  --ads none|simulated   where adverts come from (default: none, as there is no advert network;\n"
+         "                         simulated shows marked test adverts)\n"
+         "  --verbose              log everything the game notes, not only warnings and errors\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n";
 }
@@ -62,6 +65,14 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       if (auto r = flag(options.headless); !r) return Error{r.ErrorText()};
     } else if (arg == "--realtime") {
       if (auto r = flag(options.realtime); !r) return Error{r.ErrorText()};
+    } else if (arg == "--verbose") {
+      if (auto r = flag(options.verbose); !r) return Error{r.ErrorText()};
+    } else if (arg == "--ads") {
+      auto v = value();
+      if (!v) return Bad("--ads needs none or simulated");
+      if (*v == "none") options.ads = AdNetwork::None;
+      else if (*v == "simulated") options.ads = AdNetwork::Simulated;
+      else return Bad("--ads is none or simulated, not \"" + *v + "\"");
     } else if (arg == "--variant") {
       auto v = value();
       if (!v) return Bad("--variant needs list or random");

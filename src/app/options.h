@@ -13,6 +13,11 @@ namespace trivium {
 
 enum class Variant { List, Random };
 
+// Where adverts come from. The desktop and the page have no advert network: by default every
+// request is answered with no fill. The simulated network draws marked test adverts, for
+// tests and for a look at how the adverts sit in the game.
+enum class AdNetwork { None, Simulated };
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -27,6 +32,8 @@ struct Options {
   // A script's worker runs each job on a thread and is this many frames late with it, as
   // a player's machine may be (0: jobs run inline).
   int lateWorker = 0;
+  AdNetwork ads = AdNetwork::None;
+  bool verbose = false;  // the log's info lines (and the libraries' own chatter) on stderr too
 };
 
 Result<Options> ParseOptions(const std::vector<std::string>& args);  // without argv[0]

@@ -174,6 +174,7 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void StderrLog::Write(LogLevel level, std::string_view message) {
+  if (static_cast<int>(level) < static_cast<int>(least_)) return;
   std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
 }
 

@@ -38,10 +38,16 @@ class Log {
   void Error(std::string_view message) { Write(LogLevel::Error, LogLineOf(message)); }
 };
 
-// Prints "[info] message" lines on stderr.
+// Prints "[warning] message" lines on stderr: those of `least` and above (a player's
+// terminal gets warnings and errors; --verbose asks for the info lines too).
 class StderrLog final : public Log {
  public:
+  explicit StderrLog(LogLevel least = LogLevel::Info) : least_(least) {}
   void Write(LogLevel level, std::string_view message) override;
+  void SetLeast(LogLevel least) { least_ = least; }
+
+ private:
+  LogLevel least_;
 };
 
 // Keeps every line, for tests; optionally forwards to another log.

@@ -43,6 +43,14 @@ TEST(CommandLine, optionsReadAsDocumented) {
   ASSERT_TRUE(none.Ok());
   EXPECT_FALSE(none->headless);
   EXPECT_FALSE(none->seed.has_value());
+  EXPECT_EQ(none->ads, AdNetwork::None) << "no advert network unless asked for the simulated one";
+  EXPECT_FALSE(none->verbose);
+
+  auto simulated = ParseOptions({"--ads", "simulated", "--verbose"});
+  ASSERT_TRUE(simulated.Ok()) << simulated.ErrorText();
+  EXPECT_EQ(simulated->ads, AdNetwork::Simulated);
+  EXPECT_TRUE(simulated->verbose);
+  EXPECT_EQ(ParseOptions({"--ads=none"})->ads, AdNetwork::None);
 }
 
 TEST(CommandLine, helpAndVersionNeedNothingElse) {
@@ -78,6 +86,9 @@ TEST(CommandLine, badOptionsGiveOneClearMessage) {
       {{"--data-dir", ""}, "--data-dir needs a directory"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--seed", "1", "--seed=2"}, "--seed is given twice"},
+      {{"--ads"}, "--ads needs none or simulated"},
+      {{"--ads", "admob"}, "--ads is none or simulated, not \"admob\""},
+      {{"--verbose=1"}, "--verbose takes no value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);

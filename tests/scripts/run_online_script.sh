@@ -60,6 +60,9 @@ scene="${scene:-category-list}"
 sed "s#http://127\.0\.0\.1:8642/#http://127.0.0.1:$port/#g" "$assets/scenes/$scene.json" >scene.json
 
 cmd=("$trivium" --headless --realtime --data-dir "$work/data" --scene "$work/scene.json" --script "$script")
+# On the simulated ad network, as run_script.sh plays the other scripts.
+ads="$(sed -n 's/^# runner: ads \([a-z]*\)[[:space:]]*$/\1/p' "$script" | head -n 1)"
+cmd+=(--ads "${ads:-simulated}")
 # TRIVIUM_RUNNER_LATE_WORKER=N plays the script with the worker N frames late.
 if [[ -n "${TRIVIUM_RUNNER_LATE_WORKER:-}" ]]; then
   cmd+=(--late-worker "$TRIVIUM_RUNNER_LATE_WORKER")

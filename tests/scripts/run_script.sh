@@ -7,6 +7,8 @@
 #   # runner: scene NAME   starts assets/scenes/NAME.json instead of the default variant
 #   # runner: window       runs in a real window under Xvfb instead of headless
 #   # runner: seed N       seeds the random choices, so a script can know the shuffles
+#   # runner: ads NAME     the advert backend (none or simulated); scripts play on the
+#                          simulated network unless they name another
 # TRIVIUM_WINDOW_PRELOAD, when set, is a library the game preloads in a real window (the
 # sanitizer build keeps the GL driver loaded so; tests/CMakeLists.txt says why).
 set -euo pipefail
@@ -33,6 +35,8 @@ seed="$(sed -n 's/^# runner: seed \([0-9]*\)[[:space:]]*$/\1/p' "$script" | head
 if [[ -n "$seed" ]]; then
   cmd+=(--seed "$seed")
 fi
+ads="$(sed -n 's/^# runner: ads \([a-z]*\)[[:space:]]*$/\1/p' "$script" | head -n 1)"
+cmd+=(--ads "${ads:-simulated}")
 # TRIVIUM_RUNNER_LATE_WORKER=N plays the script with the worker on a thread, N frames late.
 if [[ -n "${TRIVIUM_RUNNER_LATE_WORKER:-}" ]]; then
   cmd+=(--late-worker "$TRIVIUM_RUNNER_LATE_WORKER")

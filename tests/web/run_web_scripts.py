@@ -61,6 +61,8 @@ def run_script(browser, server, path, work):
         params.append("scene=" + scene)
     if seed:
         params.append("seed=" + seed)
+    # As on the desktop: scripts play on the simulated ad network unless they name another.
+    params.append("ads=" + (header(text, "ads") or "simulated"))
     browser.open(server.origin + "/index.html?" + "&".join(params))
     started = browser.run_async("trivium.ready.then(function() { done(''); }, function(e) { done(String(e)); });")
     if started:

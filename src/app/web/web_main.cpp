@@ -150,6 +150,7 @@ bool WebApp::Start() {
     // every frame its mixing.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
+  stderrLog_.SetLeast(options_.verbose ? LogLevel::Info : LogLevel::Warning);
   Log& log = this->log();
   const std::filesystem::path scenePath = ResolveScenePath(options_, kAssets);
   std::error_code ec;
@@ -192,7 +193,11 @@ bool WebApp::Start() {
       },
       /*openViewer=*/false);
   bridge_->SetDelivery(&SharePictureInPage);
-  ads_ = MakeSimulatedAdNetwork(*clock_, seed);
+  if (options_.ads == AdNetwork::Simulated) {
+    ads_ = MakeSimulatedAdNetwork(*clock_, seed);
+  } else {
+    ads_ = std::make_unique<NoFillAdSdk>();
+  }
   device_ = std::make_unique<WebDevice>(log);
   host_ = std::make_unique<Host>(Host{log, *clock_, *scheduler_, *tweens_, *input_, *prefs_, *resources_, *files_,
                                       *downloads_, *sdl_.images, *sdl_.renderer, *sdl_.audio, *device_, *random_,

@@ -110,4 +110,26 @@ class NullAdSdk final : public AdSdk {
   std::shared_ptr<BannerView> CreateBanner(const std::string&, AdSize, AdPosition) override;
 };
 
+// What a build with no advert network gets (the desktop and the page): every request is
+// answered as a real SDK answers one it has no advert for. The failed-to-load event of each
+// load fires at the next Poll, in the frame after the call, with kNoFillMessage; nothing
+// is ever loaded, shown or drawn, and nothing leaves the machine.
+class NoFillAdSdk final : public AdSdk {
+ public:
+  static constexpr const char* kNoFillMessage = "No fill: this build has no advert network";
+
+  std::shared_ptr<InterstitialAd> CreateInterstitial(const std::string&) override;
+  std::shared_ptr<BannerView> CreateBanner(const std::string&, AdSize, AdPosition) override;
+  void Poll() override;
+
+  // Failures reported so far.
+  int AnsweredLoads() const { return answered_; }
+
+  struct Pending;
+
+ private:
+  std::shared_ptr<Pending> pending_;
+  int answered_ = 0;
+};
+
 }  // namespace trivium

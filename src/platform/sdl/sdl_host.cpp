@@ -6,6 +6,7 @@
 
 #include "core/jobs.h"
 #include "core/log.h"
+#include "platform/sdl/quiet_sound_system.h"
 #include "platform/sdl/sdl_jobs.h"
 
 namespace trivium {
@@ -75,6 +76,7 @@ Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log, JobSy
   sdl.abandonAudioOpenAtEnd = options.abandonAudioOpenAtEnd;
   sdl.renderer = std::make_unique<SdlRenderer>(*sdl.window, log, options.fontDir, options.painting, jobs);
   sdl.images = std::make_unique<SdlImageCodec>();
+  if (options.quietSoundSystem) QuietSoundSystemErrors();
   sdl.audio = std::make_unique<SdlAudio>(log, jobs);  // starts SDL audio itself, or stays silent
   sdl.device = std::make_unique<SdlDevice>(sdl.window.get(), log);
   return sdl;

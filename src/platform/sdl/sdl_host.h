@@ -33,6 +33,8 @@ struct SdlOptions {
   // that is still being opened (SdlAudio::Abandon), and SDL is then left to the process's
   // end, which should come without its exit handlers (JobSystem::AbandonableRunning).
   bool abandonAudioOpenAtEnd = false;
+  // The sound system's own messages (ALSA's, when there is no sound card) stay off stderr.
+  bool quietSoundSystem = false;
 };
 
 // Owns SDL itself: declared first, so SDL shuts down after every backend that uses it.
@@ -52,6 +54,8 @@ struct SdlBackends {
   std::unique_ptr<SdlAudio> audio;
   std::unique_ptr<SdlDevice> device;
   bool abandonAudioOpenAtEnd = false;
+  // The sound system's own messages (ALSA's, when there is no sound card) stay off stderr.
+  bool quietSoundSystem = false;
 };
 
 // Starts SDL (video, events, audio and the game controllers), opens the window unless

@@ -25,7 +25,7 @@ install(DIRECTORY "${packaging}/icons/hicolor" DESTINATION ${CMAKE_INSTALL_DATAD
 # Man pages, compressed as Debian's policy asks (gzip -n, so the bytes do not depend on
 # the time of the build).
 find_program(GZIP_PROGRAM gzip REQUIRED)
-foreach(page trivium.6 quizbank.1)
+foreach(page trivium.6 trivium-party.6 quizbank.1)
   string(REGEX REPLACE ".*\\." "" section "${page}")
   configure_file("${packaging}/man/${page}" "${generated}/man/${page}" @ONLY)
   add_custom_command(OUTPUT "${generated}/man/${page}.gz"

@@ -10,7 +10,7 @@ cd "$root"
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
 cmake --preset release --log-level=WARNING -DTRIVIUM_WERROR="$werror" >/dev/null
-cmake --build --preset release --target trivium quizbank trivium_man_pages
+cmake --build --preset release --target trivium trivium-party quizbank trivium_man_pages
 (cd build/release && cpack -G DEB >/dev/null)
 deb="$(ls -t build/release/trivium_*.deb | head -n 1)"
 echo "package: $deb ($(du -h "$deb" | cut -f1))"
@@ -28,6 +28,7 @@ done
 test -s "$stage/root/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 man -l "$stage/root/usr/share/man/man6/trivium.6.gz" >/dev/null
 man -l "$stage/root/usr/share/man/man1/quizbank.1.gz" >/dev/null
+man -l "$stage/root/usr/share/man/man6/trivium-party.6.gz" >/dev/null
 
 # The installed programs, started from elsewhere with no hint of the source tree; the
 # player's files go to the XDG places of a home of the test's own.
@@ -48,7 +49,20 @@ mkdir -p build/package/screenshots && cp "$stage"/*.png build/package/screenshot
 test -s "$home/.local/share/trivium/prefs.json" || { echo "package: no preferences in the XDG data place" >&2; exit 1; }
 "$stage/root/usr/bin/quizbank" check --werror --assets "$stage/root/usr/share/trivium" \
   "$stage/root/usr/share/trivium/banks/general.xml" >/dev/null
-echo "package: validators pass; the installed game plays both variants"
+# The installed party server finds its pages beside itself and serves the join page.
+python3 - "$stage/root/usr/bin/trivium-party" <<'PY'
+import subprocess, sys, urllib.request
+server = subprocess.Popen([sys.argv[1], "--port", "0"], stdout=subprocess.PIPE, text=True, env={"PATH": "/usr/bin:/bin"})
+try:
+    line = server.stdout.readline()
+    address = line.split("join at ")[1].strip()
+    with urllib.request.urlopen(address, timeout=10) as page:
+        assert page.status == 200 and b"Join a party" in page.read(), "no join page"
+finally:
+    server.terminate()
+    server.wait(10)
+PY
+echo "package: validators pass; the installed game plays both variants; the installed party server serves its pages"
 
 # On a CI machine where we are root: the real thing, as a player installs and removes it.
 if [[ ( "${CI:-}" == "true" || -n "${TRIVIUM_PACKAGE_INSTALL:-}" ) && $(id -u) -eq 0 ]]; then

@@ -1895,6 +1895,121 @@ def tile_science_extra(c):
     c.fill(Star(130, 196, 28, points=4, inner=0.32), LAVENDER)
 
 
+def tile_film_tv(c):
+    # A clapperboard: a striped clapper opened above the slate, a play mark on the slate.
+    c.fill(rounded_rect(112, 214, 400, 420, 18), WHITE)
+    band = Rect(112, 214, 400, 262)
+    c.fill(band, INDIGO_DEEP)
+    for k in range(-1, 7):
+        x = 112 + 56 * k
+        c.fill(Polygon([(x + 10, 214), (x + 38, 214), (x + 18, 262), (x - 10, 262)]), AMBER, clip=band)
+    hinge_x, hinge_y = 120, 196
+    angle = math.radians(-14)
+    ca, sa = math.cos(angle), math.sin(angle)
+
+    def turn(x, y):
+        return (hinge_x + x * ca - y * sa, hinge_y + x * sa + y * ca)
+
+    clapper = Polygon([turn(0, -24), turn(280, -24), turn(280, 20), turn(0, 20)])
+    c.fill(clapper, INDIGO_DEEP)
+    for k in range(-1, 7):
+        x = 56 * k
+        c.fill(Polygon([turn(x + 10, -24), turn(x + 38, -24), turn(x + 18, 20), turn(x - 10, 20)]),
+               AMBER, clip=clapper)
+    c.fill(Disc(hinge_x, hinge_y + 2, 14), LAVENDER)
+    c.fill(Polygon([(226, 292), (226, 388), (306, 340)]), AMBER)
+
+
+def tile_music(c):
+    # Two beamed quavers, and a small one beside them.
+    for x, y in ((178, 372), (336, 336)):
+        c.fill(rotated_ellipse(x, y, 46, 32, math.radians(-22)), AMBER)
+    c.fill(Rect(206, 150, 226, 366), WHITE)
+    c.fill(Rect(364, 114, 384, 330), WHITE)
+    c.fill(Polygon([(206, 150), (384, 114), (384, 162), (206, 198)]), WHITE)
+    c.fill(rotated_ellipse(118, 198, 26, 18, math.radians(-22)), LAVENDER)
+    c.fill(Rect(132, 108, 142, 196), LAVENDER)
+    c.fill(Polygon([(142, 108), (172, 132), (170, 150), (142, 130)]), LAVENDER)
+
+
+def tile_art_literature(c):
+    # An open book with lines of text, and a paintbrush laid across its corner.
+    c.fill(Polygon([(80, 200), (240, 176), (256, 196), (256, 410), (240, 392), (80, 414)]), WHITE)
+    c.fill(Polygon([(432, 200), (272, 176), (256, 196), (256, 410), (272, 392), (432, 414)]), WHITE)
+    c.fill(Rect(252, 190, 260, 412), LAVENDER)
+    for k in range(5):
+        y = 232 + 32 * k
+        c.fill(rounded_rect(108, y - 6 - k * 0.4, 224, y + 6, 6), LAVENDER)
+        c.fill(rounded_rect(288, y - 6, 404 - (40 if k == 4 else 0), y + 6, 6), LAVENDER)
+    c.fill(Segment(300, 150, 432, 70, 22), AMBER)
+    c.fill(Segment(266, 171, 300, 150, 28, round_caps=False), WHITE)
+    c.fill(Polygon([(254, 162), (276, 196), (220, 226), (226, 200)]), INDIGO_DEEP)
+
+
+def tile_technology(c):
+    # A microchip: an amber die on a pale package with pins on every side.
+    for k in range(5):
+        off = 156 + 50 * k
+        c.fill(rounded_rect(off - 9, 96, off + 9, 140, 5), WHITE)
+        c.fill(rounded_rect(off - 9, 372, off + 9, 416, 5), WHITE)
+        c.fill(rounded_rect(96, off - 9, 140, off + 9, 5), WHITE)
+        c.fill(rounded_rect(372, off - 9, 416, off + 9, 5), WHITE)
+    c.fill(rounded_rect(128, 128, 384, 384, 26), LAVENDER)
+    c.fill(rounded_rect(176, 176, 336, 336, 16), AMBER)
+    c.fill(rounded_rect(212, 212, 300, 300, 10), INDIGO_DEEP)
+    c.fill(Disc(148, 148, 8), INDIGO_BAND)
+
+
+def tile_food_drink(c):
+    # A plate between a fork and a knife.
+    c.fill(Disc(256, 262, 138), WHITE)
+    c.fill(Ring(256, 262, 104, 92), LAVENDER)
+    c.fill(Disc(256, 262, 62), AMBER)
+    # fork, left
+    c.fill(rounded_rect(80, 250, 100, 430, 10), AMBER)
+    c.fill(rounded_rect(66, 170, 114, 262, 16), AMBER)
+    for x in (66, 84, 102):
+        c.fill(rounded_rect(x, 96, x + 12, 200, 6), AMBER)
+    # knife, right
+    c.fill(rounded_rect(412, 270, 432, 430, 10), AMBER)
+    c.fill(Polygon([(412, 280), (412, 110), (424, 96), (440, 120), (440, 280)]), AMBER)
+
+
+def tile_mythology(c):
+    # A thunderbolt striking from a cloud, the sign of the sky gods.
+    cloud = Union(Disc(196, 200, 62), Disc(270, 170, 78), Disc(340, 208, 56),
+                  rounded_rect(140, 196, 392, 262, 32))
+    c.fill(cloud, WHITE)
+    c.fill(Polygon([(262, 232), (322, 232), (288, 318), (336, 318), (228, 454), (254, 350), (206, 350)]), AMBER)
+    for x, y, r in ((112, 330, 22), (400, 348, 28), (150, 420, 14)):
+        c.fill(Star(x, y, r, points=4, inner=0.32), LAVENDER)
+
+
+def tile_nature(c):
+    # A paw print with a leaf above it.
+    # The leaf is the lens where two discs overlap; its tips are (96, 96) and (196, 196).
+    leaf = Intersect(Disc(205.6, 86.4, 110), Disc(86.4, 205.6, 110))
+    c.fill(Segment(186, 186, 214, 214, 10), LAVENDER)
+    c.fill(leaf, LAVENDER)
+    c.fill(Segment(106, 106, 186, 186, 7), INDIGO_BUTTON, clip=leaf)
+    for x, y, rx, ry, deg in ((226, 300, 29, 37, -22), (288, 258, 30, 39, -6), (356, 262, 30, 39, 8),
+                              (410, 312, 27, 35, 28)):
+        c.fill(rotated_ellipse(x, y, rx, ry, math.radians(deg)), AMBER)
+    c.fill(Union(Ellipse(320, 388, 78, 60), Ellipse(320, 360, 54, 40)), AMBER)
+
+
+def tile_video_games(c):
+    # A game controller: a D-pad on the left, four buttons on the right.
+    body = Union(rounded_rect(96, 186, 416, 330, 72),
+                 Disc(150, 330, 62), Disc(362, 330, 62))
+    c.fill(body, WHITE)
+    c.fill(rounded_rect(136, 244, 220, 272, 6), INDIGO_DEEP)
+    c.fill(rounded_rect(164, 216, 192, 300, 6), INDIGO_DEEP)
+    for x, y in ((350, 222), (350, 294), (314, 258), (386, 258)):
+        c.fill(Disc(x, y, 20), AMBER)
+    c.fill(rounded_rect(234, 250, 278, 266, 8), LAVENDER)
+
+
 TILES = [
     ('general', tile_general),
     ('science', tile_science),
@@ -1904,6 +2019,14 @@ TILES = [
     ('flags', tile_flags),
     ('capitals', tile_capitals),
     ('science_extra', tile_science_extra),
+    ('film_tv', tile_film_tv),
+    ('music', tile_music),
+    ('art_literature', tile_art_literature),
+    ('technology', tile_technology),
+    ('food_drink', tile_food_drink),
+    ('mythology', tile_mythology),
+    ('nature', tile_nature),
+    ('video_games', tile_video_games),
 ]
 
 

@@ -130,7 +130,7 @@ def category_canvas():
         el("WheelRim", (x - 16, y - 16, w + 32, h + 32),
            [picture(BAND, radius=(w + 32) // 2, shadow=10, raycast=False)]),
         el("CategoryWheel", wheel_box, [picture(WHITE, radius=w // 2, raycast=False, draw_without=False, preserve=True),
-                                        {"type": "CategoryWheel", "PickCaption": "PickCaption"}]),
+                                        {"type": "CategoryWheel"}]),
         el("WheelHub", (x + w // 2 - 72, y + h // 2 - 72, 144, 144),
            [picture(AMBER, radius=72, shadow=6, raycast=False)],
            [text_el("WheelHubStar", (0, 0, 144, 144), "\u2605", size=72, color=TEXT_DARK, wrap=False)]),
@@ -230,10 +230,11 @@ def game_over_canvas():
     find(over, "CurHighscore")["box"] = [48, 412, W - 288, 220]
     over_card = find(over, "GameOverCard")
     over_card["box"] = [96, 408, W - 192, 1104]
-    over_card["children"] += base.game_over_extras(score_box, 348, 656) + [
+    over_card["children"] += base.game_over_extras(score_box, 656) + [
         action_button("PlayAgainButton", (48, 752, W - 288, 136), "Play again", "PlayAgain"),
         small_button("MenuButton", (48, 920, W - 288, 136), "Back to the menu", "MainMenu", size=44),
     ]
+    over["children"].append(base.score_count_up(408))
     return over
 
 
@@ -248,7 +249,6 @@ def scene(categories):
     # through); Tab spins.
     keys["enter"] = ["@Continue", "@ResumeGame", "@RetryImageDownload", "@PlayGame", "@CloseError", "@HideReview", "@CloseQuitPanel",
                      "@MainMenu", "@StartGame"]
-    keys["back"] = "@CloseQuitPanel"
     keys["tab"] = "@RandomCategory"
     return {
         "scene": "random-category",

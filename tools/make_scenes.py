@@ -325,9 +325,9 @@ def menu_canvas():
         # background comes first: components draw in order.
         el("Username", (140, 400, 800, 120), [
             picture(WHITE, radius=RADIUS),
-            # "Username" is the stored default; the field shows it as its placeholder, so that
-            # the first name typed replaces it rather than following it.
-            {"type": "TextInput", "text": "", "placeholder": "Username", "maxLength": 20,
+            # "Username" is the stored default and the field's text. Taking the field selects
+            # it, so the first name typed replaces it; emptied, the field shows it greyed.
+            {"type": "TextInput", "text": "Username", "placeholder": "Username", "maxLength": 20, "selectOnFocus": True,
              "onEndEdit": ["SaveUsername"]},
         ]),
         text_el("ProgressHeading", (MARGIN, 560, W - 2 * MARGIN, 88), "Your levels", size=44, bold=True),
@@ -547,18 +547,23 @@ def pause_canvas():
     ], active=False)
 
 
-def game_over_extras(score_box, best_y, summary_y):
-    """What the card adds to the score texts: the count-up over the score, "New best!" and the
+def score_count_up(card_y):
+    """The count-up of the points won, on the backdrop above the card whose top is at `card_y`:
+    beside the score texts, never over them, so the score label shows the real score at once."""
+    h = 136
+    return el("ScoreCountUp", (96, card_y - 16 - h, W - 192, h), None,
+              [text_el("ScoreCountText", (0, 0, W - 192, h), "+0", size=88, bold=True, color=AMBER, wrap=False,
+                       shrink=True)], active=False)
+
+
+def game_over_extras(score_box, summary_y):
+    """What the card adds to the score texts: "New best!" in the gap under the score and the
     summary line; `score_box` is the card-relative box of FinalScore."""
     x, y, w, h = score_box
     return [
-        # The count runs on a cover of the card's colour over the score label.
-        el("ScoreCountUp", score_box, [picture(BAND, raycast=False)],
-           [text_el("ScoreCountText", (0, 0, w, h), "0", size=128, bold=True, color=AMBER, wrap=False, shrink=True)],
-           active=False),
-        pivot_centre(el("NewBest", ((W - 192 - 320) // 2, best_y, 320, 64),
+        pivot_centre(el("NewBest", ((W - 192 - 320) // 2, y + h, 320, 56),
                         [picture(AMBER, radius=32, shadow=6, raycast=False)],
-                        [text_el("NewBestText", (0, 0, 320, 64), "New best!", size=36, bold=True, color=TEXT_DARK,
+                        [text_el("NewBestText", (0, 0, 320, 56), "New best!", size=36, bold=True, color=TEXT_DARK,
                                  wrap=False)], active=False)),
         text_el("GameSummary", (48, summary_y, W - 288, 72), "", size=32, color=TEXT_2, wrap=False, shrink=True),
     ]
@@ -578,10 +583,11 @@ def game_over_canvas():
             text_el("CurCategoryText", (48, 136, W - 288, 80), "", size=44, bold=True, max_lines=1, shrink=True),
             text_el("FinalScore", score_box, "", size=128, bold=True, color=AMBER, wrap=False, shrink=True),
             text_el("CurHighscore", (48, 500, W - 288, 220), "", size=44, max_lines=4),
-        ] + game_over_extras(score_box, 436, 744) + [
+        ] + game_over_extras(score_box, 744) + [
             action_button("RestartButton", (48, 840, W - 288, 136), "Play again", "RestartGame"),
             small_button("MenuButton", (48, 1008, W - 288, 136), "Menu", "MainMenu", size=44),
         ]),
+        score_count_up(360),
     ], active=False)
 
 
@@ -592,12 +598,12 @@ def scene():
         keys["abcd"[i]] = "@Answers(%d)" % i
     # A key presses the first of its targets on screen. Enter plays from the home page,
     # continues, resumes, retries a picture that could not be loaded, and takes the main
-    # button of the error, review, quit and game-over panels; Escape closes the quit panel as Keep playing does (elsewhere it is the game's
-    # own Back key). So a player on the keyboard is never stuck behind a panel. Tab and the
+    # button of the error, review, quit and game-over panels (Escape is the game's own Back key
+    # everywhere: on the quit panel it asks to pause, which keeps the panel up). So a player on
+    # the keyboard is never stuck behind a panel. Tab and the
     # arrows move a visible focus over the buttons (the category tiles), and Enter presses it.
     keys["enter"] = ["@Continue", "@ResumeGame", "@RetryImageDownload", "@CloseError", "@HideReview", "@CloseQuitPanel", "@RestartGame",
                      "@StartGame"]
-    keys["back"] = "@CloseQuitPanel"
     return {
         "scene": "category-list",
         "clearColor": BG,

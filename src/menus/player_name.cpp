@@ -45,9 +45,6 @@ std::string ShownPlayerName(std::string_view stored) {
   return name.empty() ? std::string(kDefaultPlayerName) : name;
 }
 
-std::string NameFieldText(std::string_view stored) {
-  std::string name = ShownPlayerName(stored);
-  return name == kDefaultPlayerName ? std::string() : name;
-}
+std::string NameFieldText(std::string_view stored) { return ShownPlayerName(stored); }
 
 }  // namespace trivium

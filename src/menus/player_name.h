@@ -21,8 +21,8 @@ std::string CleanPlayerName(std::string_view typed);
 // The stored name as the profile shows it: cleaned, and "Username" when nothing is left.
 std::string ShownPlayerName(std::string_view stored);
 
-// What the name field holds for a stored name: the shown name, or nothing while it is the
-// default, which the field then shows as its placeholder, so that typing replaces it.
+// What the name field holds for a stored name: the shown name, "Username" while none is
+// stored. Taking the field selects its text, so the first key typed replaces it.
 std::string NameFieldText(std::string_view stored);
 
 }  // namespace trivium

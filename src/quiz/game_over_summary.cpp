@@ -23,6 +23,7 @@ void GameOverSummary::Reflect(FieldVisitor& v) {
   v.View("Summary", Summary, ViewNeed::Optional);
   v.Float("CountSeconds", CountSeconds, FieldRole::Editor, {0.05f, 10});
   v.Float("PopSeconds", PopSeconds, FieldRole::Editor, {0.01f, 2});
+  v.String("CountPrefix", CountPrefix);
   v.String("RightWord", RightWord);
   v.String("StreakWords", StreakWords);
   v.String("Separator", Separator);
@@ -49,7 +50,7 @@ void GameOverSummary::Update() {
   if (start_ < 0) return;
   const double now = Now();
   const float t = EffectProgress(now, start_, CountSeconds);
-  views::SetText(count_, FormatWhole(std::round(target_ * EaseOutCubic(t))));
+  views::SetText(count_, CountPrefix + FormatWhole(std::round(target_ * EaseOutCubic(t))));
   if (NewBest) {
     const float s = 0.5f + 0.5f * EaseOutCubic(EffectProgress(now, start_, PopSeconds));
     NewBest->scale = {s, s, 1};
@@ -59,7 +60,7 @@ void GameOverSummary::Update() {
 
 void GameOverSummary::Finish() {
   start_ = -1;
-  views::Hide(ScoreCountUp);  // the score label itself shows the final number
+  views::Hide(ScoreCountUp);
   if (NewBest) NewBest->scale = {1, 1, 1};
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The game-over card celebrates: the score counts up from 0, "New best!" shows when the
-// stored high score was beaten, and a summary line gives the right answers of the questions
-// judged, the accuracy and the best streak. The score texts of the card are never touched:
-// the count runs on a cover of its own over the score label, which is uncovered when it ends.
+// The game-over card celebrates: the points won count up from 0 beside the score, "New
+// best!" shows when the stored high score was beaten, and a summary line gives the right
+// answers of the questions judged, the accuracy and the best streak. The score texts of the
+// card are never touched nor covered: the player reads the real score at once, and the count
+// runs on an element of its own beside them, hidden when it ends.
 #include "quiz/play_effect.h"
 
 namespace trivium {
@@ -15,7 +16,8 @@ class GameOverSummary final : public ComponentKind<"GameOverSummary", PlayEffect
   void OnEnable() override;
   void Update() override;
 
-  Element* ScoreCountUp = nullptr;  // the cover over the score label; its first child counts
+  Element* ScoreCountUp = nullptr;  // beside the score label; its first child counts
+  std::string CountPrefix = "+";    // before the counted number
   Element* NewBest = nullptr;
   Element* Summary = nullptr;  // the summary line
   float CountSeconds = 1.2f;

@@ -87,7 +87,6 @@ void CategoryWheel::Reflect(FieldVisitor& v) {
   v.ColorValue("OddColor", OddColor);
   v.Int("WholeTurns", WholeTurns, FieldRole::Editor, {0, 20});
   v.Float("NameFontSize", NameFontSize, FieldRole::Editor, {8, 96});
-  v.View("PickCaption", PickCaption, ViewNeed::Optional);
   v.Float("angle", angle_, FieldRole::State);
   v.Bool("spinning", spinning_, FieldRole::State);
   v.Int("unforeseen", unforeseen_, FieldRole::State);
@@ -249,8 +248,6 @@ void CategoryWheel::Update() {
   const double now = GetHost().clock.Time();
   const float t = EffectProgress(now, start_, end_ - start_);
   SetAngle(from_ + (to_ - from_) * EaseOutCubic(t));
-  // The pick is shown in this frame once the last step's wait is over.
-  if (auto* caption = PickCaption ? PickCaption->Get<FadeGroup>() : nullptr) caption->alpha = t >= 1 ? 1.0f : 0.0f;
 }
 
 // The roulette has just shown its first record (it starts inside the press): it shows every
@@ -277,7 +274,6 @@ void CategoryWheel::BeginSpin() {
 void CategoryWheel::Land() {
   spinning_ = false;
   Demo2Controller* c = controller_.Get();
-  if (auto* caption = PickCaption ? PickCaption->Get<FadeGroup>() : nullptr) caption->alpha = 1;
   if (!c || SegmentAtPointer() == c->r) return;
   ++unforeseen_;
   SetAngle(TurnToSegment(angle_, c->r, Count(), 0));

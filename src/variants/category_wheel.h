@@ -35,7 +35,6 @@ class CategoryWheel final : public ComponentKind<"CategoryWheel"> {
   Color OddColor{0.357f, 0.129f, 0.714f, 1};      // #5B21B6, for an odd count's last segment
   int WholeTurns = 3;                             // full turns before it eases onto the pick
   float NameFontSize = 30;
-  Element* PickCaption = nullptr;  // the name and picture of the pick: hidden while it spins
 
   float Angle() const { return angle_; }
   bool Spinning() const { return spinning_; }

@@ -83,15 +83,28 @@ TEST_F(Wheel, AtRestItPointsAtTheRecordThePageNames) {
   EXPECT_EQ(TheWheel().SegmentAtPointer(), 0);
 }
 
-TEST_F(Wheel, TheNamesAndPicturesUnderTheWheelStayHiddenWhileItSpins) {
-  Load(6);
+// The roulette shows every record four times, 0.1 s apart, in the name and picture under
+// the wheel: they reach the screen at each step while the wheel turns, then the pick.
+TEST_F(Wheel, TheRoulettesNamesAndPicturesShowUnderTheWheelAtEveryStep) {
+  constexpr int kRecords = 4;
+  Load(kRecords);
   OpenCategories();
-  auto* caption = E("PickCaption").Get<FadeGroup>();
-  EXPECT_FLOAT_EQ(caption->alpha, 1);
-  Spin();
-  EXPECT_FLOAT_EQ(caption->alpha, 0);
-  sim.StepUntil([&] { return Shown("PlayButton"); }, 10);
-  EXPECT_FLOAT_EQ(caption->alpha, 1);  // in the frame of the pick
+  Element& caption = E("PickCaption");
+  const Picture* picture = E("CategoryDisplay").Get<Picture>();
+  Spin();  // the first step runs in the press's frame
+  for (int step = 0; step < 4 * kRecords; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const int shown = step % kRecords;
+    ASSERT_TRUE(caption.ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(caption.Get<FadeGroup>()->alpha, 1);
+    EXPECT_EQ(Text("CategoryName"), NameOf(shown));
+    EXPECT_EQ(picture->picture, controller->GameCategories[static_cast<std::size_t>(shown)]->CategoryImage);
+    EXPECT_TRUE(TheWheel().Spinning() || step == 0);
+    sim.Step(6);
+  }
+  ASSERT_TRUE(Shown("PlayButton")) << "the pick follows the last step's wait";
+  EXPECT_EQ(Text("CategoryName"), NameOf(controller->r));
+  EXPECT_FLOAT_EQ(caption.Get<FadeGroup>()->alpha, 1);
 }
 
 }  // namespace

@@ -30,15 +30,19 @@ TEST_F(ListEnding, OutOfLivesAboveTheBestCountsUpTheScoreAndSaysNewBest) {
   const std::string score = Text("FinalScore");
   EXPECT_EQ(Text("CurHighscore"), "Highscore: " + score);  // the card's own texts, untouched
   EXPECT_TRUE(Shown("NewBest"));
-  EXPECT_TRUE(Shown("ScoreCountUp"));  // over the score from the frame the card comes up
+  EXPECT_TRUE(Shown("ScoreCountUp"));  // beside the score from the frame the card comes up
+  const ScreenRect count = E("ScoreCountUp").WorldRect(), shown = E("FinalScore").WorldRect();
+  EXPECT_TRUE(count.y + count.h <= shown.y || shown.y + shown.h <= count.y) << "never over the score, which reads "
+                                                                              << score << " at once";
   EXPECT_EQ(Text("GameSummary"), "3 / 5 right  \u00b7  60 %  \u00b7  best streak 2");
   sim.Step(kSecond / 2);
   const int halfway = std::stoi(Text("ScoreCountText"));
   EXPECT_GT(halfway, 0);
   EXPECT_LT(halfway, std::stoi(score));
+  EXPECT_EQ(Text("FinalScore"), score) << "the score label is never counted";
   sim.Step(kSecond * 7 / 10);
-  EXPECT_FALSE(Shown("ScoreCountUp"));  // 1.2 s: the score label itself shows the number
-  EXPECT_EQ(Text("ScoreCountText"), score);
+  EXPECT_FALSE(Shown("ScoreCountUp"));  // 1.2 s: counted up, and put away
+  EXPECT_EQ(Text("ScoreCountText"), "+" + score);
   EXPECT_EQ(E("NewBest").scale, (Vec3{1, 1, 1}));
 }
 

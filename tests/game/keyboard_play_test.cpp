@@ -64,17 +64,19 @@ TEST_F(ListKeys, OnTheGameOverPanelEnterPlaysAgainAndTheFocusReachesTheMenuButto
   EXPECT_FALSE(Shown("GameOverCanvas"));
 }
 
-TEST_F(ListKeys, WithPausingOffEscapeOpensTheQuitPanelAndEscapeOrEnterKeepsPlaying) {
+TEST_F(ListKeys, WithPausingOffEscapeOpensTheQuitPanelAndKeepsItUpAndEnterKeepsPlaying) {
   SetBank("general", TextQuestions(3));
   Load([](Demo1Controller& c) { c.EnablePausing = false; });
   StartGame();
-  for (Key close : {Key::Back, Key::Enter}) {
-    sim.PressKey(Key::Back);
-    ASSERT_TRUE(Shown("QuitPanel"));
-    sim.PressKey(close);
-    EXPECT_FALSE(Shown("QuitPanel")) << "as Keep playing does";
-    EXPECT_FALSE(controller->GameOver);
-  }
+  sim.PressKey(Key::Back);
+  ASSERT_TRUE(Shown("QuitPanel"));
+  sim.PressKey(Key::Back);  // PauseGame again: the panel is shown again, the game not paused
+  EXPECT_TRUE(Shown("QuitPanel"));
+  EXPECT_FALSE(controller->Paused);
+  EXPECT_EQ(sim.clock.TimeScale(), 1.0f);
+  sim.PressKey(Key::Enter);
+  EXPECT_FALSE(Shown("QuitPanel")) << "as Keep playing does";
+  EXPECT_FALSE(controller->GameOver);
 }
 
 using RandomKeyPlay = RandomGame;

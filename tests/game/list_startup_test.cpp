@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Values, VibrationSetting,
 
 TEST_F(StartUp, ShowsTheStoredNameAndDefaultsToUsername) {
   Load();
-  // The default shows as the field's placeholder: the field itself holds nothing yet.
-  EXPECT_EQ(E("Username").Get<TextInput>()->text, "");
+  // The stored default is the field's text.
+  EXPECT_EQ(E("Username").Get<TextInput>()->text, "Username");
   EXPECT_EQ(E("Username").Get<TextInput>()->placeholder, "Username");
 }
 

@@ -81,8 +81,8 @@ TEST_P(Naming, StoresAndShowsTheCleanedNameAndSavesAtOnce) {
   const int saves = sim.prefs.SaveCount();
   Rename(GetParam().typed);
   EXPECT_FALSE(NameField().focused);
-  // The default name goes back to being the placeholder.
-  EXPECT_EQ(NameField().text, GetParam().stored == "Username" ? "" : GetParam().stored);
+  // An emptied field shows the default name as its text again.
+  EXPECT_EQ(NameField().text, GetParam().stored);
   EXPECT_EQ(sim.prefs.GetString("Username", "?"), GetParam().stored);
   EXPECT_EQ(sim.prefs.SaveCount(), saves + 1);
   EXPECT_EQ(std::get<std::string>(sim.prefs.Saved().at("Username")), GetParam().stored);
@@ -109,12 +109,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
-TEST_F(Profile, AFirstTimePlayerTypesOverThePlaceholderAndBackspaceMendsATypo) {
+TEST_F(Profile, AFirstTimePlayerTypesOverTheSelectedDefaultAndBackspaceMendsATypo) {
   Load();
   OpenProfile();
-  EXPECT_EQ(NameField().text, "");
-  EXPECT_EQ(NameField().placeholder, "Username");
+  EXPECT_EQ(NameField().text, "Username");
+  EXPECT_FALSE(NameField().selected);
   sim.Click("Username");
+  EXPECT_TRUE(NameField().selected) << "taking the field selects its text";
   sim.TypeText("Adx");
   sim.PressKey(Key::Backspace);
   sim.TypeText("a");
@@ -157,10 +158,25 @@ TEST_F(Profile, AStoredNameTheFieldWouldRefuseIsShownCleanedAndLeftInTheStore) {
   EXPECT_EQ(sim.prefs.GetString("Username", "?"), "\tAda\nLovelace ") << "nothing is written until the player saves";
 }
 
+TEST_F(Profile, TakingTheFieldSelectsTheNameSoBackspaceClearsItAndAnArrowKeepsIt) {
+  sim.prefs.SetString("Username", "Ada");
+  Load();
+  OpenProfile();
+  sim.Click("Username");
+  sim.PressKey(Key::Backspace);
+  EXPECT_EQ(NameField().text, "") << "the selection goes as one";
+  sim.PressKey(Key::Enter);
+  EXPECT_EQ(NameField().text, "Username");
+  sim.Click("Username");
+  sim.PressKey(Key::Right);  // the caret to the end, nothing replaced
+  sim.TypeText("!");
+  EXPECT_EQ(NameField().text, "Username!");
+}
+
 TEST_F(Profile, AnEmptyStoredNameShowsUsername) {
   sim.prefs.SetString("Username", "");
   Load();
-  EXPECT_EQ(NameField().text, "");
+  EXPECT_EQ(NameField().text, "Username");
   EXPECT_EQ(NameField().placeholder, "Username");
 }
 

@@ -100,6 +100,7 @@ bool DumpEngineKind(json& out, const Component& c) {
     Put(out, kind, "text", input->text);
     Put(out, kind, "placeholder", input->placeholder);
     Put(out, kind, "focused", input->focused);
+    Put(out, kind, "selected", input->selected);
     Put(out, kind, "onEndEdit", Bindings(input->onEndEdit));
   } else if (auto* slider = dynamic_cast<const Slider*>(&c)) {
     Put(out, kind, "value", Number(slider->value));

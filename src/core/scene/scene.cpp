@@ -549,11 +549,13 @@ void Scene::SetFocus(TextInput* input) {
   focused_ = input;
   if (previous) {
     previous->focused = false;
+    previous->selected = false;
     previous->EndEdit();  // not focused any more, so this fires its bindings
   }
   if (input && focused_ == input) {
     input->focused = true;
-    input->caretBack = 0;  // a field taken anew is typed into at its end
+    input->caretBack = 0;  // a field taken anew is typed into at its end,
+    input->selected = input->selectOnFocus && !input->text.empty();  // or, asked so, all of it selected
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
@@ -89,6 +90,8 @@ void TextInput::Reflect(FieldVisitor& v) {
   v.String("placeholder", placeholder);
   v.Int("maxLength", maxLength, FieldRole::Editor, {0, 100000});
   v.Bool("focused", focused, FieldRole::State);
+  v.Bool("selectOnFocus", selectOnFocus);
+  v.Bool("selected", selected, FieldRole::State);
 }
 
 void TextInput::Focus() { GetScene().SetFocus(this); }
@@ -112,6 +115,10 @@ void TextInput::EndEdit() {
 }
 
 void TextInput::Type(std::string_view utf8) {
+  if (std::exchange(selected, false) && !utf8.empty()) {
+    text.clear();
+    caretBack = 0;
+  }
   std::size_t count = CountCodePoints(text);
   caretBack = std::min(caretBack, count);  // the text may have been set anew since
   std::string typed;
@@ -142,6 +149,11 @@ std::size_t TextInput::CaretByte() const {
 }
 
 void TextInput::Backspace() {
+  if (std::exchange(selected, false)) {
+    text.clear();
+    caretBack = 0;
+    return;
+  }
   caretBack = std::min(caretBack, CountCodePoints(text));
   const std::size_t caret = CaretByte();
   if (caret == 0) return;
@@ -152,6 +164,10 @@ void TextInput::Backspace() {
 
 void TextInput::MoveCaret(int codePoints) {
   const std::size_t length = CountCodePoints(text);
+  if (std::exchange(selected, false)) {
+    caretBack = codePoints < 0 ? length : 0;
+    return;
+  }
   const long long back = static_cast<long long>(std::min(caretBack, length)) - codePoints;
   caretBack = static_cast<std::size_t>(std::clamp<long long>(back, 0, static_cast<long long>(length)));
 }

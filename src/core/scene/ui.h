@@ -94,6 +94,11 @@ class TextInput final : public ComponentKind<"TextInput"> {
   std::vector<ButtonBinding> onEndEdit;
   // Characters after the caret; 0 keeps it at the end, also when the text is set anew.
   std::size_t caretBack = 0;
+  // Taking the field selects its whole text (a field that holds a default to be replaced).
+  bool selectOnFocus = false;
+  // The whole text is selected: the first character typed replaces it and Backspace clears
+  // it; an arrow key puts the caret at its start or end instead.
+  bool selected = false;
 };
 
 class Slider final : public ComponentKind<"Slider"> {

@@ -670,6 +670,12 @@ void SdlRenderer::State::DrawTextInput(Frame& f, const Element& e, const TextInp
       const float room = box.W() - 2 * padding;
       if (!empty && static_cast<float>(m.width) > room) x = box.x1 - padding - static_cast<float>(m.width);
       const float y = box.y0 + (box.H() - static_cast<float>(m.height)) / 2;
+      if (!empty && input.focused && input.selected) {
+        // The selected text, which the first key replaces, on an amber band.
+        const float cy = (box.y0 + box.y1) / 2;
+        f.painter->FillRoundRect(clip, x - 4 * f.scaleX, cy - lineHeight / 2, x + static_cast<float>(m.width) + 4 * f.scaleX,
+                                 cy + lineHeight / 2, 4 * f.scaleX, ToRgb(Color{0.961f, 0.620f, 0.043f, 1}), alpha * 0.45f);
+      }
       f.painter->DrawMask(clip, *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
                        m.width, m.height, ToRgb(ink), alpha * (empty ? 0.5f : 1.0f));
       if (!empty) textEnd = x + static_cast<float>(m.width);

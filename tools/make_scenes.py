@@ -247,7 +247,8 @@ def controller_element(kind, time_out, **extra):
         "FailColor": WRONG,
         "EnablePausing": True,
     }
-    return el("GameController", None, [fields, {"type": "SoundPlayer", "volume": 1}])
+    # A question put away (the window minimised or left, the page hidden) is paused.
+    return el("GameController", None, [fields, {"type": "SoundPlayer", "volume": 1}, {"type": "PauseWhenAway"}])
 
 
 def controller():

@@ -178,6 +178,7 @@ RunnerStatus ScriptRunner::Execute(std::string_view rawLine, int line) {
   else if (command == "click") status = Click(rest, line);
   else if (command == "tap") status = Tap(rest, line);
   else if (command == "key") status = KeyCommand(rest, line);
+  else if (command == "hide") status = Hide(rest, line);
   else if (command == "screenshot") status = Screenshot(rest, line);
   else if (command == "dump") status = Dump(rest, line);
   else if (command == "state") status = State(rest, line);
@@ -323,6 +324,14 @@ RunnerStatus ScriptRunner::KeyCommand(std::string_view args, int line) {
   }
   FrameInput input;
   input.keysDown.push_back(*key);
+  Frame(std::move(input));
+  return RunnerStatus::Continue;
+}
+
+RunnerStatus ScriptRunner::Hide(std::string_view args, int line) {
+  if (!args.empty()) return Fail(line, "hide takes no arguments");
+  FrameInput input;
+  input.putAway = true;
   Frame(std::move(input));
   return RunnerStatus::Continue;
 }

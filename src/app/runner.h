@@ -72,6 +72,7 @@ class ScriptRunner {
   RunnerStatus Click(std::string_view args, int line);
   RunnerStatus Tap(std::string_view args, int line);
   RunnerStatus KeyCommand(std::string_view args, int line);
+  RunnerStatus Hide(std::string_view args, int line);
   RunnerStatus Type(std::string_view text, int line);
   RunnerStatus Screenshot(std::string_view args, int line);
   RunnerStatus Dump(std::string_view args, int line);

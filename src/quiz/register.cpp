@@ -6,6 +6,7 @@
 #include "quiz/countdown_tint.h"
 #include "quiz/game_over_summary.h"
 #include "quiz/level_progress.h"
+#include "quiz/pause_when_away.h"
 #include "quiz/points_popup.h"
 #include "quiz/result_card.h"
 #include "quiz/streak_badge.h"
@@ -24,6 +25,7 @@ void RegisterQuizComponents(ComponentRegistry& registry) {
   registry.Register<LevelProgress>();
   registry.Register<ResultCard>();
   registry.Register<GameOverSummary>();
+  registry.Register<PauseWhenAway>();
 }
 
 }  // namespace trivium

@@ -203,6 +203,33 @@ TEST_F(SdlWindowTest, TypedTextArrivesAsUtf8AndClosingRequestsQuit) {
   EXPECT_TRUE(device.QuitRequested());
 }
 
+TEST_F(SdlWindowTest, AWindowMinimisedHiddenOrLeftIsPutAwayEvenWhenItIsBackInTheSameFrame) {
+  SdlWindow window(/*headless=*/true, "test", log);
+  window.PumpEvents();
+  auto windowEvent = [](Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+  };
+  struct Case {
+    Uint8 event;
+    bool putAway;
+  };
+  for (const Case c : {Case{SDL_WINDOWEVENT_MINIMIZED, true}, Case{SDL_WINDOWEVENT_HIDDEN, true},
+                       Case{SDL_WINDOWEVENT_FOCUS_LOST, true}, Case{SDL_WINDOWEVENT_FOCUS_GAINED, false},
+                       Case{SDL_WINDOWEVENT_RESTORED, false}, Case{SDL_WINDOWEVENT_MOVED, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.event));
+    Push(windowEvent(c.event));
+    EXPECT_EQ(window.PumpEvents().putAway, c.putAway);
+    EXPECT_FALSE(window.PumpEvents().putAway) << "told once";
+  }
+  // A page hidden gets no frames: its hiding and its return come in one pump.
+  Push(windowEvent(SDL_WINDOWEVENT_HIDDEN));
+  Push(windowEvent(SDL_WINDOWEVENT_SHOWN));
+  EXPECT_TRUE(window.PumpEvents().putAway);
+}
+
 class SdlDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -18,6 +18,9 @@ struct FrameInput {
   std::vector<PointerEvent> pointer;
   std::vector<Key> keysDown;
   std::string text;  // UTF-8 typed this frame
+  // The window was minimised, hidden or lost the focus (the page was hidden) since the last
+  // frame, even when it is back already: a hidden page gets no frames until it returns.
+  bool putAway = false;
 };
 
 class Input {

@@ -56,6 +56,20 @@ std::optional<Key> MapKey(const SDL_Keysym& key) {
   }
 }
 
+// A window minimised or hidden, and on the desktop one that lost the focus, is put away. A
+// page that loses the focus is still in view (a click on the address bar, a second
+// monitor's window), and SDL tells a hidden page as a hidden window.
+bool PutsAway(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED: return true;
+#ifndef __EMSCRIPTEN__
+    case SDL_WINDOWEVENT_FOCUS_LOST: return true;
+#endif
+    default: return false;
+  }
+}
+
 PointerEvent ToLogical(PointerEvent::Type type, float wx, float wy, int windowW, int windowH) {
   const SdlWindow::Letterbox box = SdlWindow::Fit(windowW, windowH);
   return {type, (wx - box.x) / box.scale, (wy - box.y) / box.scale};
@@ -199,6 +213,7 @@ FrameInput SdlWindow::PumpEvents() {
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && state_->window) {
           SDL_GetWindowSize(state_->window, &windowW, &windowH);
         }
+        if (PutsAway(event.window.event)) input.putAway = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

@@ -11,19 +11,21 @@
 
 #include "app/game_registry.h"
 #include "core/frame_loop.h"
+#include "core/host_builder.h"
 #include "core/jobs.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_file.h"
-#include "core/services/ad_sdk.h"
-#include "core/services/android_bridge.h"
 #include "core/services/files.h"
 #include "core/services/host.h"
 #include "core/services/prefs.h"
 #include "core/services/random.h"
 #include "core/services/resources.h"
 #include "core/tween.h"
+#include "mobile/ad_sdk.h"
+#include "mobile/android_bridge.h"
+#include "mobile/mobile_services.h"
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/disk_file_system.h"
 #include "platform/sdl/sdl_host.h"
@@ -47,9 +49,19 @@ class ListGameHost {
     sdl_ = std::make_unique<SdlBackends>(std::move(sdl.Value()));
     resources_ = std::make_unique<DirectoryResources>(TRIVIUM_BENCH_ASSETS, *sdl_->images, log);
     files_ = std::make_unique<DiskFileSystem>(cacheDir_);
-    host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, *resources_, *files_, downloads,
-                                        *sdl_->images, *sdl_->renderer, *sdl_->audio, *sdl_->device, random, bridge,
-                                        ads, worker, jobs});
+    AddMobileServices(parts.extras, bridge, ads);
+    host_ = &parts.Build({.log = log,
+                          .prefs = prefs,
+                          .resources = *resources_,
+                          .files = *files_,
+                          .downloads = downloads,
+                          .images = *sdl_->images,
+                          .renderer = *sdl_->renderer,
+                          .audio = *sdl_->audio,
+                          .device = *sdl_->device,
+                          .random = random,
+                          .worker = worker,
+                          .jobs = jobs});
     auto loaded =
         LoadSceneFile(std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/category-list.json", *host_, GameRegistry());
     if (!loaded) {
@@ -112,11 +124,12 @@ class ListGameHost {
 
   JobSystem jobs;  // first, so that it ends after every user
   std::string error;
+  HostBuilder parts;
   CaptureLog log;
-  GameClock clock;
-  Scheduler scheduler{clock};
-  Tweener tweens{clock};
-  Input input;
+  GameClock& clock = parts.clock;
+  Scheduler& scheduler = parts.scheduler;
+  Tweener& tweens = parts.tweens;
+  Input& input = parts.input;
   MemoryPreferenceStore prefs;
   sim::SimDownloader downloads{clock};
   SeededRandom random{7};
@@ -130,7 +143,7 @@ class ListGameHost {
   std::unique_ptr<SdlBackends> sdl_;
   std::unique_ptr<DirectoryResources> resources_;
   std::unique_ptr<DiskFileSystem> files_;
-  std::unique_ptr<Host> host_;
+  Host* host_ = nullptr;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
 };

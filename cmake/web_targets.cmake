@@ -5,7 +5,7 @@ target_link_libraries(trivium_web PUBLIC trivium_core trivium_posix PRIVATE triv
 
 trivium_library(trivium_app DIRS src/app EXPOSE app EXCLUDE src/app/app.cpp)
 target_link_libraries(trivium_app PUBLIC trivium_modes trivium_variants trivium_share trivium_quiz trivium_menus trivium_ads
-  trivium_questions trivium_sdl trivium_web trivium_desktop trivium_posix trivium_core)
+  trivium_questions trivium_sdl trivium_web trivium_desktop trivium_mobile trivium_posix trivium_core)
 
 add_executable(trivium src/app/web/web_main.cpp)
 target_link_libraries(trivium PRIVATE trivium_app)

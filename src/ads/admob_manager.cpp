@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/services/host.h"
+#include "mobile/mobile_services.h"
 
 namespace trivium {
 
@@ -35,13 +36,13 @@ void AdmobManager::Awake() {
   if (instance) return;  // another live manager was first; this one stays unregistered
   instance = ComponentRef<AdmobManager>(this);
   attachedScene_ = &GetScene();
-  GetHost().ads.AttachScene(*attachedScene_);
+  if (AdSdk* ads = AdsOf(GetHost())) ads->AttachScene(*attachedScene_);
 }
 
 void AdmobManager::OnDestroy() {
   if (bannerAd) DestroyBanner();
   if (interstitial) DestroyInterstitial();
-  if (attachedScene_) GetHost().ads.DetachScene(*attachedScene_);
+  if (AdSdk* ads = AdsOf(GetHost()); ads && attachedScene_) ads->DetachScene(*attachedScene_);
   attachedScene_ = nullptr;
 }
 
@@ -57,7 +58,8 @@ AdRequest AdmobManager::BuildRequest() const {
 void AdmobManager::RequestInterstitial(const std::string& InterstitialAdUnitId) {
   if (interstitial) DestroyInterstitial();
   LastID = InterstitialAdUnitId;
-  interstitial = GetHost().ads.CreateInterstitial(InterstitialAdUnitId);
+  AdSdk* ads = AdsOf(GetHost());  // a host without an SDK serves no adverts
+  interstitial = ads ? ads->CreateInterstitial(InterstitialAdUnitId) : nullptr;
   interstitialShown_ = false;
   interstitialDestroyed_ = false;
   if (!interstitial) return;  // an SDK that cannot even create one serves no adverts
@@ -115,7 +117,8 @@ void AdmobManager::HandleOnAdLeavingApplication(const InterstitialAd*) {
 void AdmobManager::RequestBanner(const std::string& BannerAdUnitId) {
   if (bannerAd) DestroyBanner();
   LastBannerID = BannerAdUnitId;
-  bannerAd = GetHost().ads.CreateBanner(BannerAdUnitId, AdSize::SmartBanner, AdPosition::Bottom);
+  AdSdk* ads = AdsOf(GetHost());
+  bannerAd = ads ? ads->CreateBanner(BannerAdUnitId, AdSize::SmartBanner, AdPosition::Bottom) : nullptr;
   bannerHidden_ = false;
   bannerDestroyed_ = false;
   if (bannerAd) {

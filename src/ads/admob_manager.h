@@ -12,7 +12,7 @@
 
 #include "ads/test_method.h"
 #include "core/scene/component.h"
-#include "core/services/ad_sdk.h"
+#include "mobile/ad_sdk.h"
 
 namespace trivium {
 

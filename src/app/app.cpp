@@ -18,11 +18,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_registry.h"
+#include "app/game_services.h"
 #include "app/json_lines_log.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/save_notice.h"
-#include "app/share_toast.h"
 #include "core/clock.h"
 #include "core/frame_loop.h"
 #include "core/frame_timer.h"
@@ -32,7 +32,6 @@
 #include "core/routine.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_file.h"
-#include "core/services/ad_sdk.h"
 #include "core/services/files.h"
 #include "core/services/host.h"
 #include "core/services/input.h"
@@ -41,10 +40,6 @@
 #include "core/services/resources.h"
 #include "core/tween.h"
 #include "platform/curl/curl_downloader.h"
-#include "platform/desktop/desktop_share_bridge.h"
-#include "platform/desktop/simulated_ads.h"
-#include "platform/posix/directory_resources.h"
-#include "platform/posix/disk_file_system.h"
 #include "platform/posix/file_preference_store.h"
 #include "platform/posix/paths.h"
 #include "platform/posix/stale_temporary_files.h"
@@ -227,33 +222,25 @@ int App::Run() {
                                log, jobs_);
   if (!sdl) return StartupError("cannot start SDL: " + sdl.ErrorText());
 
-  GameClock clock;
-  Scheduler scheduler{clock};
-  Tweener tweens{clock};
-  Input input;
   // What a kill during an earlier save left behind, before anything here saves again.
   for (const auto& dir : {paths.prefsFile.parent_path(), paths.cacheDir, paths.cacheDir / "Screenshots"}) {
     RemoveStaleTemporaryFiles(dir, log);
   }
   FilePreferenceStore prefs(paths.prefsFile, log);
-  DirectoryResources resources(assets, *sdl->images, log);
-  DiskFileSystem files(paths.cacheDir);
   CurlDownloader downloads(DownloadLimits{}, log);
-  SeededRandom random(seed);
   // Shares land in the run's own data directory when it has one (D/Pictures/Trivium), so
   // tests and CI never write into the player's pictures. The toast that says where is
   // added once the scene exists.
-  std::filesystem::path sharedDir = options_.dataDir ? paths.prefsFile.parent_path() / "Pictures" : PlayerPicturesDir();
+  const std::filesystem::path sharedDir =
+      options_.dataDir ? paths.prefsFile.parent_path() / "Pictures" : PlayerPicturesDir();
   RemoveStaleTemporaryFiles(sharedDir / "Trivium", log);  // what a kill during a share left
-  ComponentRef<ShareToast> toast;
-  DesktopShareBridge bridge(
-      sharedDir, log,
-      [&toast](const std::string& message) {
-        if (ShareToast* shown = toast.Get()) shown->Show(message);
-      },
-      /*openViewer=*/!options_.headless && !runnerMode_);
-  std::unique_ptr<AdSdk> ads = options_.ads == AdNetwork::Simulated ? MakeSimulatedAdNetwork(clock, seed)
-                                                                     : std::make_unique<NoFillAdSdk>();
+  GameServices services({.assets = assets,
+                         .cacheDir = paths.cacheDir,
+                         .sharedDir = sharedDir,
+                         .seed = seed,
+                         .openViewer = !options_.headless && !runnerMode_,
+                         .simulatedAds = options_.ads == AdNetwork::Simulated},
+                        log, *sdl->images);
 
   // A script's frames run as fast as the machine allows, so work on a thread would be done
   // after a different number of frames on every machine and under every load; there it runs
@@ -264,10 +251,16 @@ int App::Run() {
   const bool scriptedFrames = runnerMode_ && !options_.realtime && options_.lateWorker == 0;
   JobLane lane(jobs_, "worker", scriptedFrames ? JobLane::Mode::Inline : JobLane::Mode::Threads);
   std::optional<LateWorker> late;
-  if (runnerMode_ && options_.lateWorker > 0) late.emplace(jobs_, clock, options_.lateWorker);
+  if (runnerMode_ && options_.lateWorker > 0) late.emplace(jobs_, services.parts.clock, options_.lateWorker);
   Worker& worker = late ? static_cast<Worker&>(*late) : lane;
-  Host host{log,          clock,          scheduler,   tweens,       input,  prefs,  resources, files, downloads,
-            *sdl->images, *sdl->renderer, *sdl->audio, *sdl->device, random, bridge, *ads,      worker, jobs_};
+  Host& host = services.Build({.prefs = prefs,
+                               .downloads = downloads,
+                               .images = *sdl->images,
+                               .renderer = *sdl->renderer,
+                               .audio = *sdl->audio,
+                               .device = *sdl->device,
+                               .worker = worker,
+                               .jobs = jobs_});
 
   ComponentRegistry registry = GameRegistry();
   sceneRead.Wait();
@@ -280,7 +273,7 @@ int App::Run() {
   jobs_.Start("scene-free", [kept = std::make_shared<const SceneDocument>(std::move(document).Value())] {});
   if (!loaded) return StartupError(loaded.ErrorText());
   std::unique_ptr<Scene> scene = std::move(loaded.Value());
-  toast = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene));
+  services.ShowSharesOn(*scene);
   // The player is told on screen, once, when progress stops reaching the disk (at once when
   // the data folder could not be used at start).
   bool noticeShown = false;
@@ -336,8 +329,8 @@ int App::Run() {
   // one that failed at a flush is tried once more. A store with nothing new costs no fsync.
   prefs.Save();
   prefs.Flush();
-  scheduler.StopAll();
-  tweens.KillAll();
+  services.parts.scheduler.StopAll();
+  services.parts.tweens.KillAll();
   return code;
 }
 

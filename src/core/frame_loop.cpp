@@ -6,9 +6,9 @@
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
-#include "core/services/ad_sdk.h"
 #include "core/services/audio.h"
 #include "core/services/download.h"
+#include "core/services/host_extras.h"
 #include "core/services/prefs.h"
 #include "core/services/renderer.h"
 #include "core/tween.h"
@@ -20,8 +20,9 @@ void FrameLoop::Step(double dt, FrameInput input) {
   host_.clock.BeginFrame(dt);
   host_.downloads.Poll();
   host_.input.SetFrame(std::move(input));
-  // After the input is in: a shown full-screen advert takes the Back key, as on a phone.
-  host_.ads.Poll();
+  // After the input is in: what the game added may take some of it (a shown full-screen
+  // advert takes the Back key, as on a phone).
+  host_.extras.RunAfterFrameInput();
   // Components start before the frame's input reaches them (a press in the very first
   // frame finds the scene set up), and those that the input showed start before Update.
   scene_.RunStarts();

@@ -3,9 +3,10 @@
 #include "core/log.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
-#include "core/services/android_bridge.h"
-#include "core/services/android_names.h"
 #include "core/services/host.h"
+#include "mobile/android_bridge.h"
+#include "mobile/android_names.h"
+#include "mobile/mobile_services.h"
 #include "quiz/cam_screenshot.h"
 
 namespace trivium {
@@ -45,8 +46,13 @@ Routine NativeShare::Share() {
   // The picture is encoded and written off the frame; the receiving app must find it whole.
   if (CamScreenshot* camera = CamScreenshot::Instance()) camera->FinishWrites();
 
-  AndroidBridge& bridge = GetHost().bridge;
   Log& log = GetHost().log;
+  AndroidBridge* platform = BridgeOf(GetHost());
+  if (!platform) {
+    log.Error("share: this host has no platform bridge to share through");
+    co_return;
+  }
+  AndroidBridge& bridge = *platform;
   // A failed call ends the share there: no chooser, and the review panel stays open.
   auto failed = [&log](const auto& result, const std::string& step) {
     if (result.Ok()) return false;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "ads/admob_manager.h"
-#include "core/services/ad_sdk.h"
 #include "game/list_game_fixture.h"
+#include "mobile/ad_sdk.h"
 #include "platform/desktop/simulated_ads.h"
 
 namespace trivium {

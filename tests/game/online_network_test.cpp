@@ -186,6 +186,11 @@ DownloadLimits TestLimits() {
   return limits;
 }
 
+Host& WithRealDownloads(sim::SimHost& sim, CurlDownloader& curl) {
+  sim.UseDownloader(curl);
+  return sim.GetHost();
+}
+
 class RealNetwork : public ::testing::Test {
  protected:
   RealNetwork() {
@@ -256,9 +261,7 @@ class RealNetwork : public ::testing::Test {
   BankServer server;
   sim::SimHost sim;
   CurlDownloader curl{TestLimits(), sim.log};
-  Host host{sim.log,       sim.clock,  sim.scheduler, sim.tweens, sim.input,    sim.prefs,
-            sim.resources, *sim.files, curl,          sim.images, sim.renderer, sim.audio,
-            sim.device,    sim.random, *sim.bridge,   *sim.ads,   sim.worker, sim.jobs};
+  Host& host = WithRealDownloads(sim, curl);
   std::unique_ptr<Scene> scene;
   std::unique_ptr<FrameLoop> loop;
   Demo1Controller* controller = nullptr;

@@ -24,10 +24,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_registry.h"
+#include "app/game_services.h"
 #include "app/json_lines_log.h"
 #include "app/options.h"
 #include "app/runner.h"
-#include "app/share_toast.h"
 #include "core/clock.h"
 #include "core/frame_loop.h"
 #include "core/frame_timer.h"
@@ -36,15 +36,11 @@
 #include "core/routine.h"
 #include "core/scene/scene.h"
 #include "core/scene/scene_file.h"
-#include "core/services/ad_sdk.h"
 #include "core/services/host.h"
 #include "core/services/input.h"
 #include "core/services/random.h"
 #include "core/tween.h"
 #include "platform/desktop/desktop_share_bridge.h"
-#include "platform/desktop/simulated_ads.h"
-#include "platform/posix/directory_resources.h"
-#include "platform/posix/disk_file_system.h"
 #include "platform/posix/paths.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/web/web_device.h"
@@ -87,7 +83,7 @@ class WebApp final : public RunnerDriver {
   int State() const { return runnerState_; }
   bool RunnerMode() const { return options_.script.has_value(); }
 
-  Host& GetHost() override { return *host_; }
+  Host& GetHost() override { return services_->parts.Get(); }
   Scene& GetScene() override { return *scene_; }
   FrameTimer* Timer() override { return &timer_; }
   void RunFrame(FrameInput input) override {
@@ -118,25 +114,15 @@ class WebApp final : public RunnerDriver {
   std::ostringstream out_;
   std::unique_ptr<JsonLinesLog> jsonLog_;
   SdlBackends sdl_;
-  std::unique_ptr<GameClock> clock_;
-  std::unique_ptr<Scheduler> scheduler_;
-  std::unique_ptr<Tweener> tweens_;
-  std::unique_ptr<Input> input_;
   std::unique_ptr<WebPreferenceStore> prefs_;
-  std::unique_ptr<DirectoryResources> resources_;
-  std::unique_ptr<DiskFileSystem> files_;
   std::unique_ptr<WebDownloader> downloads_;
-  std::unique_ptr<SeededRandom> random_;
-  std::unique_ptr<DesktopShareBridge> bridge_;
-  std::unique_ptr<AdSdk> ads_;
   std::unique_ptr<WebDevice> device_;
   JobLane worker_{jobs_, "worker"};  // the page has no threads: its jobs run where they start
-  std::unique_ptr<Host> host_;
+  std::unique_ptr<GameServices> services_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
   FrameTimer timer_;  // the runner's `timing`
   std::unique_ptr<ScriptRunner> runner_;
-  ComponentRef<ShareToast> toast_;
   int lineNumber_ = 0;
   int runnerState_ = kRunning;
   bool firstFrame_ = false;
@@ -171,48 +157,42 @@ bool WebApp::Start() {
                                           .title = "Trivium",
                                           .fontDir = std::filesystem::path(kAssets) / "fonts",
                                           .painting = painting},
-                               log);
+                               log, jobs_);
   if (!sdl) {
     std::fprintf(stderr, "trivium: cannot start SDL: %s\n", sdl.ErrorText().c_str());
     return false;
   }
   sdl_ = std::move(sdl.Value());
-  clock_ = std::make_unique<GameClock>();
-  scheduler_ = std::make_unique<Scheduler>(*clock_);
-  tweens_ = std::make_unique<Tweener>(*clock_);
-  input_ = std::make_unique<Input>();
   prefs_ = std::make_unique<WebPreferenceStore>(paths.prefsFile, log);
-  resources_ = std::make_unique<DirectoryResources>(kAssets, *sdl_.images, log);
-  files_ = std::make_unique<DiskFileSystem>(paths.cacheDir);
   downloads_ = std::make_unique<WebDownloader>(DownloadLimits{}, log);
-  random_ = std::make_unique<SeededRandom>(seed);
-  bridge_ = std::make_unique<DesktopShareBridge>(
-      paths.prefsFile.parent_path() / "Pictures", log,
-      [this](const std::string& message) {
-        if (ShareToast* shown = toast_.Get()) shown->Show(message);
-      },
-      /*openViewer=*/false);
-  bridge_->SetDelivery(&SharePictureInPage);
-  if (options_.ads == AdNetwork::Simulated) {
-    ads_ = MakeSimulatedAdNetwork(*clock_, seed);
-  } else {
-    ads_ = std::make_unique<NoFillAdSdk>();
-  }
   device_ = std::make_unique<WebDevice>(log);
-  host_ = std::make_unique<Host>(Host{log, *clock_, *scheduler_, *tweens_, *input_, *prefs_, *resources_, *files_,
-                                      *downloads_, *sdl_.images, *sdl_.renderer, *sdl_.audio, *device_, *random_,
-                                      *bridge_, *ads_, worker_, jobs_});
+  services_ = std::make_unique<GameServices>(GameServicesSetup{.assets = kAssets,
+                                                               .cacheDir = paths.cacheDir,
+                                                               .sharedDir = paths.prefsFile.parent_path() / "Pictures",
+                                                               .seed = seed,
+                                                               .openViewer = false,
+                                                               .simulatedAds = options_.ads == AdNetwork::Simulated},
+                                             log, *sdl_.images);
+  services_->bridge.SetDelivery(&SharePictureInPage);
+  Host& host = services_->Build({.prefs = *prefs_,
+                                 .downloads = *downloads_,
+                                 .images = *sdl_.images,
+                                 .renderer = *sdl_.renderer,
+                                 .audio = *sdl_.audio,
+                                 .device = *device_,
+                                 .worker = worker_,
+                                 .jobs = jobs_});
 
   ComponentRegistry registry = GameRegistry();
-  auto loaded = LoadSceneFile(scenePath.string(), *host_, registry);
+  auto loaded = LoadSceneFile(scenePath.string(), host, registry);
   if (!loaded) {
     std::fprintf(stderr, "trivium: %s\n", loaded.ErrorText().c_str());
     if (RunnerMode()) out_ << nlohmann::json{{"error", loaded.ErrorText()}}.dump() << '\n';
     return false;
   }
   scene_ = std::move(loaded.Value());
-  toast_ = ComponentRef<ShareToast>(&ShareToast::AddTo(*scene_));
-  loop_ = std::make_unique<FrameLoop>(*host_, *scene_);
+  services_->ShowSharesOn(*scene_);
+  loop_ = std::make_unique<FrameLoop>(host, *scene_);
   loop_->timer = &timer_;  // off until a script starts timing
   runner_ = std::make_unique<ScriptRunner>(*this, out_);
   runner_->DeferFrames();

@@ -1,6 +1,7 @@
 #pragma once
-// Everything a component may ask of the host, handed in once. The desktop host fills it
-// with the real backends, the simulation host with deterministic ones.
+// Everything a component may ask of the host, handed in once. Every host builds it with a
+// HostBuilder (core/host_builder.h): the window and the page with the real backends, the
+// simulation host with deterministic ones.
 namespace trivium {
 
 class Log;
@@ -17,17 +18,13 @@ class Renderer;
 class Audio;
 class Device;
 class Random;
-class AndroidBridge;
-class AdSdk;
+class HostExtras;
 class Worker;
 class JobSystem;
 
-struct Host {
+// What differs from host to host: every backend, named, so that none is left out or swapped.
+struct HostBackends {
   Log& log;
-  GameClock& clock;
-  Scheduler& scheduler;
-  Tweener& tweens;
-  Input& input;
   PreferenceStore& prefs;
   Resources& resources;
   FileSystem& files;
@@ -37,10 +34,17 @@ struct Host {
   Audio& audio;
   Device& device;
   Random& random;
-  AndroidBridge& bridge;
-  AdSdk& ads;
   Worker& worker;  // the game's jobs that frames poll, one after another
   JobSystem& jobs;  // every other thread of the game
+};
+
+// The backends and the engine's own parts, the same on every host.
+struct Host : HostBackends {
+  GameClock& clock;
+  Scheduler& scheduler;
+  Tweener& tweens;
+  Input& input;
+  HostExtras& extras;  // what the game adds: found by type, polled through a hook
 };
 
 }  // namespace trivium

@@ -65,7 +65,6 @@ class MemoryPreferenceStore : public PreferenceStore {
   int saves_ = 0;
   int writes_ = 0;
   bool pending_ = false;  // a write or save came since the last flush
-  friend class FilePreferenceStore;
 };
 
 }  // namespace trivium

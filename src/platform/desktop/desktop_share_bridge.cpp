@@ -12,7 +12,7 @@
 #include <fstream>
 #include <optional>
 
-#include "core/services/android_names.h"
+#include "mobile/android_names.h"
 #include "platform/posix/atomic_write.h"
 #include "platform/posix/desktop_opener.h"
 #include "platform/posix/disk_file_system.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/log.h"
-#include "core/services/android_bridge.h"
+#include "mobile/android_bridge.h"
 
 namespace trivium {
 

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "core/clock.h"
-#include "core/services/ad_sdk.h"
+#include "mobile/ad_sdk.h"
 
 namespace trivium {
 

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "core/services/android_names.h"
+#include "mobile/android_names.h"
 
 namespace trivium::sim {
 namespace {

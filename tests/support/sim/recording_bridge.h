@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/services/android_bridge.h"
+#include "mobile/android_bridge.h"
 
 namespace trivium::sim {
 

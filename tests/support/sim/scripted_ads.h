@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "core/services/ad_sdk.h"
+#include "mobile/ad_sdk.h"
 
 namespace trivium::sim {
 

@@ -7,6 +7,7 @@
 
 #include "core/scene/binding_text.h"
 #include "core/scene/scene_file.h"
+#include "mobile/mobile_services.h"
 #include "support/sim/recording_bridge.h"
 #include "support/sim/sim_failure.h"
 
@@ -43,7 +44,7 @@ SimHost::~SimHost() {
 }
 
 void SimHost::UseAds(std::unique_ptr<AdSdk> sdk) {
-  if (host_) {
+  if (parts.Built()) {
     SimFailure() << "SimHost::UseAds after the host was handed out; swap services first";
     return;
   }
@@ -51,7 +52,7 @@ void SimHost::UseAds(std::unique_ptr<AdSdk> sdk) {
 }
 
 void SimHost::UseBridge(std::unique_ptr<AndroidBridge> b) {
-  if (host_) {
+  if (parts.Built()) {
     SimFailure() << "SimHost::UseBridge after the host was handed out; swap services first";
     return;
   }
@@ -59,11 +60,20 @@ void SimHost::UseBridge(std::unique_ptr<AndroidBridge> b) {
 }
 
 Host& SimHost::GetHost() {
-  if (!host_) {
-    host_ = std::make_unique<Host>(Host{log, clock, scheduler, tweens, input, prefs, resources, *files, downloads,
-                                        images, renderer, audio, device, random, *bridge, *ads, *workerInUse_, jobs});
-  }
-  return *host_;
+  if (parts.Built()) return parts.Get();
+  AddMobileServices(parts.extras, *bridge, *ads);
+  return parts.Build({.log = log,
+                      .prefs = prefs,
+                      .resources = resources,
+                      .files = *files,
+                      .downloads = *downloaderInUse_,
+                      .images = images,
+                      .renderer = renderer,
+                      .audio = audio,
+                      .device = device,
+                      .random = random,
+                      .worker = *workerInUse_,
+                      .jobs = jobs});
 }
 
 Scene& SimHost::LoadScene(const std::string& path, const ComponentRegistry& registry) {

@@ -19,14 +19,13 @@
 
 #include "core/clock.h"
 #include "core/frame_loop.h"
+#include "core/host_builder.h"
 #include "core/jobs.h"
 #include "core/late_worker.h"
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/registry.h"
 #include "core/scene/scene.h"
-#include "core/services/ad_sdk.h"
-#include "core/services/android_bridge.h"
 #include "core/services/audio.h"
 #include "core/services/device.h"
 #include "core/services/download.h"
@@ -40,6 +39,8 @@
 #include "core/services/resources.h"
 #include "core/services/worker.h"
 #include "core/tween.h"
+#include "mobile/ad_sdk.h"
+#include "mobile/android_bridge.h"
 #include "platform/posix/directory_resources.h"
 #include "platform/posix/disk_file_system.h"
 
@@ -258,6 +259,8 @@ class SimHost {
   void UseBridge(std::unique_ptr<AndroidBridge> bridge);
   // A real worker in place of the inline one (for benchmarks of the frame thread).
   void UseWorker(Worker& real) { workerInUse_ = &real; }
+  // Real downloads in place of the scripted ones (for tests against a local server).
+  void UseDownloader(Downloader& real) { downloaderInUse_ = &real; }
 
   Host& GetHost();
 
@@ -286,11 +289,14 @@ class SimHost {
   std::uint64_t Frame() const { return clock.Frame(); }
   const std::filesystem::path& TempDir() const { return tempDir_; }
 
+  // The engine's own parts (the clock, the scheduler, the tweens, the input, the extras),
+  // made as every host makes them; first, as the simulated backends run on the clock.
+  HostBuilder parts;
   CaptureLog log;
-  GameClock clock;
-  Scheduler scheduler{clock};
-  Tweener tweens{clock};
-  Input input;
+  GameClock& clock = parts.clock;
+  Scheduler& scheduler = parts.scheduler;
+  Tweener& tweens = parts.tweens;
+  Input& input = parts.input;
   MemoryPreferenceStore prefs;
   SimImageCodec images;
   SimResources resources{images, log};
@@ -310,7 +316,7 @@ class SimHost {
  private:
   std::filesystem::path tempDir_;
   Worker* workerInUse_ = &worker;
-  std::unique_ptr<Host> host_;
+  Downloader* downloaderInUse_ = &downloads;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
   FrameInput pending_;

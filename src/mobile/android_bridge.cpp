@@ -1,4 +1,4 @@
-#include "core/services/android_bridge.h"
+#include "mobile/android_bridge.h"
 
 #include <utility>
 

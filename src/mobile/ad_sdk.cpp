@@ -1,4 +1,4 @@
-#include "core/services/ad_sdk.h"
+#include "mobile/ad_sdk.h"
 
 #include <utility>
 

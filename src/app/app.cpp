@@ -283,11 +283,15 @@ int App::Run() {
   });
   sdl->window->SetLetterboxColor(scene->clearColor.r, scene->clearColor.g, scene->clearColor.b);
   FrameLoop loop(host, *scene);
-  loop.decodePicturesAhead = !scriptedFrames;  // only where the worker is a thread of its own
   // What the first frame shows is decoded on a lane of its own while that frame is set up,
-  // in scripts too: a frame waits for any picture it draws before the lane is done with it.
+  // and after it the scene's other pictures, one a frame, in scripts too: a frame waits for
+  // any picture it draws before the lane is done with it, so this changes when the work is
+  // done, never what a frame shows (the list game's category icons are ready when its
+  // category screen opens).
   JobLane startupDecoder(jobs_, "startup-decode");
   loop.DecodeShownPicturesAhead(startupDecoder);
+  loop.decodePicturesAhead = true;
+  loop.aheadWorker = &startupDecoder;
 
   // Frames are timed only when asked: by the runner's `timing`, or from the start into the
   // frame log.

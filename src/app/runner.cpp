@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "ads/admob_manager.h"
 #include "core/clock.h"
 #include "core/frame_timer.h"
@@ -185,6 +187,7 @@ RunnerStatus ScriptRunner::Execute(std::string_view rawLine, int line) {
   else if (command == "prefs") status = Prefs(rest, line);
   else if (command == "expect") status = Expect(rest, line);
   else if (command == "timing") status = Timing(rest, line);
+  else if (command == "memory") status = Memory(rest, line);
   else if (command == "quit") {
     if (!rest.empty()) return Fail(line, "quit takes no arguments");
     return RunnerStatus::Quit;
@@ -427,6 +430,39 @@ RunnerStatus ScriptRunner::Expect(std::string_view args, int line) {
     Print(json{{"error",
                 "line " + std::to_string(line) + ": the dump of " + (*element)->Path() + " has no key " + Quote(key)}});
   return RunnerStatus::Failed;
+}
+
+namespace {
+
+// The process's resident memory in KiB: what the system has given it and it still holds,
+// heap, mapped blocks, libraries and the screen alike (0 where it cannot be read). In a
+// browser, the WebAssembly memory, which only grows.
+std::size_t ResidentKiB() {
+#ifdef __EMSCRIPTEN__
+  return __builtin_wasm_memory_size(0) * 64;
+#else
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) / 1024;
+#endif
+}
+
+}  // namespace
+
+RunnerStatus ScriptRunner::Memory(std::string_view args, int line) {
+  if (!args.empty()) return Fail(line, "memory takes no arguments");
+  const RendererCounts counts = driver_.GetHost().renderer.Counts();
+  Print(json{{"memory",
+              {{"residentKiB", ResidentKiB()},
+               {"frame", frames_},
+               {"renderer",
+                {{"texts", counts.texts},
+                 {"textBytes", counts.textBytes},
+                 {"pictures", counts.pictures},
+                 {"pictureBytes", counts.pictureBytes},
+                 {"screenBytes", counts.screenBytes}}}}}});
+  return RunnerStatus::Continue;
 }
 
 RunnerStatus ScriptRunner::Timing(std::string_view args, int line) {

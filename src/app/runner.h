@@ -80,6 +80,7 @@ class ScriptRunner {
   RunnerStatus Prefs(std::string_view args, int line);
   RunnerStatus Expect(std::string_view args, int line);
   RunnerStatus Timing(std::string_view args, int line);
+  RunnerStatus Memory(std::string_view args, int line);
 
   RunnerDriver& driver_;
   std::ostream& out_;

@@ -76,7 +76,7 @@ void FrameLoop::DecodeOnePictureAhead() {
     SpritePtr next = ahead_.back().lock();
     ahead_.pop_back();
     if (next) {
-      next->DecodeAheadOn(host_.worker);
+      next->DecodeAheadOn(aheadWorker ? *aheadWorker : host_.worker);
       return;
     }
   }

@@ -24,6 +24,9 @@ class FrameLoop {
   // its pictures itself (the category tiles: some 10 ms). Off where the worker is the frame
   // thread itself (the browser) and on the simulation host, whose tests count the decodes.
   bool decodePicturesAhead = false;
+  // Where those go: the host's worker unless set (a lane of threads of its own lets a
+  // script, whose worker runs inside the frame, decode them ahead too).
+  Worker* aheadWorker = nullptr;
   // Times every frame from its first step to its last when set (the runner's `timing`, the
   // window's --frame-log); off by default.
   FrameTimer* timer = nullptr;

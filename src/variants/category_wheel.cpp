@@ -12,7 +12,6 @@
 #include "core/services/random.h"
 #include "core/services/renderer.h"
 #include "core/jobs.h"
-#include "core/services/worker.h"
 #include "quiz/play_effect.h"
 #include "variants/demo2_controller.h"
 #include "variants/demo2_xml_downloader.h"
@@ -91,6 +90,9 @@ void CategoryWheel::Reflect(FieldVisitor& v) {
   v.Bool("spinning", spinning_, FieldRole::State);
   v.Int("unforeseen", unforeseen_, FieldRole::State);
 }
+
+CategoryWheel::CategoryWheel() = default;
+CategoryWheel::~CategoryWheel() = default;
 
 void CategoryWheel::Awake() { GetHost().scheduler.Start(this, ComposeAhead()); }
 
@@ -205,18 +207,18 @@ void CategoryWheel::Compose() {
 Routine CategoryWheel::ComposeAhead() {
   for (int i = 0; i < kQuietFrames; ++i) co_await WaitNextFrame{};
   if (sprite_ || !BeginDrawing()) co_return;
-  Worker& worker = GetHost().worker;
-  // One tile a frame: handed to the worker, and read once it is done (at once where the
-  // worker is the frame itself).
+  // The tiles go to a lane of their own, one after another, and each is read once it is
+  // done. A frame that draws a tile first waits for it, as the screen's first frame would.
+  tiles_ = std::make_unique<JobLane>(GetHost().jobs, "wheel-tiles");
+  for (const SpritePtr& tile : drawing_->tileSprites) {
+    if (tile) tile->DecodeAheadOn(*tiles_);
+  }
   for (std::size_t k = 0; k < drawing_->tiles.size(); ++k) {
     if (const SpritePtr& tile = drawing_->tileSprites[k]) {
-      tile->DecodeAheadOn(worker);
-      while (tile->Decoding()) co_await WaitNextFrame{};
+      while (drawing_ && tile->Decoding()) co_await WaitNextFrame{};
     }
     if (!drawing_) co_return;  // the screen opened and made the rest
     ReadTile(k);
-    co_await WaitNextFrame{};
-    if (!drawing_) co_return;
   }
   DrawNames();
   co_await WaitNextFrame{};

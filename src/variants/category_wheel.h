@@ -1,8 +1,8 @@
 #pragma once
 // The random game's category wheel: one segment per category record, with its tile and its
 // name, drawn once; the wheel's element turns it. It is drawn ahead, over the home page's
-// frames: a tile decoded a frame (on the worker where it is a thread), the names, then
-// bands of rows on the job system, so the category screen opens with the wheel made; a
+// frames: the tiles decoded on a lane of the job system, the names, then bands of rows
+// on the job system, so the category screen opens with the wheel made; a
 // screen opened before that finishes the rest in its first frame, to the same pixels.
 //
 // When the roulette starts, the wheel plans its spin to ease to rest on the category the
@@ -20,11 +20,14 @@
 namespace trivium {
 
 class Demo2Controller;
+class JobLane;
 class Picture;
 struct Sprite;
 
 class CategoryWheel final : public ComponentKind<"CategoryWheel"> {
  public:
+  CategoryWheel();
+  ~CategoryWheel() override;
   void Reflect(FieldVisitor& v) override;
   void Awake() override;
   void Start() override;
@@ -66,6 +69,7 @@ class CategoryWheel final : public ComponentKind<"CategoryWheel"> {
   Picture* picture_ = nullptr;
   std::shared_ptr<Sprite> sprite_;
   std::shared_ptr<Drawing> drawing_;  // while the wheel is drawn ahead
+  std::unique_ptr<JobLane> tiles_;     // where the tiles are decoded ahead
   int rowsAhead_ = 0, rowsAtStart_ = 0;
   bool spinning_ = false;
   float angle_ = 0;

@@ -96,6 +96,20 @@ TEST(RunnerTiming, everyTimedFrameIsToldWithItsLabel) {
   EXPECT_EQ(told, (std::vector<std::string>{"a", "a", "b"}));
 }
 
+TEST(RunnerMemory, printsTheResidentMemoryAndTheRenderersCounts) {
+  Timed t(false);
+  ASSERT_EQ(t.Run("frames 3\nmemory\n"), 0) << t.out.str();
+  const auto lines = t.Lines();
+  ASSERT_EQ(lines.size(), 1u) << t.out.str();
+  const json& memory = lines[0]["memory"];
+  EXPECT_GT(memory["residentKiB"].get<long long>(), 1024) << "a process this size holds more than a MiB";
+  EXPECT_EQ(memory["frame"], 3);
+  for (const char* key : {"texts", "textBytes", "pictures", "pictureBytes", "screenBytes"}) {
+    EXPECT_TRUE(memory["renderer"].contains(key)) << key;
+  }
+  EXPECT_EQ(t.Run("memory now\n"), 1);
+}
+
 TEST(RunnerTiming, badUseIsAnErrorThatNamesTheLine) {
   for (const char* line : {"timing", "timing start", "timing start a b", "timing stop now", "timing begin x"}) {
     Timed t(true);

@@ -2,6 +2,8 @@
 // Drawing the scene. The screen is a fixed logical 1080 x 1920 portrait; the host
 // scales it into its window. Canvases marked off-screen are never drawn on the screen,
 // only rendered by a capture into a bitmap.
+#include <cstddef>
+
 #include "core/result.h"
 #include "core/types.h"
 
@@ -12,6 +14,15 @@ class Element;
 
 inline constexpr int kScreenWidth = 1080;
 inline constexpr int kScreenHeight = 1920;
+
+// What a renderer keeps between frames, for a look at its memory (the runner's `memory`).
+struct RendererCounts {
+  std::size_t texts = 0;  // cached texts and the bytes of their masks
+  std::size_t textBytes = 0;
+  std::size_t pictures = 0;  // cached pictures at their drawn sizes and their bytes
+  std::size_t pictureBytes = 0;
+  std::size_t screenBytes = 0;  // the screen it draws into
+};
 
 class Renderer {
  public:
@@ -32,6 +43,7 @@ class Renderer {
   // The screen as last rendered, at the logical size.
   virtual Result<Bitmap> ReadScreen() = 0;
   virtual void Present() = 0;
+  virtual RendererCounts Counts() const { return {}; }
   virtual int ScreenWidth() const { return kScreenWidth; }
   virtual int ScreenHeight() const { return kScreenHeight; }
 };

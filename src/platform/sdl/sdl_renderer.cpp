@@ -1011,6 +1011,17 @@ SdlRenderer::CacheStats SdlRenderer::Stats() const {
   return stats;
 }
 
+RendererCounts SdlRenderer::Counts() const {
+  const State& s = *state_;
+  RendererCounts counts;
+  counts.texts = s.texts.size();
+  for (const auto& [key, entry] : s.texts) counts.textBytes += entry.text.mask.coverage.size() + key.text.size();
+  counts.pictures = s.pictures.size();
+  for (const auto& [sprite, entry] : s.pictures) counts.pictureBytes += entry.image.image.pixels.size() * 4;
+  if (s.screen) counts.screenBytes = static_cast<std::size_t>(s.screen->pitch) * static_cast<std::size_t>(s.screen->h);
+  return counts;
+}
+
 Painting SdlRenderer::Paints() const { return state_->gpu ? Painting::Gpu : Painting::Software; }
 
 }  // namespace trivium

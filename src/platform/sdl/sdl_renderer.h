@@ -41,6 +41,7 @@ class SdlRenderer final : public Renderer {
   // it right after rendering, as a screenshot does.
   Result<Bitmap> ReadScreen() override;
   void Present() override;
+  RendererCounts Counts() const override;
   // For a game that is quitting: lets go of the 8 MB screen and the cached texts and
   // pictures on a thread of their own while the rest is torn down (handing back that many
   // pages takes the kernel a millisecond or two). Nothing is drawn after it; the

@@ -24,8 +24,13 @@ target_link_options(trivium PRIVATE
   # The assets as the desktop reads them, under /assets in the page's file system.
   "--preload-file=${TRIVIUM_ASSETS_DIR}@/assets"
   "--exclude-file=${TRIVIUM_ASSETS_DIR}/banks/online")
-# The page is ours; emscripten's generated one is not used.
+# The page is ours; emscripten's generated one is not used. The game's own pages (privacy,
+# help) are served beside it, as the settings page's links name them.
 configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+file(GLOB game_pages CONFIGURE_DEPENDS RELATIVE "${TRIVIUM_ASSETS_DIR}" "${TRIVIUM_ASSETS_DIR}/pages/*")
+foreach(page IN LISTS game_pages)
+  configure_file("${TRIVIUM_ASSETS_DIR}/${page}" "${CMAKE_BINARY_DIR}/${page}" COPYONLY)
+endforeach()
 
 # The files that scripts/serve_web.py may serve, and nothing else: the page, its script,
 # WebAssembly and data from this folder, and the downloadable banks and their pictures from
@@ -33,7 +38,7 @@ configure_file("${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.h
 file(GLOB_RECURSE served_banks CONFIGURE_DEPENDS RELATIVE "${TRIVIUM_ASSETS_DIR}" "${TRIVIUM_ASSETS_DIR}/banks/online/*.xml")
 file(GLOB_RECURSE served_pictures CONFIGURE_DEPENDS RELATIVE "${TRIVIUM_ASSETS_DIR}" "${TRIVIUM_ASSETS_DIR}/Images/*")
 set(served_files "")
-foreach(file index.html trivium.js trivium.wasm trivium.data)
+foreach(file index.html trivium.js trivium.wasm trivium.data ${game_pages})
   string(APPEND served_files "build ${file}\n")
 endforeach()
 foreach(file IN LISTS served_banks served_pictures)

@@ -65,10 +65,12 @@ def all_categories():
 
 LETTERS = "ABCD"
 
-# The settings page's links: button name, caption, address.
+# The settings page's links: button name, caption, address. An address without a scheme is
+# a page that ships with the game (assets/pages/): the desktop opens the installed file in
+# the browser, the page opens it in a new tab.
 MENU_LINKS = [
-    ("PrivacyLink", "Privacy policy", "https://example.org/trivium/privacy"),
-    ("HelpLink", "Help and feedback", "https://example.org/trivium/help"),
+    ("PrivacyLink", "Privacy policy", "pages/privacy.html"),
+    ("HelpLink", "Help and feedback", "pages/help.html"),
 ]
 
 

@@ -281,6 +281,7 @@ int App::Run() {
     if (std::exchange(noticeShown, true)) return;
     SaveNotice::AddTo(*scene, [&prefs] { return !prefs.NotKeptReason().empty(); });
   });
+  sdl->device->SetPagesRoot(assets);
   sdl->window->SetLetterboxColor(scene->clearColor.r, scene->clearColor.g, scene->clearColor.b);
   FrameLoop loop(host, *scene);
   // What the first frame shows is decoded on a lane of its own while that frame is set up,

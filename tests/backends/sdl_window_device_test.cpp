@@ -326,6 +326,40 @@ TEST_F(SdlDeviceTest, OnADesktopTheLinkGoesToXdgOpenAsOneArgument) {
   EXPECT_EQ(refused, 2);
 }
 
+TEST_F(SdlDeviceTest, TheGamesOwnPagesOpenAsInstalledFilesAndNothingOutsideThemDoes) {
+  const std::pair<const char*, bool> names[] = {
+      {"pages/privacy.html", true}, {"pages/help-2.html", true},  {"pages/../etc.html", false},
+      {"pages/.html", false},       {"/pages/help.html", false},  {"pages/Help.html", false},
+      {"pages/sub/help.html", false}, {"pages/help.htm", false}, {"privacy.html", false},
+  };
+  for (const auto& [link, page] : names) EXPECT_EQ(SdlDevice::IsGamePage(link), page) << link;
+
+  const auto opened = FakeOpener();
+  setenv("DISPLAY", ":99", 1);
+  const auto assets = dir_ / "game data";  // a blank, as an installed path may have
+  std::filesystem::create_directories(assets / "pages");
+  std::ofstream(assets / "pages" / "help.html") << "<p>help</p>";
+  SdlDevice device(nullptr, log);
+  device.OpenLink("pages/help.html");
+  EXPECT_NE(log.Lines().back().message.find("refused"), std::string::npos) << "no pages folder known yet";
+
+  device.SetPagesRoot(assets);
+  device.OpenLink("pages/missing.html");
+  EXPECT_NE(log.Lines().back().message.find("not installed"), std::string::npos) << log.Lines().back().message;
+  device.OpenLink("pages/help.html");
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!std::filesystem::exists(opened) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(std::filesystem::exists(opened)) << "xdg-open was not started";
+  std::ifstream in(opened);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string expected = "1\nfile://" + (assets / "pages" / "help.html").string();
+  expected.replace(expected.find(' '), 1, "%20");
+  EXPECT_EQ(text.str(), expected);
+}
+
 TEST_F(SdlDeviceTest, VibrateWithoutAControllerIsALogLineEachTimeAndQuitIsRemembered) {
   SdlDevice device(nullptr, log);
   device.Vibrate();

@@ -1,6 +1,12 @@
 // The settings page of the category-list scene: the sound and vibration switches, what
 // they store (without a save), what they do to the game's audio and to a wrong answer,
 // and the links.
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "list_game_fixture.h"
 
 namespace trivium::testing_game {
@@ -141,10 +147,28 @@ TEST_F(Settings, TheLinksOpenTheirAddressAndNothingElse) {
   sim.Click("PrivacyLink");
   sim.Click("HelpLink");
   ASSERT_EQ(sim.device.links.size(), 2u);
-  EXPECT_EQ(sim.device.links[0], "https://example.org/trivium/privacy");
-  EXPECT_EQ(sim.device.links[1], "https://example.org/trivium/help");
+  EXPECT_EQ(sim.device.links[0], "pages/privacy.html");
+  EXPECT_EQ(sim.device.links[1], "pages/help.html");
   EXPECT_EQ(Text("TopBarText"), "Settings");
   EXPECT_EQ(sim.prefs.All(), before);
+}
+
+TEST_F(Settings, TheLinkedPagesShipWithTheGameAndSayWhatThePlayerNeeds) {
+  // Each link names a page of the game's own data, not a placeholder on the web; the
+  // privacy statement says what is stored, where, and that nothing else leaves the machine.
+  const std::pair<const char*, std::vector<const char*>> pages[] = {
+      {"pages/privacy.html", {"What the game stores", "Where it is stored", "~/.local/share/trivium", "IndexedDB",
+                              "Only the downloads you start", "no adverts"}},
+      {"pages/help.html", {"Keys", "Esc", "Playing offline", "pauses it too"}},
+  };
+  for (const auto& [page, says] : pages) {
+    SCOPED_TRACE(page);
+    std::ifstream in(std::string(TRIVIUM_TEST_ASSETS) + "/" + page);
+    ASSERT_TRUE(in) << "not in the game's data";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* words : says) EXPECT_NE(text.find(words), std::string::npos) << words;
+    EXPECT_EQ(text.find("example.org"), std::string::npos);
+  }
 }
 
 TEST_F(Settings, TheTogglesTakeNoPressWhileThePageFadesIn) {

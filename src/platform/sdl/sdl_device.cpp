@@ -20,6 +20,7 @@ struct SdlDevice::State {
   SDL_GameController* controller = nullptr;
   SDL_Joystick* joystick = nullptr;
   bool searched = false;
+  std::filesystem::path pagesRoot;  // the assets folder; empty: no game pages
 };
 
 namespace {
@@ -33,6 +34,23 @@ bool HasDesktop() {
     if (value && *value) return true;
   }
   return false;
+}
+
+// A file's address for the browser: file:// and the absolute path, each byte outside the
+// unreserved set and '/' written as %XX.
+std::string FileAddress(const std::filesystem::path& file) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -96,23 +114,47 @@ bool SdlDevice::IsOpenableLink(const std::string& url) {
   return true;
 }
 
+bool SdlDevice::IsGamePage(const std::string& link) {
+  constexpr std::string_view prefix = "pages/", suffix = ".html";
+  if (link.size() <= prefix.size() + suffix.size() || link.rfind(prefix, 0) != 0 ||
+      link.compare(link.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return false;
+  }
+  const std::string_view name = std::string_view(link).substr(prefix.size(), link.size() - prefix.size() - suffix.size());
+  for (unsigned char c : name) {
+    if (!(std::islower(c) || std::isdigit(c) || c == '-')) return false;
+  }
+  return true;
+}
+
+void SdlDevice::SetPagesRoot(std::filesystem::path assets) { state_->pagesRoot = std::move(assets); }
+
 void SdlDevice::OpenLink(const std::string& url) {
   Log& log = *state_->log;
-  if (!IsOpenableLink(url)) {
+  std::string target = url;
+  if (IsGamePage(url) && !state_->pagesRoot.empty()) {
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(state_->pagesRoot / url, ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec)) {
+      log.Warning("open link: the game's page " + url + " is not installed (looked in " + state_->pagesRoot.string() + ")");
+      return;
+    }
+    target = FileAddress(file.lexically_normal());
+  } else if (!IsOpenableLink(url)) {
     std::string shown;
     for (unsigned char c : url.substr(0, 200)) shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    log.Warning("open link: refused \"" + shown + "\" (only http and https links are opened)");
+    log.Warning("open link: refused \"" + shown + "\" (only http and https links and the game's pages are opened)");
     return;
   }
   if (!HasDesktop()) {
-    log.Info("open link: no desktop to open " + url);
+    log.Info("open link: no desktop to open " + target);
     return;
   }
-  if (!OpenWithDesktop(url)) {
-    log.Warning("open link: could not start xdg-open for " + url);
+  if (!OpenWithDesktop(target)) {
+    log.Warning("open link: could not start xdg-open for " + target);
     return;
   }
-  log.Info("open link: " + url);
+  log.Info("open link: " + target);
 }
 
 }  // namespace trivium

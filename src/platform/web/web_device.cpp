@@ -26,10 +26,11 @@ void WebDevice::Quit() {
 }
 
 void WebDevice::OpenLink(const std::string& url) {
-  if (!SdlDevice::IsOpenableLink(url)) {
+  // The game's own pages are served beside the page (pages/), and open as a tab of their own.
+  if (!SdlDevice::IsOpenableLink(url) && !SdlDevice::IsGamePage(url)) {
     std::string shown;
     for (unsigned char c : url.substr(0, 200)) shown += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    log_.Warning("open link: refused \"" + shown + "\" (only http and https links are opened)");
+    log_.Warning("open link: refused \"" + shown + "\" (only http and https links and the game's pages are opened)");
     return;
   }
   trivium_open_link(url.c_str());

@@ -28,7 +28,8 @@ std::string UsageText() {
          "                         simulated shows marked test adverts)\n"
          "  --verbose              log everything the game notes, not only warnings and errors\n"
          "  --help                 show this help and exit\n"
-         "  --version              show the version and exit\n";
+         "  --version              show the version and exit\n"
+         "  --party-server [...]   run the party server instead of the game (trivium-party --help)\n";
 }
 
 std::string VersionText() { return std::string("trivium ") + TRIVIUM_VERSION + "\n"; }

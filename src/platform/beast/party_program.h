@@ -1,0 +1,12 @@
+#pragma once
+// The party server's command line and run: options, the game's data, the rooms until a
+// signal ends them. Shared by trivium-party and `trivium --party-server`.
+#include <filesystem>
+
+namespace trivium {
+
+// argv[0] is the program's name; `assets` is where the game's data was found (empty when
+// nowhere). Returns the exit status.
+int RunPartyServerProgram(int argc, char** argv, std::filesystem::path assets);
+
+}  // namespace trivium

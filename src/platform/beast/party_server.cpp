@@ -664,6 +664,8 @@ Result<unsigned short> PartyServer::Listen() {
   return port;
 }
 
+std::string PartyServer::JoinAddressBase() const { return "http://" + state_->options.advertise + "/join"; }
+
 void PartyServer::Run() {
   State& s = *state_;
   s.Accept();

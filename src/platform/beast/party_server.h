@@ -53,6 +53,8 @@ class PartyServer {
 
   // Binds and listens; the port it listens on.
   Result<unsigned short> Listen();
+  // After Listen: where phones join, without a room ("http://192.168.1.20:8643/join").
+  std::string JoinAddressBase() const;
   // Serves until Stop.
   void Run();
   // Ends Run soon; safe from any thread.

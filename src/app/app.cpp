@@ -27,6 +27,9 @@
 #include "core/frame_loop.h"
 #include "core/frame_timer.h"
 #include "core/jobs.h"
+#include "app/party_panel.h"
+#include "platform/beast/beast_party_host.h"
+#include "platform/posix/regular_file.h"
 #include "core/late_worker.h"
 #include "core/log.h"
 #include "core/routine.h"
@@ -155,6 +158,20 @@ class App {
   std::unique_ptr<JsonLinesLog> jsonLog_;
 };
 
+// What the game's own party server serves: the pages and the built-in banks of the
+// category-list game, read from the game's data when a party opens.
+party::ServerOptions PartyServerOptions(const std::filesystem::path& assets) {
+  party::ServerOptions options;
+  options.pagesDir = (assets / "party").string();
+  options.read = [root = assets](const std::string& path) -> std::optional<std::string> {
+    constexpr std::size_t kMaxResource = 64u << 20;
+    auto bytes = ReadRegularFile(root / path, kMaxResource);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+  };
+  return options;
+}
+
 int App::StartupError(const std::string& message) {
   std::fprintf(stderr, "trivium: %s\n", message.c_str());
   if (runnerMode_) {
@@ -262,6 +279,10 @@ int App::Run() {
                                .worker = worker,
                                .jobs = jobs_});
 
+  // The party this game may host: nothing runs, and nothing is read, until the player
+  // opens one from the home page.
+  party::BeastPartyHost partyHost(PartyServerOptions(assets), jobs_, log);
+
   ComponentRegistry registry = GameRegistry();
   sceneRead.Wait();
   Result<SceneDocument> document = std::move(**parsed);
@@ -274,6 +295,7 @@ int App::Run() {
   if (!loaded) return StartupError(loaded.ErrorText());
   std::unique_ptr<Scene> scene = std::move(loaded.Value());
   services.ShowSharesOn(*scene);
+  PartyPanel::AddTo(*scene, partyHost);
   // The player is told on screen, once, when progress stops reaching the disk (at once when
   // the data folder could not be used at start).
   bool noticeShown = false;

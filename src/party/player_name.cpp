@@ -7,13 +7,13 @@ namespace {
 
 // Characters that draw nothing or change how the text around them is ordered or joined.
 bool IsHidden(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;        // C0 and C1 controls
-  if (c >= 0x200B && c <= 0x200F) return true;                    // zero-width, LRM, RLM
-  if (c >= 0x2028 && c <= 0x202E) return true;                    // separators, embeddings
-  if (c >= 0x2060 && c <= 0x206F) return true;                    // word joiner, isolates
-  if (c == 0x061C || c == 0xFEFF || c == 0x00AD) return true;     // ALM, BOM, soft hyphen
-  if (c >= 0xFFF9 && c <= 0xFFFB) return true;                    // interlinear annotation
-  if (c >= 0xE0000 && c <= 0xE007F) return true;                  // tags
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;       // C0 and C1 controls
+  if (c >= 0x200B && c <= 0x200F) return true;                 // zero-width, LRM, RLM
+  if (c >= 0x2028 && c <= 0x202E) return true;                 // separators, embeddings
+  if (c >= 0x2060 && c <= 0x206F) return true;                 // word joiner, isolates
+  if (c == 0x061C || c == 0xFEFF || c == 0x00AD) return true;  // ALM, BOM, soft hyphen
+  if (c >= 0xFFF9 && c <= 0xFFFB) return true;                 // interlinear annotation
+  if (c >= 0xE0000 && c <= 0xE007F) return true;               // tags
   return false;
 }
 

@@ -16,7 +16,8 @@ Room::Room(std::string code, std::vector<PartyQuestion> questions, RoomSettings 
     : code_(std::move(code)), questions_(std::move(questions)), settings_(settings) {
   for (const PartyQuestion& q : questions_) {
     Velmora record{q.text, {}, std::string()};
-    for (std::size_t i = 0; i < q.choices.size(); ++i) record.Answer.push_back({q.choices[i], static_cast<int>(i) == q.correct});
+    for (std::size_t i = 0; i < q.choices.size(); ++i)
+      record.Answer.push_back({q.choices[i], static_cast<int>(i) == q.correct});
     records_.push_back(std::move(record));
   }
 }
@@ -45,8 +46,9 @@ Room::JoinResult Room::Join(std::string_view typedName, std::string token, Milli
   result.token = player.token;
   result.name = player.name;
   players_.emplace(result.player, std::move(player));
-  Send(Outgoing::To::Player, result.player,
-       {{"type", "joined"}, {"player", result.player}, {"token", result.token}, {"name", result.name}, {"room", code_}});
+  Send(
+      Outgoing::To::Player, result.player,
+      {{"type", "joined"}, {"player", result.player}, {"token", result.token}, {"name", result.name}, {"room", code_}});
   SendLobby();
   if (phase_ == Phase::Question) Send(Outgoing::To::Player, result.player, QuestionMessage(now));
   return result;
@@ -59,8 +61,13 @@ Room::JoinResult Room::Rejoin(std::string_view token, Millis now) {
   Player& player = players_.at(*id);
   player.connected = true;
   Send(Outgoing::To::Player, *id,
-       {{"type", "joined"}, {"player", *id}, {"token", player.token}, {"name", player.name}, {"room", code_},
-        {"score", player.score}, {"place", PlaceOf(*id)}});
+       {{"type", "joined"},
+        {"player", *id},
+        {"token", player.token},
+        {"name", player.name},
+        {"room", code_},
+        {"score", player.score},
+        {"place", PlaceOf(*id)}});
   SendLobby();
   if (phase_ == Phase::Question) {
     json question = QuestionMessage(now);
@@ -108,10 +115,11 @@ std::string Room::Answer(int player, int index, int choice, Millis now) {
   p.round.TimeLeft = static_cast<float>(SecondsLeft(p, now));
   p.lastPoints = p.round.CanJudge() ? static_cast<int>(p.round.JudgePress(choice, prefs_).points) : 0;
   Send(Outgoing::To::Player, player, {{"type", "locked"}, {"question", index}, {"choice", choice}});
-  Send(Outgoing::To::Host, 0, {{"type", "answered"}, {"question", index},
-                               {"count", std::count_if(players_.begin(), players_.end(), [&](const auto& e) {
-                                  return e.second.choices.count(index) > 0;
-                                })}});
+  Send(Outgoing::To::Host, 0,
+       {{"type", "answered"},
+        {"question", index},
+        {"count", std::count_if(players_.begin(), players_.end(),
+                                [&](const auto& e) { return e.second.choices.count(index) > 0; })}});
   const bool everyoneIn = std::all_of(players_.begin(), players_.end(), [&](const auto& e) {
     return !e.second.connected || e.second.choices.count(index) > 0;
   });
@@ -256,7 +264,8 @@ int Room::ScoreOf(int player) const {
 int Room::PlaceOf(int player) const {
   const int score = ScoreOf(player);
   // Equal scores share a place: one more than the number of players strictly ahead.
-  return 1 + static_cast<int>(std::count_if(players_.begin(), players_.end(), [&](const auto& e) { return e.second.score > score; }));
+  return 1 + static_cast<int>(std::count_if(players_.begin(), players_.end(),
+                                            [&](const auto& e) { return e.second.score > score; }));
 }
 
 std::map<int, int> Room::Places() const {
@@ -311,12 +320,17 @@ void Room::Reveal(Millis now) {
   for (std::size_t i = 0; i < table.size() && i < 5; ++i) {
     top.push_back({{"name", table[i].name}, {"score", table[i].score}});
   }
-  Send(Outgoing::To::Host, 0, {{"type", "reveal"}, {"question", question_}, {"correct", q.correct},
-                               {"counts", counts}, {"top", top}, {"last", question_ + 1 == static_cast<int>(questions_.size())}});
+  Send(Outgoing::To::Host, 0,
+       {{"type", "reveal"},
+        {"question", question_},
+        {"correct", q.correct},
+        {"counts", counts},
+        {"top", top},
+        {"last", question_ + 1 == static_cast<int>(questions_.size())}});
   const auto places = Places();
   for (const auto& [id, p] : players_) {
     const auto chosen = p.choices.find(question_);
-    json result = {{"type", "result"}, {"question", question_}, {"correct", q.correct},
+    json result = {{"type", "result"}, {"question", question_},  {"correct", q.correct},
                    {"score", p.score}, {"place", places.at(id)}, {"players", players_.size()}};
     if (chosen != p.choices.end()) {
       result["choice"] = chosen->second;
@@ -339,8 +353,13 @@ void Room::Podium() {
   Send(Outgoing::To::Host, 0, {{"type", "podium"}, {"table", table}, {"questions", questions_.size()}});
   const auto places = Places();
   for (const auto& [id, p] : players_) {
-    Send(Outgoing::To::Player, id, {{"type", "podium"}, {"place", places.at(id)}, {"score", p.score},
-                                   {"right", p.round.tally.rights}, {"questions", questions_.size()}, {"players", players_.size()}});
+    Send(Outgoing::To::Player, id,
+         {{"type", "podium"},
+          {"place", places.at(id)},
+          {"score", p.score},
+          {"right", p.round.tally.rights},
+          {"questions", questions_.size()},
+          {"players", players_.size()}});
   }
 }
 
@@ -366,9 +385,11 @@ json Room::LobbyMessage() const {
 
 json Room::QuestionMessage(Millis now) const {
   const PartyQuestion& q = questions_[static_cast<std::size_t>(question_)];
-  const Millis left = std::max<Millis>(0, phaseStart_ + settings_.questionSeconds * 1000LL - (Paused() ? *pausedAt_ : now));
-  return {{"type", "question"}, {"question", question_}, {"count", questions_.size()}, {"text", q.text},
-          {"choices", q.choices}, {"category", q.category}, {"seconds", settings_.questionSeconds}, {"remainingMs", left}};
+  const Millis left =
+      std::max<Millis>(0, phaseStart_ + settings_.questionSeconds * 1000LL - (Paused() ? *pausedAt_ : now));
+  return {
+      {"type", "question"},   {"question", question_},  {"count", questions_.size()},           {"text", q.text},
+      {"choices", q.choices}, {"category", q.category}, {"seconds", settings_.questionSeconds}, {"remainingMs", left}};
 }
 
 void Room::SendLobby() { lobbyChanged_ = true; }

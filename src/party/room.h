@@ -27,8 +27,8 @@ struct PartyQuestion {
 };
 
 struct RoomSettings {
-  int questionSeconds = 20;   // the countdown of one question
-  int revealSeconds = 8;      // the right answer and the top five stay up this long
+  int questionSeconds = 20;  // the countdown of one question
+  int revealSeconds = 8;     // the right answer and the top five stay up this long
   std::size_t maxPlayers = 500;
   Millis reconnectGrace = 60'000;  // a dropped phone keeps its place this long
   Millis maxLatencyAllowance = 250;
@@ -106,7 +106,7 @@ class Room {
     std::string token;
     std::string name;
     QuizRound round;
-    int score = 0;   // as the table shows it: what the round earned up to the last reveal
+    int score = 0;  // as the table shows it: what the round earned up to the last reveal
     bool connected = true;
     Millis disconnectedAt = 0;
     Millis roundTrip = 0;
@@ -136,7 +136,7 @@ class Room {
   MemoryPreferenceStore prefs_;
   Phase phase_ = Phase::Lobby;
   int question_ = -1;
-  Millis phaseStart_ = 0;     // when the open question or reveal began, pauses excluded
+  Millis phaseStart_ = 0;  // when the open question or reveal began, pauses excluded
   std::optional<Millis> pausedAt_;
   int nextPlayer_ = 1;
   std::map<int, Player> players_;

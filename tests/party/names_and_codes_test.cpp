@@ -14,8 +14,8 @@ TEST(PartyNames, CleaningDropsHiddenAndDirectionCharactersAndKeepsTwentyCharacte
       {"Ann", "Ann"},
       {"  Ann   Lee  ", "Ann Lee"},
       {"Ann\tLee\n", "AnnLee"},
-      {"\u202Enimda\u202C", "nimda"},          // a right-to-left override cannot flip the table
-      {"a\u2066b\u2069c\u200Fd", "abcd"},      // isolates and marks
+      {"\u202Enimda\u202C", "nimda"},      // a right-to-left override cannot flip the table
+      {"a\u2066b\u2069c\u200Fd", "abcd"},  // isolates and marks
       {"Zoë 🦊", "Zoë 🦊"},
       {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
       {"ééééééééééééééééééééééé", "éééééééééééééééééééé"},

@@ -51,10 +51,12 @@ TEST(PartyDeck, ASeedDealsTheSameMixAndEachAnswerStaysRight) {
   EXPECT_TRUE(differs);
   // Every dealt right answer is the one its bank marks right.
   for (const auto& q : a) {
-    const auto& category = *std::find_if(categories.begin(), categories.end(), [&](auto& k) { return k.name == q.category; });
+    const auto& category =
+        *std::find_if(categories.begin(), categories.end(), [&](auto& k) { return k.name == q.category; });
     const auto bank = ReadPlayableBank(*ReadAsset(category.bank + ".xml"), category.bank, log);
     ASSERT_TRUE(bank);
-    const auto source = std::find_if(bank->Quizes.begin(), bank->Quizes.end(), [&](auto& v) { return v.Question == q.text; });
+    const auto source =
+        std::find_if(bank->Quizes.begin(), bank->Quizes.end(), [&](auto& v) { return v.Question == q.text; });
     ASSERT_NE(source, bank->Quizes.end());
     const auto right = std::find_if(source->Answer.begin(), source->Answer.end(), [](auto& x) { return x.Correct; });
     EXPECT_EQ(q.choices[static_cast<std::size_t>(q.correct)], right->Choices.value_or(""));

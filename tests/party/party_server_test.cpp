@@ -305,14 +305,16 @@ TEST_F(PartyServerTest, OnlyThePagesOfThePartyAreServed) {
   };
   EXPECT_EQ(get("/join?room=ACDEFG").result_int(), 200);
   EXPECT_EQ(get("/host").result_int(), 200);
-  for (const char* target : {"/join.html", "/../join.html", "/%2e%2e/etc/passwd", "/party", "/CMakeCache.txt", "/party.css"}) {
+  for (const char* target :
+       {"/join.html", "/../join.html", "/%2e%2e/etc/passwd", "/party", "/CMakeCache.txt", "/party.css"}) {
     EXPECT_EQ(get(target).result_int(), 404) << target;
   }
   EXPECT_EQ(get("/").result_int(), 302);
 }
 
 TEST_F(PartyServerTest, RoomSettingsOutOfRangeAreRefused) {
-  for (const json& bad : {json{{"questions", 0}}, json{{"questions", 51}}, json{{"seconds", 2}}, json{{"seconds", 500}}}) {
+  for (const json& bad :
+       {json{{"questions", 0}}, json{{"questions", 51}}, json{{"seconds", 2}}, json{{"seconds", 500}}}) {
     auto host = std::make_unique<Phone>(port_);
     json message = bad;
     message["type"] = "host";
@@ -329,8 +331,9 @@ TEST(PartyHosting, OnlyThisMachineMayOpenRoomsUnlessTheHostAllowsTheNetwork) {
     const char* peer;
     bool fromNetwork;
     bool may;
-  } cases[] = {{"127.0.0.1", false, true}, {"::1", false, true}, {"127.0.0.5", false, true},
-               {"192.168.1.20", false, false}, {"::ffff:10.0.0.2", false, false}, {"10.0.0.2", true, true},
+  } cases[] = {{"127.0.0.1", false, true},        {"::1", false, true},
+               {"127.0.0.5", false, true},        {"192.168.1.20", false, false},
+               {"::ffff:10.0.0.2", false, false}, {"10.0.0.2", true, true},
                {"::ffff:127.0.0.1", false, true}, {"not an address", true, false}};
   for (const auto& c : cases) EXPECT_EQ(MayHost(c.peer, c.fromNetwork), c.may) << c.peer;
 }

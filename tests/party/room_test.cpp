@@ -26,7 +26,8 @@ struct RoomTest : ::testing::Test {
     }
     return found;
   }
-  nlohmann::json LastOfType(const std::vector<Outgoing>& out, const std::string& type, Outgoing::To to, int player = 0) {
+  nlohmann::json LastOfType(const std::vector<Outgoing>& out, const std::string& type, Outgoing::To to,
+                            int player = 0) {
     nlohmann::json last;
     for (const auto& m : For(out, to, player)) {
       if (m["type"] == type) last = m;

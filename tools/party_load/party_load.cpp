@@ -13,7 +13,6 @@
 // is one JSON object on stdout. --join CODE sends the phones into a room that someone
 // else (a host page) opened and runs that room's game to its podium.
 #include <algorithm>
-#include <utility>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -22,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/asio.hpp>
@@ -43,7 +43,7 @@ struct Options {
   long serverPid = 0;
   unsigned seed = 1;
   int timeLimit = 300;
-  std::string join;  // a room someone else hosts
+  std::string join;     // a room someone else hosts
   int startDelay = 0;   // ms between the last join and the start
   int revealPause = 0;  // ms each reveal stays up before the host moves on
 };
@@ -61,7 +61,7 @@ struct RoomRun {
   std::shared_ptr<Client> host;
   std::vector<std::shared_ptr<Client>> phones;
   int joined = 0;
-  int extra = 0;          // players from outside (browsers) seen in the lobby
+  int extra = 0;  // players from outside (browsers) seen in the lobby
   bool started = false;
   Clock::time_point lastAnswer{};
   int answersThisQuestion = 0;
@@ -73,7 +73,7 @@ struct Run {
   Stats stats;
   std::mt19937 random;
   std::vector<RoomRun> rooms;
-  int finished = 0;   // rooms whose host has shown the podium
+  int finished = 0;     // rooms whose host has shown the podium
   long podiumsDue = 0;  // phones in all
   void Check() {
     const bool hostsDone = !options.join.empty() || finished == static_cast<int>(rooms.size());
@@ -83,27 +83,31 @@ struct Run {
 
 class Client : public std::enable_shared_from_this<Client> {
  public:
-  Client(Run& run, int room, int index, bool host) : run_(run), ws_(run.io), think_(run.io), room_(room), index_(index), host_(host) {}
+  Client(Run& run, int room, int index, bool host)
+      : run_(run), ws_(run.io), think_(run.io), room_(room), index_(index), host_(host) {}
 
   void Connect() {
     // Phone i speaks from 127.0.(i / 250).(i % 250 + 1), so the server's per-address
     // limits see a room of phones, not one machine.
     const int n = room_ * 1000 + index_;
-    const std::string local = "127." + std::to_string(1 + n / 62500) + "." + std::to_string((n / 250) % 250) + "." + std::to_string(n % 250 + 1);
+    const std::string local = "127." + std::to_string(1 + n / 62500) + "." + std::to_string((n / 250) % 250) + "." +
+                              std::to_string(n % 250 + 1);
     auto& socket = beast::get_lowest_layer(ws_).socket();
     beast::error_code ec;
     socket.open(tcp::v4(), ec);
     if (!host_) socket.bind(tcp::endpoint(net::ip::make_address(local), 0), ec);
-    beast::get_lowest_layer(ws_).async_connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), run_.options.port), [self = shared_from_this()](beast::error_code e) {
-      if (e) return self->Fail("connect: " + e.message());
-      beast::error_code ignored;
-      beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ignored);
-      self->ws_.async_handshake("127.0.0.1", "/party", [self](beast::error_code e2) {
-        if (e2) return self->Fail("handshake: " + e2.message());
-        self->Opened();
-        self->Read();
-      });
-    });
+    beast::get_lowest_layer(ws_).async_connect(
+        tcp::endpoint(net::ip::make_address("127.0.0.1"), run_.options.port),
+        [self = shared_from_this()](beast::error_code e) {
+          if (e) return self->Fail("connect: " + e.message());
+          beast::error_code ignored;
+          beast::get_lowest_layer(self->ws_).socket().set_option(tcp::no_delay(true), ignored);
+          self->ws_.async_handshake("127.0.0.1", "/party", [self](beast::error_code e2) {
+            if (e2) return self->Fail("handshake: " + e2.message());
+            self->Opened();
+            self->Read();
+          });
+        });
   }
 
   void Send(json m) {
@@ -177,9 +181,11 @@ class Client : public std::enable_shared_from_this<Client> {
       ++run_.stats.results;
       const bool right = m.contains("choice") && m["choice"] == m["correct"];
       const int points = m.value("points", 0);
-      if (right ? (points < 0 || points > run_.options.seconds * 10 || points % 10) : points != 0) ++run_.stats.wrongScores;
+      if (right ? (points < 0 || points > run_.options.seconds * 10 || points % 10) : points != 0)
+        ++run_.stats.wrongScores;
       if (Room().lastAnswer != Clock::time_point{}) {
-        run_.stats.resultLatencyMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - Room().lastAnswer).count());
+        run_.stats.resultLatencyMs.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - Room().lastAnswer).count());
       }
     } else if (type == "podium") {
       ++run_.stats.podiums;
@@ -231,7 +237,8 @@ class Client : public std::enable_shared_from_this<Client> {
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[static_cast<std::size_t>(std::min<double>(static_cast<double>(v.size() - 1), p * static_cast<double>(v.size() - 1) + 0.5))];
+  return v[static_cast<std::size_t>(
+      std::min<double>(static_cast<double>(v.size() - 1), p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
 // CPU seconds and resident memory of a process, from /proc.
@@ -306,11 +313,18 @@ int main(int argc, char** argv) {
 
   const long phones = static_cast<long>(o.rooms) * o.players;
   const long lost = run.stats.answersSent - run.stats.answersLocked - run.stats.answersRefused;
-  json report = {{"rooms", o.rooms}, {"players_per_room", o.players}, {"questions", o.questions},
-                 {"finished_rooms", run.finished}, {"wall_s", wall},
-                 {"answers_sent", run.stats.answersSent}, {"answers_locked", run.stats.answersLocked},
-                 {"answers_refused", run.stats.answersRefused}, {"answers_lost", lost},
-                 {"results", run.stats.results}, {"podiums", run.stats.podiums}, {"errors", run.stats.errors},
+  json report = {{"rooms", o.rooms},
+                 {"players_per_room", o.players},
+                 {"questions", o.questions},
+                 {"finished_rooms", run.finished},
+                 {"wall_s", wall},
+                 {"answers_sent", run.stats.answersSent},
+                 {"answers_locked", run.stats.answersLocked},
+                 {"answers_refused", run.stats.answersRefused},
+                 {"answers_lost", lost},
+                 {"results", run.stats.results},
+                 {"podiums", run.stats.podiums},
+                 {"errors", run.stats.errors},
                  {"scores_off_the_rule", run.stats.wrongScores},
                  {"result_latency_ms_p50", Percentile(run.stats.resultLatencyMs, 0.5)},
                  {"result_latency_ms_p99", Percentile(run.stats.resultLatencyMs, 0.99)}};
@@ -321,6 +335,7 @@ int main(int argc, char** argv) {
     report["server_rss_growth_kib_per_player"] = static_cast<double>(rss1 - rss0) / static_cast<double>(phones);
   }
   std::cout << report.dump() << std::endl;
-  const bool ok = (run.finished == o.rooms || !o.join.empty()) && run.stats.podiums == phones && lost == 0 && run.stats.errors == 0 && run.stats.wrongScores == 0;
+  const bool ok = (run.finished == o.rooms || !o.join.empty()) && run.stats.podiums == phones && lost == 0 &&
+                  run.stats.errors == 0 && run.stats.wrongScores == 0;
   return ok ? 0 : 1;
 }

@@ -15,6 +15,10 @@ Result<std::string> BeastPartyHost::Open(PartyReach reach) {
   // The server runs for as long as the party lasts; a build with no threads has no room
   // for it beside the game.
   if (!jobs_.Threaded()) return Error{"This build of the game cannot host a party."};
+  if (base_.categories.empty() && base_.read) {
+    if (const auto scene = base_.read("scenes/category-list.json")) base_.categories = CategoriesOfScene(*scene);
+  }
+  if (base_.categories.empty()) return Error{"no categories to play were found in the game's data."};
   ServerOptions options = base_;
   // 127.0.0.1 until the host agrees to the network; then every address of this machine.
   options.bind = reach == PartyReach::Network ? "0.0.0.0" : "127.0.0.1";

@@ -101,7 +101,8 @@ int RunPartyServerProgram(int argc, char** argv, std::filesystem::path assets) {
     std::cerr << "trivium-party: " << port.ErrorText() << "\n";
     return 1;
   }
-  const std::string shown = options.bind == "0.0.0.0" || options.bind == "::" ? "<this machine's address>" : options.bind;
+  const std::string shown =
+      options.bind == "0.0.0.0" || options.bind == "::" ? "<this machine's address>" : options.bind;
   std::cout << "trivium-party: host a room at http://" << shown << ":" << *port << "/host, join at http://" << shown
             << ":" << *port << "/join" << std::endl;
 

@@ -36,15 +36,16 @@ constexpr int kProtocolVersion = 1;
 
 // Close codes of our own (4000-4999 are the application's), each with a reason text.
 enum CloseCode : std::uint16_t {
-  kMalformed = 4000,     // not JSON, not an object, or a field of the wrong kind
-  kVersion = 4001,       // a protocol version this server does not speak
-  kUnknownType = 4002,   // a message type this server does not know
-  kNotAllowed = 4003,    // a host message from an address that may not host
-  kRoomGone = 4004,      // the room ended
+  kMalformed = 4000,    // not JSON, not an object, or a field of the wrong kind
+  kVersion = 4001,      // a protocol version this server does not speak
+  kUnknownType = 4002,  // a message type this server does not know
+  kNotAllowed = 4003,   // a host message from an address that may not host
+  kRoomGone = 4004,     // the room ended
 };
 
 Millis Now() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 // 128 random bits from the operating system, as hex: a token no other phone can guess.
@@ -160,7 +161,9 @@ struct PartyServer::State {
   void Flush(RoomEntry& entry);
   void Recount();
   std::string NewRoomCode();
-  std::string JoinAddress(const std::string& code) const { return "http://" + options.advertise + "/join?room=" + code; }
+  std::string JoinAddress(const std::string& code) const {
+    return "http://" + options.advertise + "/join?room=" + code;
+  }
   // Empty when the address may try a join now; otherwise how long it must wait.
   Millis JoinWait(const std::string& address, Millis now);
   void JoinFailed(const std::string& address, Millis now);
@@ -194,7 +197,8 @@ class Session : public std::enable_shared_from_this<Session> {
     closing_ = true;
     queue_.clear();
     Gone();  // no more reads: the room learns now that this socket has gone
-    ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason), [self = shared_from_this()](beast::error_code) {});
+    ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(code), reason),
+                    [self = shared_from_this()](beast::error_code) {});
   }
 
   void Ping(Millis now) { Send({{"v", kProtocolVersion}, {"type", "ping"}, {"t", now}}); }
@@ -296,7 +300,8 @@ void Session::OnMessage(const std::string& text) {
   }
   if (*type == "host" || *type == "rehost" || *type == "start" || *type == "skip" || *type == "pause" ||
       *type == "resume" || *type == "remove" || *type == "end") {
-    if (!MayHost(address_, server_.options.hostsFromNetwork)) return CloseWith(kNotAllowed, "rooms are hosted from this machine only");
+    if (!MayHost(address_, server_.options.hostsFromNetwork))
+      return CloseWith(kNotAllowed, "rooms are hosted from this machine only");
     return OnHostMessage(*type, message, now);
   }
   CloseWith(kUnknownType, "unknown message type");
@@ -344,7 +349,8 @@ void Session::OnHostMessage(const std::string& type, const json& message, Millis
     if (!room.empty()) return Error("already-in-room");
     if (type == "rehost") {
       auto it = server_.rooms.find(NormalizeRoomCode(Field<std::string>(message, "room").value_or("")));
-      if (it == server_.rooms.end() || Field<std::string>(message, "token") != it->second.hostToken) return Error("no-such-room");
+      if (it == server_.rooms.end() || Field<std::string>(message, "token") != it->second.hostToken)
+        return Error("no-such-room");
       room = it->first;
       host = true;
       it->second.host = weak_from_this();
@@ -365,7 +371,8 @@ void Session::OnHostMessage(const std::string& type, const json& message, Millis
       if (!names->empty() && chosen.empty()) return Error("no-such-category");
     }
     if (chosen.empty()) chosen = server_.options.categories;
-    auto questions = DealParty(chosen, static_cast<std::size_t>(count), server_.codes(), server_.options.read, server_.log);
+    auto questions =
+        DealParty(chosen, static_cast<std::size_t>(count), server_.codes(), server_.options.read, server_.log);
     if (questions.empty()) return Error("no-questions");
     RoomSettings settings = server_.options.room;
     settings.questionSeconds = seconds;
@@ -377,8 +384,13 @@ void Session::OnHostMessage(const std::string& type, const json& message, Millis
     host = true;
     server_.Recount();
     server_.log.Info("Party room " + code + " opened with " + std::to_string(count) + " questions.");
-    return Send({{"v", kProtocolVersion}, {"type", "room"}, {"room", code}, {"token", it->second.hostToken},
-                 {"questions", count}, {"seconds", seconds}, {"join", server_.JoinAddress(code)},
+    return Send({{"v", kProtocolVersion},
+                 {"type", "room"},
+                 {"room", code},
+                 {"token", it->second.hostToken},
+                 {"questions", count},
+                 {"seconds", seconds},
+                 {"join", server_.JoinAddress(code)},
                  {"qr", "/qr.svg?room=" + code}});
   }
   RoomEntry* entry = Entry();
@@ -465,12 +477,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
       const std::string full(request.target());
       const auto at = full.find("?room=");
       const std::string code = at == std::string::npos ? "" : NormalizeRoomCode(full.substr(at + 6));
-      if (code.empty() || !server_.rooms.count(code)) return Reply(http::status::not_found, "text/plain", "not found\n", request);
+      if (code.empty() || !server_.rooms.count(code))
+        return Reply(http::status::not_found, "text/plain", "not found\n", request);
       const auto modules = EncodeQr(server_.JoinAddress(code));
       if (!modules) return Reply(http::status::internal_server_error, "text/plain", "no code\n", request);
       return Reply(http::status::ok, "image/svg+xml", QrSvg(*modules), request);
     }
-    if (target == "/" ) {
+    if (target == "/") {
       http::response<http::string_body> moved{http::status::found, request.version()};
       moved.set(http::field::location, "/join");
       moved.keep_alive(false);
@@ -536,8 +549,8 @@ void PartyServer::State::Tick() {
     entry.room.Tick(now);
     Flush(entry);
     if (entry.room.CurrentPhase() == Phase::Podium && !entry.endedAt) entry.endedAt = now;
-    const bool finished = entry.room.CurrentPhase() == Phase::Closed ||
-                          (entry.endedAt && now - entry.endedAt > 10 * 60 * 1000);
+    const bool finished =
+        entry.room.CurrentPhase() == Phase::Closed || (entry.endedAt && now - entry.endedAt > 10 * 60 * 1000);
     if (finished) {
       log.Info("Party room " + it->first + " ended.");
       it = rooms.erase(it);
@@ -553,7 +566,8 @@ void PartyServer::State::Tick() {
     }
   }
   // Budgets of addresses that have been quiet a minute are forgotten, so the table stays small.
-  std::erase_if(budgets, [&](const auto& b) { return now - b.second.refilled > 60'000 && now > b.second.blockedUntil; });
+  std::erase_if(budgets,
+                [&](const auto& b) { return now - b.second.refilled > 60'000 && now > b.second.blockedUntil; });
   Recount();
   ticker.expires_after(std::chrono::milliseconds(20));
   ticker.async_wait([this](beast::error_code ec) {
@@ -608,11 +622,13 @@ Millis PartyServer::State::JoinWait(const std::string& address, Millis now) {
   if (budget.refilled == 0) {
     budget.tokens = options.joinBurst;
   } else {
-    budget.tokens = std::min<double>(options.joinBurst, budget.tokens + static_cast<double>(now - budget.refilled) /
-                                                                        static_cast<double>(options.joinRefill.count()));
+    budget.tokens =
+        std::min<double>(options.joinBurst, budget.tokens + static_cast<double>(now - budget.refilled) /
+                                                                static_cast<double>(options.joinRefill.count()));
   }
   budget.refilled = now;
-  if (budget.tokens < 1) return static_cast<Millis>((1 - budget.tokens) * static_cast<double>(options.joinRefill.count())) + 1;
+  if (budget.tokens < 1)
+    return static_cast<Millis>((1 - budget.tokens) * static_cast<double>(options.joinRefill.count())) + 1;
   budget.tokens -= 1;
   return 0;
 }
@@ -653,7 +669,9 @@ Result<unsigned short> PartyServer::Listen() {
   if (!ec) s.acceptor.set_option(net::socket_base::reuse_address(true), ec);
   if (!ec) s.acceptor.bind(endpoint, ec);
   if (!ec) s.acceptor.listen(net::socket_base::max_listen_connections, ec);
-  if (ec) return Error{"The party server cannot listen on " + s.options.bind + ":" + std::to_string(s.options.port) + ": " + ec.message()};
+  if (ec)
+    return Error{"The party server cannot listen on " + s.options.bind + ":" + std::to_string(s.options.port) + ": " +
+                 ec.message()};
   const unsigned short port = s.acceptor.local_endpoint().port();
   if (s.options.advertise.empty()) {
     const bool everywhere = address.is_unspecified();

@@ -10,7 +10,7 @@ std::optional<QrModules> EncodeQr(std::string_view text) {
   if (text.empty() || text.size() > 1024) return std::nullopt;
   const std::string copy(text);
   std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeString8bit(copy.c_str(), 0, QR_ECLEVEL_M),
-                                                        &QRcode_free);
+                                                       &QRcode_free);
   if (!code) return std::nullopt;
   QrModules out;
   out.size = code->width;
@@ -21,8 +21,9 @@ std::optional<QrModules> EncodeQr(std::string_view text) {
 
 std::string QrSvg(const QrModules& modules) {
   const int quiet = 4, side = modules.size + 2 * quiet;
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(side) + " " +
-                    std::to_string(side) + "\" shape-rendering=\"crispEdges\"><rect width=\"100%\" height=\"100%\" fill=\"#fff\"/><path fill=\"#000\" d=\"";
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(side) + " " + std::to_string(side) +
+      "\" shape-rendering=\"crispEdges\"><rect width=\"100%\" height=\"100%\" fill=\"#fff\"/><path fill=\"#000\" d=\"";
   for (int y = 0; y < modules.size; ++y) {
     for (int x = 0; x < modules.size; ++x) {
       if (modules.Dark(x, y)) svg += "M" + std::to_string(x + quiet) + " " + std::to_string(y + quiet) + "h1v1h-1z";

@@ -9,8 +9,8 @@
 namespace trivium {
 
 struct QrModules {
-  int size = 0;             // modules a side, without the quiet zone
-  std::vector<bool> dark;   // row by row, size * size
+  int size = 0;            // modules a side, without the quiet zone
+  std::vector<bool> dark;  // row by row, size * size
 
   bool Dark(int x, int y) const { return dark[static_cast<std::size_t>(y * size + x)]; }
 };

@@ -7,7 +7,9 @@
   the same bank on another origin without CORS headers fails as a download error, and is
   handed over once that server allows the page's origin; a missing bank fails with its
   HTTP status;
-- the preferences survive a reload of the page (IndexedDB);
+- the preferences survive a reload of the page (IndexedDB); without IndexedDB, with a store
+  that cannot be opened and with a full quota the game plays on and the page says once
+  that progress cannot be saved;
 - sharing: without the Web Share API the picture is downloaded as a PNG file; with it, the
   share sheet gets the PNG file and the text.
 """
@@ -19,7 +21,7 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
-from browser import Browser, Checks, Server  # noqa: E402
+from browser import Browser, Checks, Server, wait_until  # noqa: E402
 
 repo = os.path.abspath(os.path.join(here, "..", ".."))
 assets = os.path.join(repo, "assets")
@@ -93,6 +95,54 @@ def preferences(browser, page):
     check("preferences survive a reload of the page", saved and values.get("Username") == "Ada Lovelace", out)
 
 
+NOTICE = "Progress cannot be saved: the browser's storage cannot be used"
+
+
+def storage(browser, page):
+    """Where the browser keeps no progress, the game starts and plays all the same, and the
+    page says so once, on screen."""
+    name_a_player = ["frames 2", "click ProfileButton", "frames 30", "click Username"] + ["key backspace"] * 8 + \
+        ["type Ada", "key enter", "frames 2", "prefs"]
+    notice = "var n = document.getElementById('storage-notice'); return [!n.hidden, n.textContent];"
+    cases = [
+        # name, script run before the page's own, whether the notice shows from the start
+        ("without window.indexedDB the game starts, keeps progress in memory and says so",
+         "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});", True),
+        ("a store that cannot be opened: the game starts and says so",
+         "IDBFactory.prototype.open = function() { throw new DOMException('refused', 'SecurityError'); };", True),
+        # A full quota, as Chromium reports it: the write's transaction is aborted (probed
+        # with Storage.overrideQuotaForOrigin on a fresh store, whose abort says
+        # QuotaExceededError), and as other browsers may: the write throws at once.
+        ("a save whose transaction the browser aborts (a full quota): the game plays on and says so",
+         "(function() { var put = IDBObjectStore.prototype.put; IDBObjectStore.prototype.put = function() {"
+         " var request = put.apply(this, arguments); this.transaction.abort(); return request; }; })();", False),
+        ("a save that throws QuotaExceededError: the game plays on and says so",
+         "IDBObjectStore.prototype.put = function() { throw new DOMException('full', 'QuotaExceededError'); };",
+         False),
+    ]
+    for name, source, at_start in cases:
+        added = browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": source}) if source else None
+        try:
+            browser.open_runner(page.origin + "/index.html?runner&data=storage" + str(time.time_ns()))
+            shown_at_start = browser.run(notice)[0]
+            out = commands(browser, name_a_player)
+            values = json.loads(out[-1]) if out else {}
+            shown = wait_until(lambda: browser.run(notice)[0], 20)
+            text = browser.run(notice)[1]
+            saved = browser.run_async("trivium.flushed().then(done);")
+            check(name, browser.run("return trivium.state();") == 0 and values.get("Username") == "Ada" and shown
+                  and text == NOTICE and shown_at_start == at_start and not saved,
+                  [shown_at_start, shown, text, saved, out[-3:]])
+        finally:
+            if added:
+                browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+    # With the store back, nothing is said.
+    browser.open_runner(page.origin + "/index.html?runner&data=storage" + str(time.time_ns()))
+    commands(browser, name_a_player)
+    saved = browser.run_async("trivium.flushed().then(done);")
+    check("a page whose store works says nothing", saved and not browser.run(notice)[0])
+
+
 def share_script():
     """random_full_game.trv up to its share, and a few frames for the download to start."""
     lines = open(os.path.join(repo, "tests", "scripts", "random_full_game.trv"), encoding="utf-8").read().splitlines()
@@ -146,6 +196,7 @@ def main():
         allowing.handler.files["/banks/online/capitals.xml"] = online_bank(allowing.origin)
         downloads(browser, page, other, allowing)
         preferences(browser, page)
+        storage(browser, page)
         sharing(browser, page)
     checks.finish("test_backends", "the browser backends passed")
 

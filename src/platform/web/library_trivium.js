@@ -112,24 +112,53 @@ mergeInto(LibraryManager.library, {
   },
 
   // ---- Preferences in IndexedDB ----------------------------------------------------
-  // The data directory is an IDBFS mount (the page mounts and loads it before main).
+  // The data directory is an IDBFS mount (the page mounts and loads it before main), or
+  // plain memory where the browser has no IndexedDB.
   // Each save writes the file in memory and then this copies the mount to IndexedDB; a
   // save during a copy is copied again right after it, so the last one always lands.
-  $TriviumPersist: {busy: false, again: false, waiting: []},
+  $TriviumPersist: {busy: false, again: false, waiting: [], copies: 0},
 
   trivium_persist_flush__deps: ['$TriviumPersist'],
   trivium_persist_flush: function() {
     var p = TriviumPersist;
+    // A page without IndexedDB mounted nothing: its saves stay in memory, as it has said.
+    if (Module.triviumNoStore) return;
     if (p.busy) { p.again = true; return; }
     p.busy = true;
+    // A copy that never answers (a transaction the browser aborted) fails after a while, so
+    // the saves after it are still tried; its late answer, if any, is dropped.
+    var copy = ++p.copies;
+    var watchdog = setTimeout(function() {
+      if (copy !== p.copies || !p.busy) return;
+      p.copies++;
+      finished(new Error('IndexedDB did not answer'));
+    }, 15000);
+    // The page calls this when the browser aborts the copy's transaction.
+    Module.triviumCopyFailed = function(error) {
+      if (copy !== p.copies || !p.busy) return;
+      p.copies++;
+      clearTimeout(watchdog);
+      finished(error);
+    };
     FS.syncfs(false, function(error) {
+      if (copy !== p.copies) return;
+      clearTimeout(watchdog);
+      finished(error);
+    });
+    function finished(error) {
       p.busy = false;
-      if (error) console.warn('trivium: preferences not copied to IndexedDB: ' + error);
+      if (error) {
+        console.warn('trivium: preferences not copied to IndexedDB: ' + error);
+        if (Module.triviumProgressNotKept) {
+          Module.triviumProgressNotKept(error && error.name === 'QuotaExceededError'
+                                        ? 'its storage is full (QuotaExceededError)' : 'its storage refused a save (' + error + ')');
+        }
+      }
       if (p.again) { p.again = false; _trivium_persist_flush(); return; }
       var waiting = p.waiting;
       p.waiting = [];
       waiting.forEach(function(resolve) { resolve(!error); });
-    });
+    }
   },
 
   // ---- Device ----------------------------------------------------------------------

@@ -59,5 +59,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "trivia quiz game against the clock
  .
  The package also holds quizbank, the tool for checking and converting the
  game's XML question banks.")
-set(CPACK_STRIP_FILES ON)
+# Stripped programs in the package; their debug information goes to trivium-dbgsym, found
+# by the programs' build ids (/usr/lib/debug/.build-id/), as Debian's own packages do. The
+# generator strips them itself once it has taken the debug information out, so the
+# install step must not strip them first.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 include(CPack)

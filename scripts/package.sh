@@ -19,6 +19,28 @@ echo "package: depends on $(dpkg-deb -f "$deb" Depends)"
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 dpkg-deb -x "$deb" "$stage/root"
+
+# The programs as Debian's hardening checks see them: position-independent, relocations
+# read-only and bound at start, the stack protector and _FORTIFY_SOURCE's checked calls in
+# use, stripped, and their debug information in the -dbgsym package under their build id.
+dbgsym="$(ls -t build/release/trivium-dbgsym_*.ddeb | head -n 1)"
+dpkg-deb -x "$dbgsym" "$stage/dbgsym"
+for program in trivium trivium-party quizbank; do
+  elf="$stage/root/usr/bin/$program"
+  refuse() { echo "package: /usr/bin/$program $1" >&2; exit 1; }
+  readelf -hW "$elf" | grep -Eq 'Type: +DYN' || refuse "is not position-independent (PIE)"
+  readelf -lW "$elf" | grep -q 'GNU_RELRO' || refuse "has no read-only relocations (RELRO)"
+  readelf -dW "$elf" | grep -Eq '\(FLAGS(_1)?\).*\bNOW\b|BIND_NOW' || refuse "does not bind at start (BIND_NOW)"
+  symbols="$(readelf --dyn-syms -W "$elf")"
+  grep -q '__stack_chk_fail' <<<"$symbols" || refuse "has no stack protector"
+  grep -Eq '__[a-z0-9_]+_chk(@|$| )' <<<"$symbols" || refuse "has no _FORTIFY_SOURCE checks"
+  if readelf -SW "$elf" | grep -Eq '\.(symtab|debug_[a-z]+) '; then refuse "is not stripped"; fi
+  id="$(readelf -nW "$elf" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')"
+  [[ -n "$id" ]] || refuse "has no build id"
+  debug="$stage/dbgsym/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+  [[ -s "$debug" ]] && readelf -SW "$debug" 2>/dev/null | grep -q '\.debug_info' || refuse "has no debug information in $(basename "$dbgsym")"
+done
+echo "package: PIE, RELRO, BIND_NOW, stack protector and _FORTIFY_SOURCE; stripped, debug information in $(basename "$dbgsym") ($(du -h "$dbgsym" | cut -f1))"
 app_id=io.trivium.Trivium
 desktop-file-validate "$stage/root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net --explain "$stage/root/usr/share/metainfo/$app_id.metainfo.xml"

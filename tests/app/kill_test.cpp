@@ -34,7 +34,7 @@ class GameProcess {
     if (pid_ == 0) {
       ::dup2(toGame[0], 0);
       ::dup2(fromGame[1], 1);
-      std::freopen("/dev/null", "w", stderr);
+      if (!std::freopen("/dev/null", "w", stderr)) ::_exit(126);
       ::close(toGame[1]);
       ::close(fromGame[0]);
       const std::string data = dataDir.string();

@@ -47,7 +47,7 @@ class QuizbankInterrupted : public ::testing::Test {
   pid_t Start(const std::vector<std::string>& args) const {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      std::freopen((work_ / "err").c_str(), "w", stderr);
+      if (!std::freopen((work_ / "err").c_str(), "w", stderr)) ::_exit(126);
       std::vector<char*> argv{const_cast<char*>(binary_.c_str())};
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);

@@ -7,8 +7,11 @@
 // the kernel's accounting of the child (goal <= 40 MiB). A third child, an empty program
 // linked against the game's shared libraries (bench/yardstick/libraries_only.cpp), shows
 // how much of the game's time is only the loading of those libraries: libraries_ratio is
-// that floor against the yardstick, and own_ms what the game spends above it. The _median
-// figures are the medians of the side-by-side runs, which a busy machine sways less.
+// that floor against the yardstick, and own_ms what the game spends above it. A fourth, the
+// plainest program that shows a frame (bench/yardstick/fill_present.cpp: SDL alone, one
+// fill, one present), is the yardstick that draws no text and loads no picture:
+// plain_ratio is the game against it, and libraries_plain_ratio the floor against it. The
+// _median figures are the medians of the side-by-side runs, which a busy machine sways less.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -92,20 +95,23 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   const std::vector<std::string> yardstick = {TRIVIUM_BENCH_YARDSTICK, FontPath(),
                                               std::string(TRIVIUM_BENCH_ASSETS) + "/Images/demo/logo.png"};
   const std::vector<std::string> librariesOnly = {TRIVIUM_BENCH_LIBRARIES_ONLY};
+  const std::vector<std::string> fillPresent = {TRIVIUM_BENCH_FILL_PRESENT};
   // One run of each first, so that none pays for a cold file cache.
-  if (RunChild(runner).exitCode != 0 || RunChild(yardstick).exitCode != 0 || RunChild(librariesOnly).exitCode != 0) {
-    state.SkipWithError("the runner, the yardstick or the libraries-only program failed to run");
+  if (RunChild(runner).exitCode != 0 || RunChild(yardstick).exitCode != 0 || RunChild(librariesOnly).exitCode != 0 ||
+      RunChild(fillPresent).exitCode != 0) {
+    state.SkipWithError("the runner, a yardstick or the libraries-only program failed to run");
     return;
   }
 
-  double runnerSeconds = 0, yardstickSeconds = 0, librariesSeconds = 0;
-  std::vector<double> ratios, libraryRatios;  // per iteration, for the medians
+  double runnerSeconds = 0, yardstickSeconds = 0, librariesSeconds = 0, plainSeconds = 0;
+  std::vector<double> ratios, libraryRatios, plainRatios, libraryPlainRatios;  // per iteration, for the medians
   long peakKiB = 0;
   for (auto _ : state) {
     ChildRun game = RunChild(runner);
     ChildRun minimal = RunChild(yardstick);
     ChildRun floor = RunChild(librariesOnly);
-    if (game.exitCode != 0 || minimal.exitCode != 0 || floor.exitCode != 0) {
+    ChildRun plain = RunChild(fillPresent);
+    if (game.exitCode != 0 || minimal.exitCode != 0 || floor.exitCode != 0 || plain.exitCode != 0) {
       state.SkipWithError("a child exited with an error");
       return;
     }
@@ -114,6 +120,9 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
     librariesSeconds += floor.seconds;
     ratios.push_back(game.seconds / minimal.seconds);
     libraryRatios.push_back(floor.seconds / minimal.seconds);
+    plainSeconds += plain.seconds;
+    plainRatios.push_back(game.seconds / plain.seconds);
+    libraryPlainRatios.push_back(floor.seconds / plain.seconds);
     peakKiB = std::max(peakKiB, game.peakKiB);
     state.SetIterationTime(game.seconds);
   }
@@ -125,6 +134,9 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   state.counters["libraries_ms"] = librariesSeconds / n * 1e3;
   state.counters["libraries_ratio"] = librariesSeconds / yardstickSeconds;
   state.counters["own_ms"] = (runnerSeconds - librariesSeconds) / n * 1e3;
+  state.counters["plain_ms"] = plainSeconds / n * 1e3;
+  state.counters["plain_ratio"] = runnerSeconds / plainSeconds;
+  state.counters["libraries_plain_ratio"] = librariesSeconds / plainSeconds;
   // The means above follow the slowest runs, which a shared machine has plenty of; the
   // medians of the side-by-side pairs follow the typical one.
   const auto median = [](std::vector<double> v) {
@@ -133,6 +145,8 @@ void BM_RunnerStartupVsMinimalSdl(benchmark::State& state) {
   };
   state.counters["ratio_median"] = median(ratios);
   state.counters["libraries_ratio_median"] = median(libraryRatios);
+  state.counters["plain_ratio_median"] = median(plainRatios);
+  state.counters["libraries_plain_ratio_median"] = median(libraryPlainRatios);
 }
 BENCHMARK(BM_RunnerStartupVsMinimalSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -65,8 +65,15 @@ def main():
         stalls = 0
         while asked < args.questions:
             state = game.state()
+            if os.environ.get("TRIVIUM_RSS_TRACE"):
+                print(asked, {k: state.get(k) for k in ("GameOver", "Answered", "Timer", "Paused", "CurrentQuestion")},
+                      file=sys.stderr, flush=True)
             if state.get("GameOver"):
-                game.send("click RestartButton")
+                # An interstitial advert may cover the game-over panel: Back closes it.
+                stalls += 1
+                if stalls > 50:
+                    raise RuntimeError("the game does not restart")
+                game.send("key back" if stalls % 2 == 0 else "click RestartButton")
                 game.send("wait 1.6")
                 continue
             if state.get("Answered") or not state.get("Timer"):

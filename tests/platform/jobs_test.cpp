@@ -114,6 +114,7 @@ TEST(Jobs, WaitingForALaterJobOfALaneRunsTheEarlierOnesFirst) {
   second.Wait();  // the pool's one thread is held: both run here, in order
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
   gate.Open();
+  busy.Wait();
 }
 
 TEST(Jobs, AnInlineLaneOnAThreadedPoolRunsItsJobsInsideStart) {

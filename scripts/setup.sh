@@ -9,6 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libpugixml-dev libexpat1-dev libpng-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libboost-dev libqrencode-dev
   xvfb xauth sox python3 appstream desktop-file-utils dpkg-dev man-db
+  librsvg2-bin  # rsvg-convert: tools/make_country_banks.py rasterises the flags, a test checks them
   libgl1-mesa-dri  # the GL driver a window under Xvfb draws with (the sanitizer tests keep it loaded)
 )
 

@@ -53,6 +53,14 @@ bool IsWebLink(const std::string& reference, const std::string& scheme) {
   return std::none_of(reference.begin(), reference.end(), [](char c) { return c == ' ' || c == '\n' || c == '\t'; });
 }
 
+// The right answer's text as SameTextKey has it, or nothing when none is marked right.
+std::string RightAnswerKey(const Velmora& question) {
+  for (const Answers& answer : question.Answer) {
+    if (answer.Correct && answer.Choices) return SameTextKey(*answer.Choices);
+  }
+  return {};
+}
+
 std::string Quote(const std::string& text) { return std::string("\"") + text + "\""; }
 
 // The house rules of docs/content.md. The game plays texts past these lengths, but they
@@ -62,8 +70,14 @@ constexpr std::size_t kLongestQuestion = 110;
 constexpr std::size_t kLongestChoice = 32;
 // An explanation is one line under the answers.
 constexpr std::size_t kLongestExplanation = 150;
-// Questions whose words (with the right answer's) are mostly the same ask the same fact.
-constexpr double kNearDuplicateOverlap = 0.65;
+// Questions whose words (with the right answer's) are mostly the same ask the same fact:
+// when the words of one are all among the other's and make up at least half of them
+// ("Which ocean is the largest?" and "Which is the largest ocean on Earth?"), or when
+// four in five are shared. Questions of one pattern that each name something the other
+// does not ("... a land border with Germany?" France, "... with Luxembourg?" France)
+// ask different facts.
+constexpr double kContainedOverlap = 0.5;
+constexpr double kSharedOverlap = 0.8;
 constexpr std::size_t kFewestFactWords = 3;
 // A bank's numeric questions give the answer away when one rank of the right value among
 // the choices (smallest, second, third, largest) comes up this often or more.
@@ -90,6 +104,14 @@ struct Remembered {
 
 std::string Where(const Remembered& question, const std::string& file) {
   return (*question.file == file ? std::string("line ") : *question.file + ":") + std::to_string(question.line);
+}
+
+bool SameFact(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  const double overlap = WordOverlap(a, b);
+  if (overlap >= kSharedOverlap) return true;
+  const bool contained = std::includes(a.begin(), a.end(), b.begin(), b.end()) ||
+                         std::includes(b.begin(), b.end(), a.begin(), a.end());
+  return contained && overlap >= kContainedOverlap;
 }
 
 std::string Percent(double share) { return std::to_string(static_cast<int>(share * 100 + 0.5)) + " %"; }
@@ -119,8 +141,11 @@ class BankChecker {
       if (!IsBlank(question.Question)) {
         // A picture quiz asks the same thing of every picture ("Which country's flag is
         // this?"), so a question is only a repeat when its picture is the same too.
+        // The same goes for a text asked of different choices ("Which of these countries is
+        // the largest by area?"): its right answer tells the questions apart.
         std::string key = SameTextKey(*question.Question);
         if (HasPicture(question)) key += '\n' + *question.Image;
+        key += '\n' + RightAnswerKey(question);
         const auto [at, fresh] = firstLineOf.emplace(std::move(key), line_);
         if (!fresh)
           Warning(std::string("the question ") + label_ + " repeats the one at line " + std::to_string(at->second));
@@ -289,7 +314,11 @@ class BankChecker {
 
   // The same fact asked twice, in this file or an earlier one of the same check.
   void NearDuplicates(const Velmora& question) {
-    Remembered seen{file_, line_, label_, SameTextKey(*question.Question), HasPicture(question) ? *question.Image : "",
+    Remembered seen{file_,
+                    line_,
+                    label_,
+                    SameTextKey(*question.Question) + '\n' + RightAnswerKey(question),
+                    HasPicture(question) ? *question.Image : "",
                     {}};
     std::string fact = *question.Question;
     for (const Answers& answer : question.Answer) {
@@ -310,7 +339,7 @@ class BankChecker {
       // A picture quiz asks one text of many pictures; its pictures tell its questions apart.
       if (!seen.picture.empty() && !earlier.picture.empty()) continue;
       if (seen.factWords.size() < kFewestFactWords || earlier.factWords.size() < kFewestFactWords) continue;
-      if (WordOverlap(seen.factWords, earlier.factWords) >= kNearDuplicateOverlap) {
+      if (SameFact(seen.factWords, earlier.factWords)) {
         Warning(std::string("the question ") + label_ + " asks nearly what the question " + earlier.label + " at " +
                 Where(earlier, *file_) + " asks; keep one of them");
         break;

@@ -1,5 +1,6 @@
 #include "quiz/quiz_round.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/services/prefs.h"
@@ -23,6 +24,19 @@ void ShuffleInPlace(std::vector<T>& list, int& i, Random& random) {
 }
 
 }  // namespace
+
+void OrderForLevel(std::vector<Velmora>& questions, int level) {
+  if (level < kLevelEasyGoLast) return;
+  const auto group = [level](const Velmora& q) {
+    switch (DifficultyOf(q.Extras)) {
+      case QuestionDifficulty::Easy: return 2;
+      case QuestionDifficulty::Hard: return level >= kLevelHardComeFirst ? 0 : 1;
+      default: return 1;
+    }
+  };
+  std::stable_sort(questions.begin(), questions.end(),
+                   [&group](const Velmora& a, const Velmora& b) { return group(a) < group(b); });
+}
 
 void CountCategoryJudgement(const CategoryStatKeys& keys, int value, PreferenceStore& prefs) {
   const float asked = prefs.GetFloat(keys.QuestionPref, 0) + 1;
@@ -84,6 +98,8 @@ int QuizRound::StoredCorrectAnswers(const PreferenceStore& prefs) const { return
 void QuizRound::Begin(const PreferenceStore& prefs, Random& random) {
   AvailableLives = LivesCount;
   ShuffleQuestions(random);
+  // A bank that plays in file order keeps it, whatever the level.
+  if (RandomOrder) OrderForLevel(Questions, StoredLevel(prefs));
   score = 0;
   scoreCount = 0;
   tally = {};

@@ -55,6 +55,15 @@ enum class RoundStep {
 
 // The three float keys a category keeps its statistics under (questions asked, answered
 // right, and the percentage of the two).
+// How a player's level shapes the dealt order, beside the shuffle: up to level 2 the deal
+// stands as it fell; from level 3 the easy questions go behind the others; from level 6
+// the hard ones come first, then the medium ones (and those without a difficulty), then
+// the easy ones. Within each group the shuffled order stands, and no draw is made, so a
+// seeded game deals the same questions in the same frames and only their order moves.
+constexpr int kLevelEasyGoLast = 3;
+constexpr int kLevelHardComeFirst = 6;
+void OrderForLevel(std::vector<Velmora>& questions, int level);
+
 struct CategoryStatKeys {
   std::string QuestionPref;
   std::string AnswerPref;

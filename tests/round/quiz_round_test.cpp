@@ -3,6 +3,7 @@
 // server would hold them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,72 @@ TEST_F(Round, TheShownScoreEasesUpToTheEarnedOneAndStopsWhenTheGameIsOver) {
   round.EnterScreen(Screen::GameOverPanel);
   EXPECT_FALSE(round.EaseScore());
   EXPECT_EQ(round.score, 70);
+}
+
+// A bank of easy, medium, hard and unrated questions, named by their difficulty and number.
+std::vector<Velmora> RatedBank() {
+  const char* ratings[] = {"easy", "hard", "medium", "", "easy", "hard", "medium", "easy"};
+  std::vector<Velmora> bank;
+  for (int i = 0; i < 8; ++i) {
+    Velmora q = Question(i);
+    if (*ratings[i]) q.Extras.Difficulty = ratings[i];
+    q.Question = std::string(*ratings[i] ? ratings[i] : "unrated") + " " + std::to_string(i);
+    bank.push_back(q);
+  }
+  return bank;
+}
+
+std::vector<std::string> Texts(const std::vector<Velmora>& questions) {
+  std::vector<std::string> texts;
+  for (const Velmora& q : questions) texts.push_back(q.Question.value_or(""));
+  return texts;
+}
+
+TEST(OrderForLevel, HarderQuestionsComeFirstAsThePlayerRisesAndTheDealStandsWithinEachGroup) {
+  struct Case {
+    int level;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      {1, {"easy 0", "hard 1", "medium 2", "unrated 3", "easy 4", "hard 5", "medium 6", "easy 7"}},
+      {2, {"easy 0", "hard 1", "medium 2", "unrated 3", "easy 4", "hard 5", "medium 6", "easy 7"}},
+      {3, {"hard 1", "medium 2", "unrated 3", "hard 5", "medium 6", "easy 0", "easy 4", "easy 7"}},
+      {5, {"hard 1", "medium 2", "unrated 3", "hard 5", "medium 6", "easy 0", "easy 4", "easy 7"}},
+      {6, {"hard 1", "hard 5", "medium 2", "unrated 3", "medium 6", "easy 0", "easy 4", "easy 7"}},
+      {40, {"hard 1", "hard 5", "medium 2", "unrated 3", "medium 6", "easy 0", "easy 4", "easy 7"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Velmora> questions = RatedBank();
+    OrderForLevel(questions, c.level);
+    EXPECT_EQ(Texts(questions), c.order) << "level " << c.level;
+  }
+}
+
+TEST_F(Round, AHighLevelDealsTheSameQuestionsHardestFirstAndAFileOrderBankStaysInFileOrder) {
+  round.LevelPref = "ScienceLevel";
+  prefs.SetInt("ScienceLevel", 7);
+  round.RandomOrder = false;
+  round.Questions = RatedBank();
+  round.Begin(prefs, random);
+  EXPECT_EQ(Texts(round.Questions), Texts(RatedBank())) << "shuffling off plays the file's order";
+
+  // Shuffled, the level moves the questions but draws nothing: the same seed deals the same
+  // set, and the answers that follow are shuffled by the same draws as at level 1.
+  QuizRound low = round, high = round;
+  low.RandomOrder = high.RandomOrder = true;
+  low.Questions = high.Questions = RatedBank();
+  SeededRandom lowRandom{3}, highRandom{3};
+  MemoryPreferenceStore lowPrefs;
+  low.Begin(lowPrefs, lowRandom);
+  high.Begin(prefs, highRandom);
+  std::vector<std::string> lowSet = Texts(low.Questions), highSet = Texts(high.Questions);
+  EXPECT_NE(lowSet, highSet);
+  EXPECT_EQ(highSet.front().rfind("hard", 0), 0u) << highSet.front();
+  EXPECT_EQ(highSet.back().rfind("easy", 0), 0u) << highSet.back();
+  std::sort(lowSet.begin(), lowSet.end());
+  std::sort(highSet.begin(), highSet.end());
+  EXPECT_EQ(lowSet, highSet);
+  EXPECT_EQ(lowRandom.Range(0, 1000), highRandom.Range(0, 1000));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -143,6 +144,9 @@ class SimRenderer final : public Renderer {
   int canvasRenders = 0;
   int presents = 0;
   bool failCanvasRenders = false;
+  // Called with the scene each time the screen is drawn, for a test that looks at what
+  // every frame shows.
+  std::function<void(const Scene&)> onScreen;
 
  private:
   struct Fill {
@@ -287,6 +291,9 @@ class SimHost {
   void Queue(FrameInput next) { pending_ = std::move(next); }
 
   std::uint64_t Frame() const { return clock.Frame(); }
+  // The frame being stepped (or the last one) carried the player's input: a press, a key
+  // or typed text.
+  bool PlayerActedThisFrame() const { return playerActed_; }
   const std::filesystem::path& TempDir() const { return tempDir_; }
 
   // The engine's own parts (the clock, the scheduler, the tweens, the input, the extras),
@@ -320,6 +327,7 @@ class SimHost {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
   FrameInput pending_;
+  bool playerActed_ = false;
 };
 
 }  // namespace trivium::sim

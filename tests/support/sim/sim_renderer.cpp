@@ -84,6 +84,7 @@ void SimRenderer::RenderScreen(Scene& scene) {
   screenClear_ = scene.clearColor;
   rendered_ = true;
   screenStale_ = true;
+  if (onScreen) onScreen(scene);
 }
 
 Result<Bitmap> SimRenderer::RenderCanvas(Element& canvas, int width, int height) {

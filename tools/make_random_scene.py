@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_scenes as base  # noqa: E402
+import modes_scene  # noqa: E402
 from make_scenes import (AMBER, BAND, CATEGORIES, H, MARGIN, RADIUS, RIGHT, TEXT_2, TEXT_DARK, TRACK,  # noqa: E402
                          WHITE, W, action_button, el, fade, picture, small_button, text_el)
 
@@ -234,6 +235,8 @@ def game_over_canvas():
         action_button("PlayAgainButton", (48, 752, W - 288, 136), "Play again", "PlayAgain"),
         small_button("MenuButton", (48, 920, W - 288, 136), "Back to the menu", "MainMenu", size=44),
     ]
+    remove(over, "ChallengeFriendButton")
+    over["children"].append(modes_scene.challenge_after_game(1544))
     over["children"].append(base.score_count_up(408))
     return over
 
@@ -241,14 +244,15 @@ def game_over_canvas():
 def scene(categories):
     keys = {}
     for i in range(4):
-        keys[str(i + 1)] = "@Answers(%d)" % i
-        keys["abcd"[i]] = "@Answers(%d)" % i
+        keys[str(i + 1)] = ["@Answers(%d)" % i, "@ModeAnswer(%d)" % i]
+        keys["abcd"[i]] = ["@Answers(%d)" % i, "@ModeAnswer(%d)" % i]
     # Enter continues in a game, resumes a paused one, retries a picture that could not be
     # loaded, plays the pick on the category screen
     # and takes the error panel's way back (last, so that the panel it closes lets no play
     # through); Tab spins.
     keys["enter"] = ["@Continue", "@ResumeGame", "@RetryImageDownload", "@PlayGame", "@CloseError", "@HideReview", "@CloseQuitPanel",
-                     "@MainMenu", "@StartGame"]
+                     "@MainMenu"] + modes_scene.enter_targets() + ["@StartGame"]
+    keys["back"] = "@ModesBack"
     keys["tab"] = "@RandomCategory"
     return {
         "scene": "random-category",
@@ -267,6 +271,9 @@ def scene(categories):
             game_canvas(),
             pause_canvas(),
             game_over_canvas(),
+            modes_scene.modes_canvas(),
+            modes_scene.controller(),
+            modes_scene.recorder(),
         ],
     }
 

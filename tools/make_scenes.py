@@ -12,6 +12,8 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Palette.
@@ -291,9 +293,9 @@ def menu_canvas():
         small_button("BackButton", (MARGIN, 52, 184, 96), "\u2039 Back", "ShowMainMenu", active=False),
     ])
     home = el("Homepage", (0, 200, W, H - 200), [fade()], [
-        el("Logo", (390, 180, 300, 300), [picture(WHITE, "Images/demo/logo", raycast=False)]),
-        text_el("Title", (MARGIN, 520, W - 2 * MARGIN, 140), "Trivium", size=96, bold=True, wrap=False),
-        el("Tagline", (MARGIN, 680, W - 2 * MARGIN, 96), [
+        el("Logo", (430, 24, 220, 220), [picture(WHITE, "Images/demo/logo", raycast=False)]),
+        text_el("Title", (MARGIN, 256, W - 2 * MARGIN, 120), "Trivium", size=96, bold=True, wrap=False),
+        el("Tagline", (MARGIN, 384, W - 2 * MARGIN, 72), [
             label("", size=36, color=TEXT_2),
             {"type": "RandomText", "RandomStrings": [
                 "Fifteen seconds a question. Ten points a second.",
@@ -302,11 +304,12 @@ def menu_canvas():
                 "Trivium",
             ]},
         ]),
-        pivot_centre(el("PlayButton", (240, 1000, 600, 176), [
+        pivot_centre(el("PlayButton", (240, 496, 600, 176), [
             button("StartGame"), picture(AMBER, radius=RADIUS, shadow=6),
             {"type": "UIAnimator", "MinimumScale": [0.94, 0.94, 1], "MaximumScale": [1, 1, 1], "DurationInSecs": 0.8},
         ], [text_el("Caption", (0, 0, 600, 176), "PLAY", size=64, bold=True, color=TEXT_DARK, wrap=False)])),
-        text_el("Hint", (MARGIN, 1280, W - 2 * MARGIN, 160),
+    ] + modes_scene.home_buttons() + [
+        text_el("Hint", (MARGIN, 1200, W - 2 * MARGIN, 120),
                 "Keys: Enter plays, arrows or Tab choose, 1\u20134 or A\u2013D answer, Esc pauses or goes back",
                 size=28, color=TEXT_2),
     ])
@@ -508,7 +511,13 @@ def play_feedback():
                             [picture(AMBER, radius=32, shadow=6, raycast=False)],
                             [text_el("StreakText", (0, 0, 296, 64), "", size=34, bold=True, color=TEXT_DARK,
                                      wrap=False)]))
+    # A new level: over the level caption and its bar in the top bar, under the category name.
+    level_up = pivot_centre(el("LevelUpBanner", (184, 118, 512, 76), [picture(AMBER, radius=38, shadow=6, raycast=False)],
+                               [text_el("LevelUpText", (0, 0, 512, 76), "", size=40, bold=True, color=TEXT_DARK,
+                                        wrap=False)]))
     return [
+        el("LevelUpFeedback", (0, 0, W, H), [{"type": "LevelUpBanner", "Jingle": "sounds/level_up"},
+                                             {"type": "SoundPlayer", "volume": 0.8}], [level_up]),
         feedback_layer("StreakFeedback", {"type": "StreakBadge"}, [badge]),
         feedback_layer("WrongFeedback", {"type": "AnswerShake"}),
         feedback_layer("TimeUpFeedback", {"type": "TimeUpBanner", "TextCentreY": 880,
@@ -591,14 +600,15 @@ def game_over_canvas():
             small_button("MenuButton", (48, 1008, W - 288, 136), "Menu", "MainMenu", size=44),
         ]),
         score_count_up(360),
+        modes_scene.challenge_after_game(1592),
     ], active=False)
 
 
 def scene():
     keys = {}
     for i in range(4):
-        keys[str(i + 1)] = "@Answers(%d)" % i
-        keys["abcd"[i]] = "@Answers(%d)" % i
+        keys[str(i + 1)] = ["@Answers(%d)" % i, "@ModeAnswer(%d)" % i]
+        keys["abcd"[i]] = ["@Answers(%d)" % i, "@ModeAnswer(%d)" % i]
     # A key presses the first of its targets on screen. Enter plays from the home page,
     # continues, resumes, retries a picture that could not be loaded, and takes the main
     # button of the error, review, quit and game-over panels (Escape is the game's own Back key
@@ -606,7 +616,8 @@ def scene():
     # the keyboard is never stuck behind a panel. Tab and the
     # arrows move a visible focus over the buttons (the category tiles), and Enter presses it.
     keys["enter"] = ["@Continue", "@ResumeGame", "@RetryImageDownload", "@CloseError", "@HideReview", "@CloseQuitPanel", "@RestartGame",
-                     "@StartGame"]
+                     ] + modes_scene.enter_targets() + ["@StartGame"]
+    keys["back"] = "@ModesBack"
     return {
         "scene": "category-list",
         "clearColor": BG,
@@ -623,8 +634,14 @@ def scene():
             game_canvas(),
             pause_canvas(),
             game_over_canvas(),
+            modes_scene.modes_canvas(),
+            modes_scene.controller(),
+            modes_scene.recorder(),
         ],
     }
+
+
+import modes_scene  # noqa: E402  (it builds on the helpers above)
 
 
 def main():

@@ -8,6 +8,7 @@ writes into SOUNDS_DIR (default: assets/sounds next to tools/):
     fail.wav      a soft, low, falling blip (wrong answer or time-out)
     ticking.wav   five seconds of soft clock ticks, one a second (the last five seconds)
     click.wav     a tiny click for buttons
+    level_up.wav  a quick rising four-note fanfare of bells (a new level)
     menu_loop.wav eight seconds of a soft bell arpeggio over a low pad, looping (the menus)
 
 44.1 kHz, 16-bit, mono. Every clip is normalised to a peak of -6 dBFS so the set plays at
@@ -56,6 +57,13 @@ def correct():
     clip = silence(0.35)
     mix(clip, bell(783.99, 0.35, 0.09), 0.0)      # G5
     mix(clip, bell(1046.50, 0.25, 0.10), 0.10)    # C6
+    return clip
+
+
+def level_up():
+    clip = silence(0.9)
+    for k, (freq, at) in enumerate(((523.25, 0.0), (659.25, 0.09), (783.99, 0.18), (1046.50, 0.27))):  # C E G C
+        mix(clip, bell(freq, 0.6 if k == 3 else 0.3, 0.18 if k == 3 else 0.08), at)
     return clip
 
 
@@ -145,7 +153,8 @@ def write_wav(path, samples):
         w.writeframes(data)
 
 
-CLIPS = [('correct', correct), ('fail', fail), ('ticking', ticking), ('click', click), ('menu_loop', menu_loop)]
+CLIPS = [('correct', correct), ('fail', fail), ('ticking', ticking), ('click', click), ('menu_loop', menu_loop),
+         ('level_up', level_up)]
 
 
 def main(argv):

@@ -46,7 +46,10 @@
 #include "platform/posix/file_preference_store.h"
 #include "platform/posix/paths.h"
 #include "platform/posix/stale_temporary_files.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_host.h"
+#include "modes/calendar_date.h"
+#include "modes/modes_controller.h"
 
 namespace trivium {
 namespace {
@@ -244,6 +247,9 @@ int App::Run() {
     RemoveStaleTemporaryFiles(dir, log);
   }
   FilePreferenceStore prefs(paths.prefsFile, log);
+  // The modes keep their records in a file of their own beside the preferences, opened
+  // when the scene has them.
+  std::unique_ptr<FilePreferenceStore> modesStore;
   CurlDownloader downloads(DownloadLimits{}, log);
   // Shares land in the run's own data directory when it has one (D/Pictures/Trivium), so
   // tests and CI never write into the player's pictures. The toast that says where is
@@ -258,6 +264,10 @@ int App::Run() {
                          .openViewer = !options_.headless && !runnerMode_,
                          .simulatedAds = options_.ads == AdNetwork::Simulated},
                         log, *sdl->images);
+  services.bridge.SetTextDelivery([](const std::string& text) -> Result<std::string> {
+    if (auto copied = CopyToClipboard(text); !copied) return MakeError(copied.ErrorText());
+    return std::string("Copied to the clipboard:\n") + text;
+  });
 
   // A script's frames run as fast as the machine allows, so work on a thread would be done
   // after a different number of frames on every machine and under every load; there it runs
@@ -304,6 +314,12 @@ int App::Run() {
     SaveNotice::AddTo(*scene, [&prefs] { return !prefs.NotKeptReason().empty(); });
   });
   sdl->device->SetPagesRoot(assets);
+  if (ModesController* modes = scene->FindAny<ModesController>()) {
+    modesStore = std::make_unique<FilePreferenceStore>(paths.prefsFile.parent_path() / "modes.json", log);
+    modes->UseStore(*modesStore);
+    if (options_.daily) modes->LaunchDaily(*CalendarDate::Parse(*options_.daily));
+    if (options_.challenge) modes->LaunchChallenge(*options_.challenge, options_.challenger.value_or(""));
+  }
   sdl->window->SetLetterboxColor(scene->clearColor.r, scene->clearColor.g, scene->clearColor.b);
   FrameLoop loop(host, *scene);
   // What the first frame shows is decoded on a lane of its own while that frame is set up,
@@ -356,6 +372,7 @@ int App::Run() {
   // one that failed at a flush is tried once more. A store with nothing new costs no fsync.
   prefs.Save();
   prefs.Flush();
+  if (modesStore) modesStore->Flush();
   services.parts.scheduler.StopAll();
   services.parts.tweens.KillAll();
   return code;

@@ -3,6 +3,7 @@
 #include "ads/register.h"
 #include "app/demo_controller.h"
 #include "menus/register.h"
+#include "modes/register.h"
 #include "share/register.h"
 #include "variants/register.h"
 
@@ -14,6 +15,7 @@ ComponentRegistry GameRegistry() {
   RegisterShareComponents(registry);
   RegisterMenuComponents(registry);
   RegisterVariantComponents(registry);
+  RegisterModeComponents(registry);
   registry.Register<DemoController>();  // until the game scenes replace the demo
   return registry;
 }

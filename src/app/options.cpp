@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "modes/calendar_date.h"
+
 namespace trivium {
 namespace {
 
@@ -27,6 +29,9 @@ std::string UsageText() {
          "  --ads none|simulated   where adverts come from (default: none, as there is no advert network;\n"
          "                         simulated shows marked test adverts)\n"
          "  --verbose              log everything the game notes, not only warnings and errors\n"
+         "  --daily YYYY-MM-DD     start the daily game of that date (taken as today)\n"
+         "  --challenge CODE       start the challenge of that code\n"
+         "  --challenger NAME      the name of who sent the challenge\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n"
          "  --party-server [...]   run the party server instead of the game (trivium-party --help)\n";
@@ -114,6 +119,18 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
       auto v = value();
       if (!v || v->empty()) return Bad("--frame-log needs a file");
       options.frameLog = *v;
+    } else if (arg == "--daily") {
+      auto v = value();
+      if (!v || !CalendarDate::Parse(*v)) return Bad("--daily needs a date as YYYY-MM-DD");
+      options.daily = *v;
+    } else if (arg == "--challenge") {
+      auto v = value();
+      if (!v || v->empty()) return Bad("--challenge needs a challenge code");
+      options.challenge = *v;
+    } else if (arg == "--challenger") {
+      auto v = value();
+      if (!v) return Bad("--challenger needs a name");
+      options.challenger = *v;
     } else if (arg.rfind("-", 0) == 0) {
       return Bad("unknown option " + arg);
     } else {
@@ -125,6 +142,7 @@ Result<Options> ParseOptions(const std::vector<std::string>& args) {
   if (options.headless && !options.script) return Bad("--headless needs --script FILE (or - for standard input)");
   if (options.realtime && !options.script) return Bad("--realtime paces a script; it needs --script");
   if (options.lateWorker > 0 && !options.script) return Bad("--late-worker sets a script's worker; it needs --script");
+  if (options.daily && options.challenge) return Bad("give either --daily or --challenge, not both");
   return options;
 }
 

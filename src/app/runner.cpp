@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "ads/admob_manager.h"
+#include "modes/modes_controller.h"
 #include "core/clock.h"
 #include "core/frame_timer.h"
 #include "core/scene/binding_text.h"
@@ -386,6 +387,10 @@ RunnerStatus ScriptRunner::State(std::string_view args, int line) {
   state["timeScale"] = driver_.GetHost().clock.TimeScale();
   // The ad manager's side of the pacing (interstitial and banner state, the last units).
   if (AdmobManager* ads = AdmobManager::instance.Get()) state["AdmobManager"] = DumpFields(*ads);
+  // The modes' side: the page on screen, the game they deal, the practice deck's size.
+  if (auto* modes = driver_.GetScene().FindAny<ModesController>(); modes && modes != controller) {
+    state["ModesController"] = DumpFields(*modes);
+  }
   Print(state);
   return RunnerStatus::Continue;
 }

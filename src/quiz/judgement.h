@@ -18,6 +18,11 @@ struct Judgement {
   int rightButton = -1;     // the button of the right answer
   float points = 0;         // what the judgement added to the score
   std::string rightAnswer;  // the text of the right answer
+  // The judged question as it was shown: its text, its choices in shown order and its
+  // picture ("" for a text question), for whoever keeps the questions a player missed.
+  std::string question;
+  std::vector<std::string> choices;
+  std::string picture;
   // Published a second time when the random game offers to go on after this judgement.
   bool offer = false;
 };

@@ -130,10 +130,20 @@ bool QuizRound::CountSecond() {
 namespace {
 
 Judgement JudgementOf(const QuizRound& round, JudgementKind kind, int button, float points) {
-  Judgement judgement{kind, button, round.CorrectAnswer, points, {}};
+  Judgement judgement;
+  judgement.kind = kind;
+  judgement.button = button;
+  judgement.rightButton = round.CorrectAnswer;
+  judgement.points = points;
   const int right = round.CorrectAnswer;
   if (right >= 0 && right < static_cast<int>(round.AnswersAvailable.size())) {
     judgement.rightAnswer = round.AnswersAvailable[static_cast<std::size_t>(right)].Choices.value_or("");
+  }
+  for (const auto& choice : round.AnswersAvailable) judgement.choices.push_back(choice.Choices.value_or(""));
+  if (const Velmora* question = round.OnScreen()) {
+    judgement.question = question->Question.value_or("");
+    // A built-in picture by its name; a downloaded one's link is no picture to keep.
+    if (HasPicture(*question) && question->Image->find("://") == std::string::npos) judgement.picture = *question->Image;
   }
   return judgement;
 }

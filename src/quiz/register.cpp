@@ -7,6 +7,7 @@
 #include "quiz/game_over_summary.h"
 #include "quiz/level_progress.h"
 #include "quiz/pause_when_away.h"
+#include "quiz/level_up_banner.h"
 #include "quiz/points_popup.h"
 #include "quiz/result_card.h"
 #include "quiz/streak_badge.h"
@@ -23,6 +24,7 @@ void RegisterQuizComponents(ComponentRegistry& registry) {
   registry.Register<TimeUpBanner>();
   registry.Register<StreakBadge>();
   registry.Register<LevelProgress>();
+  registry.Register<LevelUpBanner>();
   registry.Register<ResultCard>();
   registry.Register<GameOverSummary>();
   registry.Register<PauseWhenAway>();

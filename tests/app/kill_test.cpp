@@ -164,3 +164,84 @@ TEST_F(KilledGame, RightAfterEachChoiceTheAvatarSoundAndVibrationAreOnDisk) {
 
 }  // namespace
 }  // namespace trivium
+
+namespace trivium {
+namespace {
+
+json ModesFile(const fs::path& dir) {
+  std::ifstream in(dir / "modes.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  json file = json::parse(text.str(), nullptr, false);
+  if (!file.is_object() || !file.contains("practice")) return json::array();
+  return json::parse(file["practice"].get<std::string>(), nullptr, false);
+}
+
+// Waits for the modes' question to open and presses its right answer.
+void PractiseRight(GameProcess& game) {
+  json s = game.State();
+  for (int i = 0; i < 100 && s["ModesController"]["open"] != true; ++i) {
+    game.Send("frames 6");
+    s = game.State();
+  }
+  game.Send("key " + std::to_string(s["ModesController"]["rightButton"].get<int>() + 1));
+}
+
+class KilledModes : public BuiltGame {
+ protected:
+  KilledModes() : BuiltGame("kill-modes") {}
+};
+
+TEST_F(KilledModes, ThePracticeDeckHoldsExactlyTheMissedQuestionsAcrossKillsAndEmptiesAsTheyAreLearned) {
+  std::vector<std::string> missed, known;
+  {
+    GameProcess game(program, dir);
+    ASSERT_TRUE(game.Running());
+    game.Send("click PlayButton");
+    game.Send("click /CategoryCanvas/CategoryGroup/CategoryGeneral");
+    for (const bool right : {false, true, false}) {
+      json s = game.State();
+      for (int i = 0; i < 100 && (s["Answered"] != false || s["GameOver"] != false); ++i) {
+        game.Send("frames 6");
+        s = game.State();
+      }
+      game.Send("wait 0.3");
+      const int correct = s["CorrectAnswer"].get<int>();
+      (right ? known : missed).push_back(s["AnswersAvailable"][correct].get<std::string>());
+      game.Send("key " + std::to_string((right ? correct : (correct == 0 ? 1 : 0)) + 1));
+    }
+    game.State();  // every frame before it has run
+    game.Kill();
+  }
+  json deck = ModesFile(dir);
+  ASSERT_EQ(deck.size(), 2u) << deck;
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(deck[i]["answer"], missed[i]);
+    EXPECT_EQ(deck[i]["category"], "General Knowledge");
+    EXPECT_EQ(deck[i]["learned"], 0);
+    EXPECT_NE(deck[i]["answer"], known[0]) << "the question answered right is not in the deck";
+  }
+
+  // Practice: each card right once, then a kill; each right again after the restart.
+  for (int round = 1; round <= 2; ++round) {
+    GameProcess game(program, dir);
+    ASSERT_TRUE(game.Running());
+    game.Send("click PracticeButton");
+    game.Send("click @StartPractice");
+    PractiseRight(game);
+    game.Send("wait 1.2");
+    PractiseRight(game);
+    game.State();
+    game.Kill();
+    deck = ModesFile(dir);
+    if (round == 1) {
+      ASSERT_EQ(deck.size(), 2u) << deck;
+      EXPECT_EQ(deck[0]["learned"], 1);
+      EXPECT_EQ(deck[1]["learned"], 1);
+    }
+  }
+  EXPECT_TRUE(deck.empty()) << deck;
+}
+
+}  // namespace
+}  // namespace trivium

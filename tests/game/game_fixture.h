@@ -18,6 +18,7 @@
 #include "share/register.h"
 #include "support/sim/sim_host.h"
 #include "variants/register.h"
+#include "modes/register.h"
 
 namespace trivium::testing_game {
 
@@ -29,6 +30,7 @@ inline ComponentRegistry GameKinds() {
   RegisterShareComponents(registry);
   RegisterMenuComponents(registry);
   RegisterVariantComponents(registry);
+  RegisterModeComponents(registry);  // the shipped scenes carry the modes beside the games
   return registry;
 }
 

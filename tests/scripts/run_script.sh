@@ -9,6 +9,7 @@
 #   # runner: seed N       seeds the random choices, so a script can know the shuffles
 #   # runner: ads NAME     the advert backend (none or simulated); scripts play on the
 #                          simulated network unless they name another
+#   # runner: daily DATE   starts the daily game of DATE (YYYY-MM-DD), taken as today
 # TRIVIUM_WINDOW_PRELOAD, when set, is a library the game preloads in a real window (the
 # sanitizer build keeps the GL driver loaded so; tests/CMakeLists.txt says why).
 set -euo pipefail
@@ -40,6 +41,10 @@ cmd+=(--ads "${ads:-simulated}")
 # TRIVIUM_RUNNER_LATE_WORKER=N plays the script with the worker on a thread, N frames late.
 if [[ -n "${TRIVIUM_RUNNER_LATE_WORKER:-}" ]]; then
   cmd+=(--late-worker "$TRIVIUM_RUNNER_LATE_WORKER")
+fi
+daily="$(sed -n 's/^# runner: daily \([0-9-]*\)[[:space:]]*$/\1/p' "$script" | head -n 1)"
+if [[ -n "$daily" ]]; then
+  cmd+=(--daily "$daily")
 fi
 if grep -q '^# runner: window' "$script"; then
   if ! command -v xvfb-run >/dev/null; then

@@ -185,6 +185,7 @@ Result<void> DesktopShareBridge::Share(const JavaRef& started) {
     return MakeError(std::string(android::kActivityNotFound) + ": no activity handles this intent");
   }
   const JavaRef uri = Ref(JavaState(intent, android::kExtraStream));
+  if (!uri && Text(JavaState(intent, "type")) == "text/plain") return ShareText(Text(JavaState(intent, android::kExtraText)));
   const auto source = LocalPathOf(Text(JavaState(uri, "text")));
   if (!source) return MakeError("share: the picture is not a local file");
   if (deliver_) {
@@ -212,6 +213,48 @@ Result<void> DesktopShareBridge::Share(const JavaRef& started) {
   // own so that it is never broken in the middle.
   if (notify_) notify_("Saved to " + picture.parent_path().string() + "/\n" + picture.filename().string());
   if (openViewer_ && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"))) OpenInViewer(picture, log_);
+  return {};
+}
+
+Result<void> DesktopShareBridge::ShareText(const std::string& text) {
+  if (deliverText_) {
+    auto delivered = deliverText_(text);
+    if (delivered) {
+      log_.Info("shared the text: " + text);
+      if (notify_ && !delivered->empty()) notify_(*delivered);
+      return {};
+    }
+    log_.Warning("share: the text could not be handed over (" + delivered.ErrorText() + "); saving it instead");
+  }
+  // Nowhere to hand it: it is kept as a file among the shared pictures, as a picture is.
+  std::error_code ec;
+  const fs::path target = dir_ / "Trivium";
+  fs::create_directories(target, ec);
+  // Written whole under a hidden name of this process's own, then given its name, as a
+  // shared picture is.
+  const std::string stem = "trivium-text-" + Timestamp();
+  const fs::path temp = target / ("." + stem + ".txt.tmp-" + std::to_string(::getpid()));
+  const std::string bytes = text + "\n";
+  const int failure = WriteTemporary(temp, bytes.data(), bytes.size());
+  if (failure != 0) {
+    if (notify_) notify_("Could not share the text:\n" + std::string(std::strerror(failure)));
+    return MakeError("share: cannot write " + temp.string() + ": " + std::strerror(failure));
+  }
+  fs::path file = target / (stem + ".txt");
+  Result<bool> named = RenameWithoutReplacing(temp, file);
+  for (int n = 2; named && !*named && n < 1000; ++n) {
+    file = target / (stem + "-" + std::to_string(n) + ".txt");
+    named = RenameWithoutReplacing(temp, file);
+  }
+  if (!named || !*named) {
+    fs::remove(temp, ec);
+    const std::string why = named ? std::strerror(EEXIST) : named.ErrorText();
+    if (notify_) notify_("Could not share the text:\n" + why);
+    return MakeError("share: cannot write " + file.string() + ": " + why);
+  }
+  lastText_ = file;
+  log_.Info("shared the text: " + text);
+  if (notify_) notify_("Saved to " + target.string() + "/\n" + file.filename().string());
   return {};
 }
 

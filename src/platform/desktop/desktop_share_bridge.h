@@ -24,6 +24,11 @@ class DesktopShareBridge final : public AndroidBridge {
   // text instead of the pictures directory, and returns what to tell the player.
   using Delivery = std::function<Result<std::string>(const std::filesystem::path& picture, const std::string& text)>;
   void SetDelivery(Delivery delivery) { deliver_ = std::move(delivery); }
+  // A text shared alone (a text/plain intent without a picture) goes here: the desktop puts
+  // it on the clipboard, a browser hands it to its share sheet. It returns what to tell the
+  // player. Without one, the text is saved beside the shared pictures.
+  using TextDelivery = std::function<Result<std::string>(const std::string& text)>;
+  void SetTextDelivery(TextDelivery delivery) { deliverText_ = std::move(delivery); }
 
   Result<JavaRef> FindClass(const std::string& qualifiedName) override;
   Result<JavaRef> NewObject(const std::string& className, const std::vector<JavaValue>& args) override;
@@ -48,6 +53,8 @@ class DesktopShareBridge final : public AndroidBridge {
   std::function<void(const std::string&)> notify_;
   bool openViewer_;
   Delivery deliver_;
+  TextDelivery deliverText_;
+  Result<void> ShareText(const std::string& text);
   std::filesystem::path lastPicture_, lastText_;
 };
 

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace trivium {
+
+class ComponentRegistry;
+
+void RegisterModeComponents(ComponentRegistry& registry);
+
+}  // namespace trivium

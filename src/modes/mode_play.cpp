@@ -241,6 +241,11 @@ void ModesController::Judge(int button) {
   } else if (!isRight) {
     RecordMiss(dealt);
   }
+  if (game_.kind == ModeKind::Daily) {
+    std::string marks = game_.marks;
+    marks.resize(game_.questions.size(), 't');
+    Records().SetDaily(game_.date, DailyResult{marks, game_.points, game_.seconds});
+  }
   afterJudged_ = GetHost().scheduler.Invoke(this, &ModesController::AfterJudged, JudgedSeconds);
 }
 

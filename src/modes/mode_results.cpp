@@ -190,7 +190,7 @@ void ModesController::ChallengeDaily() {
     code.fingerprint = static_cast<std::uint32_t>(Fingerprint(ChallengeCode::kMix) & ChallengeCode::kFingerprintMask);
     code.points = result.points;
     code.right = result.Right();
-    back_ = Page::None;
+    back_ = Page::Daily;
     ShowMadeCode(code);
   }));
 }
@@ -301,7 +301,6 @@ void ModesController::ChallengeAfterGame() {
   const std::string shown = it == CategoryNames.end() ? std::string("a mix of every category") : category;
   SetLabel("SetupBlurb", "Play ten questions of " + shown +
                              ", then send the code. Your friend gets the very same ten and sees your score.");
-  fromGameOver_ = true;
   back_ = Page::None;
   ShowPage(Page::Setup, "Challenge a friend");
 }

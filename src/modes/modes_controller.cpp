@@ -345,7 +345,11 @@ void ModesController::ModesBack() {
     case Page::Made:
       if (back_ == Page::Result) {
         back_ = Page::None;
-        ShowPage(Page::Result, Find("ModesTitle") ? Find("ModesTitle")->Get<Label>()->text : "");
+        ShowPage(Page::Result, lastGame_.kind == ModeKind::Practice ? "Practice" : "Result");
+        return;
+      }
+      if (back_ == Page::Daily) {
+        OpenDaily();
         return;
       }
       ModesDone();
@@ -355,12 +359,8 @@ void ModesController::ModesBack() {
 }
 
 void ModesController::ModesDone() {
+  // Opened from a game-over panel, the panel is there again beneath.
   ShowPage(Page::None, "");
-  if (fromGameOver_) {
-    // Opened from a game-over panel: the game goes back to its menu, as its Menu button does.
-    fromGameOver_ = false;
-    if (QuizController* controller = GameController()) controller->MainMenu();
-  }
 }
 
 void ModesController::FillDailyPage() {
@@ -401,6 +401,8 @@ void ModesController::FillPracticePage() {
   SetLabel("PracticeCount", std::to_string(size));
   SetLabel("PracticeCaption", size == 1 ? "question to practise" : "questions to practise");
   SetShown("PracticeStartButton", size > 0);
+  SetText(FirstChildLabel(Find("PracticeStartButton")),
+          "Practise " + (size >= static_cast<std::size_t>(QuestionCount) ? std::to_string(QuestionCount) : std::to_string(size)));
   SetShown("PracticeEmpty", size == 0);
 }
 

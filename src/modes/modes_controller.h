@@ -182,7 +182,6 @@ class ModesController final : public ComponentKind<"ModesController"> {
 
   Page page_ = Page::None;
   Page back_ = Page::None;  // where Back leads from the result and code pages
-  bool fromGameOver_ = false;  // the pages were opened from a game-over panel
   Game game_;
   Game lastGame_;  // the game whose result is on screen, for Play again and Challenge
   bool open_ = false;     // the question on screen can be answered

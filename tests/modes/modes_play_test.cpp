@@ -110,6 +110,23 @@ TEST(Daily, TheFirstGameOfTheDayIsKeptAndSharedAndAReplayIsPracticeThatSaysSo) {
   EXPECT_EQ(d.modes->Records().Daily(*CalendarDate::Parse("2027-01-04"))->points, 1040) << "the first game stands";
 }
 
+TEST(Daily, TheDayCountsFromTheFirstAnswerSoLeavingHalfWayLeavesNoSecondTry) {
+  ModesDevice d;
+  d.Load();
+  d.sim.Click("DailyButton");
+  d.sim.Click("@PlayDaily");
+  d.Play("10", 2 * kSecond);
+  const auto kept = d.modes->Records().Daily(*CalendarDate::Parse("2027-01-04"));
+  ASSERT_TRUE(kept) << "kept from the first answer on";
+  EXPECT_EQ(kept->marks, "10tttttttt");
+  EXPECT_EQ(kept->points, 130);
+  d.sim.Click("@ModesBack");  // leaves the game
+  EXPECT_FALSE(d.Shown("ModesCanvas"));
+  d.sim.Click("DailyButton");
+  EXPECT_EQ(d.Text("/ModesCanvas/DailyPage/DailyPlayButton/Caption"), "Play again (practice)");
+  EXPECT_EQ(d.Text("DailyMarks"), "\u25A0\u25A1\u25A1\u25A1\u25A1\u25A1\u25A1\u25A1\u25A1\u25A1");
+}
+
 // A quick game of Science on one device, and the code it gives.
 std::string QuickChallenge(ModesDevice& d, const std::string& plan) {
   d.Load();

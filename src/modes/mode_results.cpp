@@ -7,11 +7,12 @@
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
-#include "core/services/android_bridge.h"
-#include "core/services/android_names.h"
 #include "core/services/host.h"
 #include "core/services/prefs.h"
 #include "core/services/random.h"
+#include "mobile/android_bridge.h"
+#include "mobile/android_names.h"
+#include "mobile/mobile_services.h"
 #include "modes/modes_controller.h"
 #include "quiz/quiz_controller.h"
 #include "quiz/views.h"
@@ -316,8 +317,13 @@ void ModesController::Share(const std::string& text) {
   // The game's share path: a text/plain send intent in a chooser, started by the activity.
   // A host without a share sheet of its own (the desktop, the browser) stands in for it.
   lastShared_ = text;
-  AndroidBridge& bridge = GetHost().bridge;
   Log& log = GetHost().log;
+  AndroidBridge* platform = BridgeOf(GetHost());
+  if (!platform) {
+    log.Error("modes: this host has no platform bridge to share through");
+    return;
+  }
+  AndroidBridge& bridge = *platform;
   auto fail = [&log](const std::string& step, const std::string& why) {
     log.Error("modes: sharing failed at " + step + ": " + why);
   };

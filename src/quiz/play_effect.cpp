@@ -49,4 +49,8 @@ void PlaceCentre(Element& e, float x, float y) {
   e.layout.anchoredPosition = {x, -y};
 }
 
+float PopScale(double now, double start, double popSeconds) {
+  return 0.6f + 0.4f * EaseOutCubic(EffectProgress(now, start, popSeconds));
+}
+
 }  // namespace trivium

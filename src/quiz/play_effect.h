@@ -31,6 +31,8 @@ class PlayEffect : public Component {
 // A 0..1 progress of an effect that began at `start` and lasts `seconds`.
 float EffectProgress(double now, double start, double seconds);
 float EaseOutCubic(float t);
+// The scale of a banner popping in: from 0.6 to 1, eased, over `popSeconds` from `start`.
+float PopScale(double now, double start, double popSeconds);
 // Puts an element's centre at a screen point (its parent covers the screen from the top-left).
 void PlaceCentre(Element& e, float x, float y);
 

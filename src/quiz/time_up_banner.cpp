@@ -37,7 +37,7 @@ void TimeUpBanner::Update() {
     views::Hide(banner_);
     return;
   }
-  const float s = 0.6f + 0.4f * EaseOutCubic(EffectProgress(now, start_, PopSeconds));
+  const float s = PopScale(now, start_, PopSeconds);
   banner_->scale = {s, s, 1};
 }
 

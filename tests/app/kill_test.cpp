@@ -102,8 +102,9 @@ class KilledGame : public BuiltGame {
     return json::parse(text.str(), nullptr, false);
   }
 
-  // Waits for the open question (its buttons grown in) and presses the right or a wrong one.
-  static void Answer(GameProcess& game, bool right) {
+  // Waits for the open question (its buttons grown in) and presses the right or a wrong one;
+  // returns the state it answered.
+  static json Answer(GameProcess& game, bool right) {
     json s = game.State();
     for (int i = 0; i < 100 && (s["Answered"] != false || s["GameOver"] != false); ++i) {
       game.Send("frames 6");
@@ -113,6 +114,7 @@ class KilledGame : public BuiltGame {
     const int correct = s["CorrectAnswer"].get<int>();
     const int pressed = right ? correct : (correct == 0 ? 1 : 0);  // A and B are always there
     game.Send("key " + std::to_string(pressed + 1));
+    return s;
   }
 };
 
@@ -187,10 +189,7 @@ void PractiseRight(GameProcess& game) {
   game.Send("key " + std::to_string(s["ModesController"]["rightButton"].get<int>() + 1));
 }
 
-class KilledModes : public BuiltGame {
- protected:
-  KilledModes() : BuiltGame("kill-modes") {}
-};
+using KilledModes = KilledGame;
 
 TEST_F(KilledModes, ThePracticeDeckHoldsExactlyTheMissedQuestionsAcrossKillsAndEmptiesAsTheyAreLearned) {
   std::vector<std::string> missed, known;
@@ -200,15 +199,8 @@ TEST_F(KilledModes, ThePracticeDeckHoldsExactlyTheMissedQuestionsAcrossKillsAndE
     game.Send("click PlayButton");
     game.Send("click /CategoryCanvas/CategoryGroup/CategoryGeneral");
     for (const bool right : {false, true, false}) {
-      json s = game.State();
-      for (int i = 0; i < 100 && (s["Answered"] != false || s["GameOver"] != false); ++i) {
-        game.Send("frames 6");
-        s = game.State();
-      }
-      game.Send("wait 0.3");
-      const int correct = s["CorrectAnswer"].get<int>();
-      (right ? known : missed).push_back(s["AnswersAvailable"][correct].get<std::string>());
-      game.Send("key " + std::to_string((right ? correct : (correct == 0 ? 1 : 0)) + 1));
+      const json s = Answer(game, right);
+      (right ? known : missed).push_back(s["AnswersAvailable"][s["CorrectAnswer"].get<int>()].get<std::string>());
     }
     game.State();  // every frame before it has run
     game.Kill();

@@ -61,6 +61,9 @@ def run_script(browser, server, path, work):
         params.append("scene=" + scene)
     if seed:
         params.append("seed=" + seed)
+    daily = header(text, "daily")
+    if daily:
+        params.append("daily=" + daily)
     # As on the desktop: scripts play on the simulated ad network unless they name another.
     params.append("ads=" + (header(text, "ads") or "simulated"))
     browser.open(server.origin + "/index.html?" + "&".join(params))

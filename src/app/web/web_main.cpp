@@ -25,6 +25,8 @@
 
 #include "app/game_registry.h"
 #include "app/game_services.h"
+#include "modes/calendar_date.h"
+#include "modes/modes_controller.h"
 #include "app/json_lines_log.h"
 #include "app/options.h"
 #include "app/runner.h"
@@ -115,6 +117,7 @@ class WebApp final : public RunnerDriver {
   std::unique_ptr<JsonLinesLog> jsonLog_;
   SdlBackends sdl_;
   std::unique_ptr<WebPreferenceStore> prefs_;
+  std::unique_ptr<WebPreferenceStore> modesStore_;  // the modes' own file, when the scene has them
   std::unique_ptr<WebDownloader> downloads_;
   std::unique_ptr<WebDevice> device_;
   JobLane worker_{jobs_, "worker"};  // the page has no threads: its jobs run where they start
@@ -174,6 +177,7 @@ bool WebApp::Start() {
                                                                .simulatedAds = options_.ads == AdNetwork::Simulated},
                                              log, *sdl_.images);
   services_->bridge.SetDelivery(&SharePictureInPage);
+  services_->bridge.SetTextDelivery(&ShareTextInPage);
   Host& host = services_->Build({.prefs = *prefs_,
                                  .downloads = *downloads_,
                                  .images = *sdl_.images,
@@ -192,6 +196,14 @@ bool WebApp::Start() {
   }
   scene_ = std::move(loaded.Value());
   services_->ShowSharesOn(*scene_);
+  if (ModesController* modes = scene_->FindAny<ModesController>()) {
+    // The modes' file sits beside the preferences, in IndexedDB too.
+    modesStore_ = std::make_unique<WebPreferenceStore>(paths.prefsFile.parent_path() / "modes.json", log);
+    modes->UseStore(*modesStore_);
+    if (const char* address = std::getenv("TRIVIUM_PAGE_ADDRESS"); address && *address) modes->PageAddress = address;
+    if (options_.daily) modes->LaunchDaily(*CalendarDate::Parse(*options_.daily));
+    if (options_.challenge) modes->LaunchChallenge(*options_.challenge, options_.challenger.value_or(""));
+  }
   loop_ = std::make_unique<FrameLoop>(host, *scene_);
   loop_->timer = &timer_;  // off until a script starts timing
   runner_ = std::make_unique<ScriptRunner>(*this, out_);

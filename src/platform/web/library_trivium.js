@@ -208,4 +208,20 @@ mergeInto(LibraryManager.library, {
     download();
     return 2;
   },
+  // A text shared alone: the share sheet where the browser has one (1), else the clipboard
+  // (2), else nothing (0).
+  trivium_share_text: function(textPtr) {
+    var text = UTF8ToString(textPtr);
+    if (navigator.share) {
+      navigator.share({text: text}).catch(function(e) {
+        if ((!e || e.name !== 'AbortError') && navigator.clipboard) navigator.clipboard.writeText(text);
+      });
+      return 1;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text);
+      return 2;
+    }
+    return 0;
+  },
 });

@@ -5,6 +5,7 @@
 #include <vector>
 
 extern "C" int trivium_share_png(const void* bytes, int size, const char* name, const char* text);
+extern "C" int trivium_share_text(const char* text);
 
 namespace trivium {
 namespace {
@@ -23,6 +24,14 @@ Result<std::string> SharePictureInPage(const std::filesystem::path& picture, con
   // The share sheet speaks for itself; a download deserves a word.
   if (how == kShareSheet) return std::string();
   return "Downloaded " + name;
+}
+
+Result<std::string> ShareTextInPage(const std::string& text) {
+  switch (trivium_share_text(text.c_str())) {
+    case kShareSheet: return std::string();
+    case 2: return std::string("Copied to the clipboard:\n") + text;
+    default: return MakeError("this browser can neither share nor copy a text");
+  }
 }
 
 }  // namespace trivium

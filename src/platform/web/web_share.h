@@ -11,5 +11,7 @@ namespace trivium {
 
 // Hands the picture at `picture` to the page; returns what to tell the player.
 Result<std::string> SharePictureInPage(const std::filesystem::path& picture, const std::string& text);
+// Hands a text alone to the page's share sheet, or its clipboard; returns what to tell the player.
+Result<std::string> ShareTextInPage(const std::string& text);
 
 }  // namespace trivium

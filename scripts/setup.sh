@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libpugixml-dev libexpat1-dev libpng-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libboost-dev libqrencode-dev
-  xvfb xauth sox python3 appstream desktop-file-utils dpkg-dev man-db
+  xvfb xauth x11-utils sox python3 appstream desktop-file-utils dpkg-dev man-db
   librsvg2-bin  # rsvg-convert: tools/make_country_banks.py rasterises the flags, a test checks them
   libgl1-mesa-dri  # the GL driver a window under Xvfb draws with (the sanitizer tests keep it loaded)
 )

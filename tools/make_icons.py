@@ -6,6 +6,12 @@
 writes, under OUT_DIR (default: packaging/linux/icons next to tools/):
     hicolor/scalable/apps/io.trivium.Trivium.svg
     hicolor/<N>x<N>/apps/io.trivium.Trivium.png     for N in SIZES
+and, without OUT_DIR, the same icon where the game itself shows it:
+    assets/icons/trivium.png                         the window's icon (128 px)
+    web/icons/icon-192.png, icon-512.png             the page's icons (its manifest, the tab)
+    web/icons/maskable-512.png                       the same, full-bleed for a phone's mask: the
+                                                     background fills the square and the mark sits
+                                                     inside the middle 80 % that every mask keeps
 
 The icon is described once, as a list of simple shapes on a 512-unit square; the SVG
 writes each shape as its SVG element and the PNGs fill the same shapes with the picture
@@ -82,6 +88,33 @@ def draw_png(size):
     return c.png(True)
 
 
+def draw_maskable_png(size):
+    """The mark at 70 % on an indigo square with no rounded corners: a launcher's mask (a
+    circle, a squircle) cuts the corners itself and keeps at least the middle 80 %."""
+    scale = 0.7
+    k = size / UNITS * scale
+    offset = size * (1 - scale) / 2
+    c = mp.Canvas(size, size)
+    c.fill(mp.Rect(0, 0, size, size), INDIGO)
+    for kind, colour, g in SHAPES[2:]:
+        c.fill(shifted(kind, g, k, offset), colour)
+    return c.png(True)
+
+
+def shifted(kind, g, k, offset):
+    """The entry's shape scaled by k and moved by offset on both axes."""
+    if kind == 'disc':
+        cx, cy, r = g
+        return mp.Disc(cx * k + offset, cy * k + offset, r * k)
+    if kind == 'arc':
+        cx, cy, r, w, a0, a1 = g
+        return mp.Arc(cx * k + offset, cy * k + offset, r * k, w * k, a0, a1)
+    if kind == 'line':
+        x0, y0, x1, y1, w = g
+        return mp.Segment(x0 * k + offset, y0 * k + offset, x1 * k + offset, y1 * k + offset, w * k)
+    raise ValueError(kind)
+
+
 def svg_element(kind, colour, g):
     if kind == 'rounded':
         x0, y0, x1, y1, r = g
@@ -117,12 +150,18 @@ def draw_svg():
 
 
 def main(argv):
-    out = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                     '..', 'packaging', 'linux', 'icons')
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+    out = argv[1] if len(argv) > 1 else os.path.join(root, 'packaging', 'linux', 'icons')
     mp.write(os.path.join(out, 'hicolor', 'scalable', 'apps', APP_ID + '.svg'), draw_svg())
     for size in SIZES:
         mp.write(os.path.join(out, 'hicolor', '%dx%d' % (size, size), 'apps', APP_ID + '.png'), draw_png(size))
         print('icon', size)
+    if len(argv) <= 1:
+        mp.write(os.path.join(root, 'assets', 'icons', 'trivium.png'), draw_png(128))
+        for size in (192, 512):
+            mp.write(os.path.join(root, 'web', 'icons', 'icon-%d.png' % size), draw_png(size))
+        mp.write(os.path.join(root, 'web', 'icons', 'maskable-512.png'), draw_maskable_png(512))
+        print('window and page icons')
     return 0
 
 

@@ -233,12 +233,19 @@ int App::Run() {
   const char* painter = std::getenv("TRIVIUM_PAINTER");
   const Painting painting =
       painter && std::string_view(painter) == "gpu" ? Painting::Gpu : Painting::Software;
+  // Only what changed is drawn in a player's window (the CPU of an idle screen); a script's
+  // frames and TRIVIUM_FULL_FRAMES=1 draw and present every frame whole.
+  const char* fullFrames = std::getenv("TRIVIUM_FULL_FRAMES");
+  const bool drawOnlyChanges = !runnerMode_ && !(fullFrames && std::string_view(fullFrames) == "1");
   auto sdl = CreateSdlBackends(SdlOptions{.headless = options_.headless,
                                           .title = "Trivium",
                                           .fontDir = assets / "fonts",
                                           .painting = painting,
                                           .abandonAudioOpenAtEnd = true,
-                                          .quietSoundSystem = !options_.verbose},
+                                          .quietSoundSystem = !options_.verbose,
+                                          .appId = "io.trivium.Trivium",
+                                          .icon = assets / "icons" / "trivium.png",
+                                          .drawOnlyChanges = drawOnlyChanges},
                                log, jobs_);
   if (!sdl) return StartupError("cannot start SDL: " + sdl.ErrorText());
 

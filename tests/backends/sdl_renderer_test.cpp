@@ -604,3 +604,56 @@ TEST_F(SdlRendererTest, SampleScreenInTheGamesLookRendersEveryKind) {
 
 }  // namespace
 }  // namespace trivium
+
+namespace trivium {
+namespace {
+
+// Frames drawn again only where they changed are, byte for byte, the frames drawn whole:
+// through moves, pulses, fades, texts that change, elements that come and go, and turns.
+TEST_F(SdlRendererTest, AFrameDrawnOnlyWhereItChangedIsTheWholeFrameByteForByte) {
+  const std::string elements = R"(
+    {"name": "Back", "box": [0, 0, 1080, 1920], "components": [{"type": "Picture", "color": "#1E1B4B"}]},
+    {"name": "Card", "box": [100, 300, 880, 500],
+     "components": [{"type": "Picture", "color": "#4338CA", "cornerRadius": 28, "shadow": 6}]},
+    {"name": "Title", "box": [100, 350, 880, 120],
+     "components": [{"type": "Label", "text": "Trivium", "fontSize": 72, "bold": true, "color": "#F8FAFC"}]},
+    {"name": "Pulse", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
+                               "pos": [540, -1100], "size": [600, 176]},
+     "components": [{"type": "Picture", "color": "#F59E0B", "cornerRadius": 28}],
+     "children": [{"name": "Caption", "box": [0, 0, 600, 176],
+                   "components": [{"type": "Label", "text": "PLAY", "fontSize": 64, "bold": true,
+                                   "color": "#1F2937"}]}]},
+    {"name": "Fader", "box": [200, 1400, 400, 200], "components": [{"type": "FadeGroup", "alpha": 1}],
+     "children": [{"name": "Dot", "box": [0, 0, 200, 200],
+                   "components": [{"type": "Picture", "color": "#16A34A", "cornerRadius": 100}]}]},
+    {"name": "Counter", "box": [600, 1400, 400, 120],
+     "components": [{"type": "Label", "text": "15''", "fontSize": 56, "color": "#F8FAFC"}]})";
+  Scene& scene = Load(elements, "#1E1B4B");
+  SdlRenderer changes{window, log, std::filesystem::path(TRIVIUM_TEST_ASSETS) / "fonts"};
+  changes.SetDrawOnlyChanges(true);
+
+  Element& pulse = *scene.Find("Pulse");
+  for (int frame = 0; frame < 48; ++frame) {
+    SCOPED_TRACE(frame);
+    const float s = 0.94f + 0.06f * static_cast<float>((frame % 12)) / 11.0f;
+    pulse.scale = {s, s, 1};
+    scene.Find("Fader")->Get<FadeGroup>()->alpha = frame >= 20 && frame < 30 ? (frame - 20) / 10.0f : 1;
+    if (frame % 8 == 0) scene.Find("Counter")->Get<Label>()->text = std::to_string(15 - frame / 8) + "''";
+    scene.Find("Title")->SetActive(frame < 36 || frame > 40);
+    scene.Find("Card")->layout.anchoredPosition.y = frame > 42 ? -320.0f : -300.0f;
+    if (frame > 10 && frame < 16) continue;  // changes that pile up over frames not drawn
+    renderer.RenderScreen(scene);
+    changes.RenderScreen(scene);
+    auto whole = renderer.ReadScreen();
+    auto part = changes.ReadScreen();
+    ASSERT_TRUE(whole.Ok() && part.Ok());
+    ASSERT_TRUE(whole.Value().rgba == part.Value().rgba);
+  }
+  changes.RenderScreen(scene);  // nothing changed since the last frame
+  const auto counts = changes.Changes();
+  EXPECT_GE(counts.framesUnchanged, 1);
+  EXPECT_LT(counts.pixelsDrawn, 43LL * 1080 * 1920 / 4) << "a pulse redraws the pulse, not the screen";
+}
+
+}  // namespace
+}  // namespace trivium

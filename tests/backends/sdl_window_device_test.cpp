@@ -182,6 +182,27 @@ TEST_F(SdlWindowTest, KeysMapToTheGamesKeysOncePerPress) {
   EXPECT_EQ(input.keysDown, (std::vector<Key>{Key::Back, Key::Backspace}));
 }
 
+TEST_F(SdlWindowTest, F11PutsTheWindowInFullScreenAndBackAndIsNoKeyOfTheGame) {
+  SdlWindow window(/*headless=*/false, "test", log);  // a window of SDL's dummy driver
+  ASSERT_TRUE(window.Ok());
+  auto* sdlWindow = static_cast<SDL_Window*>(window.NativeWindow());
+  window.PumpEvents();
+  EXPECT_FALSE(window.Fullscreen());
+  KeyDown(SDLK_F11);
+  EXPECT_TRUE(window.PumpEvents().keysDown.empty()) << "the window's key, not the game's";
+  EXPECT_TRUE(window.Fullscreen());
+  EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  KeyDown(SDLK_F11, SDL_SCANCODE_UNKNOWN, /*repeat=*/true);
+  window.PumpEvents();
+  EXPECT_TRUE(window.Fullscreen()) << "a held key toggles once";
+  KeyDown(SDLK_F11);
+  window.PumpEvents();
+  EXPECT_FALSE(window.Fullscreen());
+  EXPECT_FALSE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  window.SetFullscreen(true);  // as the settings switch does
+  EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 TEST_F(SdlWindowTest, TypedTextArrivesAsUtf8AndClosingRequestsQuit) {
   SdlWindow window(/*headless=*/true, "test", log);
   SdlDevice device(&window, log);

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
+
 #include "core/jobs.h"
 #include "core/log.h"
 #include "platform/sdl/quiet_sound_system.h"
@@ -59,6 +61,10 @@ Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log, JobSy
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
   }
+  if (!options.appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), /*overwrite=*/0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), /*overwrite=*/0);
+  }
   // The game handles the back key and closing itself.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -71,10 +77,15 @@ Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log, JobSy
 
   SdlBackends sdl;
   sdl.session = std::make_unique<SdlSession>(subsystems);
-  sdl.window = std::make_unique<SdlWindow>(options.headless, options.title, log);
+  const bool onlyChanges = options.drawOnlyChanges && !options.headless && options.painting == Painting::Software;
+  sdl.window = std::make_unique<SdlWindow>(
+      options.headless, options.title, log,
+      onlyChanges ? SdlWindow::Presenting::ChangedParts : SdlWindow::Presenting::Whole);
   if (!sdl.window->Ok()) return MakeError(std::string("cannot open the game window: ") + SDL_GetError());
+  if (!options.headless && !options.icon.empty()) sdl.window->SetIcon(options.icon.string());
   sdl.abandonAudioOpenAtEnd = options.abandonAudioOpenAtEnd;
   sdl.renderer = std::make_unique<SdlRenderer>(*sdl.window, log, options.fontDir, options.painting, jobs);
+  if (onlyChanges) sdl.renderer->SetDrawOnlyChanges(true);
   sdl.images = std::make_unique<SdlImageCodec>();
   if (options.quietSoundSystem) QuietSoundSystemErrors();
   sdl.audio = std::make_unique<SdlAudio>(log, jobs);  // starts SDL audio itself, or stays silent

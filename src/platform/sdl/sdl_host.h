@@ -35,6 +35,14 @@ struct SdlOptions {
   bool abandonAudioOpenAtEnd = false;
   // The sound system's own messages (ALSA's, when there is no sound card) stay off stderr.
   bool quietSoundSystem = false;
+  // The desktop entry's id, as the window's class (X11's WM_CLASS, Wayland's app id), so a
+  // dock matches the window to its entry and icon. An SDL_VIDEO_X11_WMCLASS of the
+  // player's own wins.
+  std::string appId = {};
+  std::filesystem::path icon = {};  // the window's icon (PNG); none when empty
+  // A window drawn in software draws and presents only what changed from frame to frame
+  // (SdlRenderer::SetDrawOnlyChanges, SdlWindow::Presenting::ChangedParts).
+  bool drawOnlyChanges = false;
 };
 
 // Owns SDL itself: declared first, so SDL shuts down after every backend that uses it.

@@ -30,6 +30,7 @@
 #include "platform/posix/regular_file.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/font_runs.h"
+#include "platform/sdl/frame_diff.h"
 #include "platform/sdl/gpu_painter.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/raster.h"
@@ -114,6 +115,12 @@ struct SdlRenderer::State {
   Job releaser;  // BeginRelease's
   bool released = false;
   bool rendered = false;
+  // Drawing only what changed (SetDrawOnlyChanges): the last frame's painter calls, and the
+  // part of the screen the last RenderScreen drew, which Present hands to the window.
+  bool drawOnlyChanges = false;
+  std::vector<PaintCall> lastCalls;
+  raster::Clip changed{0, 0, kScreenWidth, kScreenHeight};
+  ChangeStats changes;
   std::uint64_t frame = 0;
   std::unique_ptr<GpuPainter> gpu;  // set when the window is drawn through its renderer
   Scene* drawnScene = nullptr;      // what the GPU painter drew last, for ReadScreen
@@ -922,6 +929,22 @@ void SdlRenderer::RenderScreen(Scene& scene) {
     s.gpu->Place(kScreenWidth, kScreenHeight, box.x, box.y, box.scale);
     s.DrawScreen(*s.gpu, scene);
     s.drawnScene = &scene;
+  } else if (s.drawOnlyChanges) {
+    const raster::Target target{static_cast<std::uint32_t*>(s.screen->pixels), s.screen->w, s.screen->h,
+                                s.screen->pitch / 4};
+    const raster::Clip whole = raster::WholeOf(target);
+    RecordingPainter recorder(whole);
+    s.DrawScreen(recorder, scene);
+    // The first frame, and a screen the GPU painter or a capture may have touched, draw whole.
+    s.changed = s.rendered ? ChangedBetween(s.lastCalls, recorder.Calls(), whole) : whole;
+    if (!s.changed.Empty()) recorder.Replay(target, s.changed);
+    s.lastCalls = recorder.TakeCalls();
+    if (s.changed.Empty()) {
+      ++s.changes.framesUnchanged;
+    } else {
+      ++s.changes.framesPartial;
+      s.changes.pixelsDrawn += static_cast<long long>(s.changed.x1 - s.changed.x0) * (s.changed.y1 - s.changed.y0);
+    }
   } else {
     RasterPainter painter(
         {static_cast<std::uint32_t*>(s.screen->pixels), s.screen->w, s.screen->h, s.screen->pitch / 4});
@@ -930,6 +953,15 @@ void SdlRenderer::RenderScreen(Scene& scene) {
   s.rendered = true;
   s.Evict();
 }
+
+void SdlRenderer::SetDrawOnlyChanges(bool on) {
+  State& s = *state_;
+  s.drawOnlyChanges = on && !s.gpu;
+  s.lastCalls.clear();
+  s.rendered = false;  // the next frame draws whole
+}
+
+SdlRenderer::ChangeStats SdlRenderer::Changes() const { return state_->changes; }
 
 Result<Bitmap> SdlRenderer::RenderCanvas(Element& canvas, int width, int height) {
   Bitmap bitmap;
@@ -993,6 +1025,9 @@ void SdlRenderer::Present() {
   if (!s.screen || !s.rendered) return;
   if (s.gpu) {
     s.window->PresentDrawn();
+  } else if (s.drawOnlyChanges) {
+    const raster::Clip& c = s.changed;
+    s.window->ShowFrame(s.screen->pixels, s.screen->pitch, SdlWindow::Part{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0});
   } else {
     s.window->ShowFrame(s.screen->pixels, s.screen->pitch);
   }

@@ -61,6 +61,17 @@ class SdlRenderer final : public Renderer {
   CacheStats Stats() const;
   Painting Paints() const;
 
+  // A window drawn in software draws each frame again only where it differs from the last
+  // one (frame_diff.h), and presents nothing when nothing differs. On by default for a
+  // window; off draws and presents every frame whole (TRIVIUM_FULL_FRAMES=1), to compare.
+  void SetDrawOnlyChanges(bool on);
+  struct ChangeStats {
+    int framesUnchanged = 0;  // frames that drew and presented nothing
+    int framesPartial = 0;    // frames drawn in part
+    long long pixelsDrawn = 0;  // pixels of the parts drawn, in total
+  };
+  ChangeStats Changes() const;
+
   struct State;
 
  private:

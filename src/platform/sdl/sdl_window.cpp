@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,16 @@ struct SdlWindow::State {
   SDL_Texture* frame = nullptr;  // the logical screen, streamed each Present
   SDL_Surface* offscreen = nullptr;  // what an offscreen window's renderer draws into
   bool closeRequested = false;
+  bool needsPresent = true;  // the window's picture is gone or stale: present the next frame
+  bool fullscreen = false;
+  // Presenting::ChangedParts: the window's surface, scaled into by ScaleInto.
+  bool ownSurface = false;
+  SDL_Surface* shownOn = nullptr;  // the surface the last frame went to (a resize makes another)
+  // Per window column and row: the first logical pixel of the pair it blends, and the
+  // weight of the second (0..256); made again when the size changes.
+  std::vector<int> columnAt, rowAt;
+  std::vector<int> columnWeight, rowWeight;
+  int scaledW = 0, scaledH = 0;
   Uint8 barR = 0, barG = 0, barB = 0;  // the letterbox bars
 };
 
@@ -70,6 +81,19 @@ bool PutsAway(Uint8 windowEvent) {
   }
 }
 
+// Events after which the window shows nothing of ours until we present again.
+bool NeedsPicture(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: return true;
+    default: return false;
+  }
+}
+
 PointerEvent ToLogical(PointerEvent::Type type, float wx, float wy, int windowW, int windowH) {
   const SdlWindow::Letterbox box = SdlWindow::Fit(windowW, windowH);
   return {type, (wx - box.x) / box.scale, (wy - box.y) / box.scale};
@@ -77,7 +101,8 @@ PointerEvent ToLogical(PointerEvent::Type type, float wx, float wy, int windowW,
 
 }  // namespace
 
-SdlWindow::SdlWindow(bool headless, const std::string& title, Log& log) : state_(std::make_unique<State>()) {
+SdlWindow::SdlWindow(bool headless, const std::string& title, Log& log, Presenting presenting)
+    : state_(std::make_unique<State>()) {
   state_->log = &log;
   state_->headless = headless;
   if (headless) return;
@@ -106,6 +131,13 @@ SdlWindow::SdlWindow(bool headless, const std::string& title, Log& log) : state_
   const Rect minimum = MinimumSize(placed);
   SDL_SetWindowMinimumSize(state_->window, minimum.w, minimum.h);
   SDL_ShowWindow(state_->window);
+  if (presenting == Presenting::ChangedParts) {
+    // The display's own framebuffer (X11's shared memory image), not one that SDL would
+    // emulate through a GL renderer: that scales the whole window every frame again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    state_->ownSurface = true;
+    return;
+  }
   // Scaling 1080 x 1920 down to the window needs filtering, or text shimmers.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   state_->presenter = SDL_CreateRenderer(state_->window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -162,7 +194,7 @@ void SdlWindow::PresentDrawn() {
   if (state_->presenter) SDL_RenderPresent(state_->presenter);
 }
 
-bool SdlWindow::Ok() const { return state_->headless || state_->frame; }
+bool SdlWindow::Ok() const { return state_->headless || state_->frame || (state_->ownSurface && state_->window); }
 bool SdlWindow::Headless() const { return state_->headless; }
 bool SdlWindow::CloseRequested() const { return state_->closeRequested; }
 void* SdlWindow::NativeWindow() const { return state_->window; }
@@ -214,6 +246,7 @@ FrameInput SdlWindow::PumpEvents() {
           SDL_GetWindowSize(state_->window, &windowW, &windowH);
         }
         if (PutsAway(event.window.event)) input.putAway = true;
+        if (NeedsPicture(event.window.event)) state_->needsPresent = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -232,6 +265,11 @@ FrameInput SdlWindow::PumpEvents() {
                       windowW, windowH));
         break;
       case SDL_KEYDOWN: {
+        // The window's own key, as in every desktop app: not the game's.
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+          SetFullscreen(!state_->fullscreen);
+          break;
+        }
         const auto key = MapKey(event.key.keysym);
         // Holding Backspace keeps deleting; every other key counts once per press.
         if (key && (!event.key.repeat || *key == Key::Backspace)) input.keysDown.push_back(*key);
@@ -245,8 +283,120 @@ FrameInput SdlWindow::PumpEvents() {
 }
 
 void SdlWindow::ShowFrame(const void* rgba, int pitchBytes) {
+  ShowFrame(rgba, pitchBytes, Part{0, 0, kScreenWidth, kScreenHeight});
+}
+
+namespace {
+
+// Bilinear weights of a downscale (or upscale) of `from` pixels onto `to`, each output
+// pixel's centre mapped back onto the input: the same filter the renderer's LINEAR gives.
+void Weights(int from, int to, std::vector<int>& at, std::vector<int>& weight) {
+  at.resize(static_cast<std::size_t>(to));
+  weight.resize(static_cast<std::size_t>(to));
+  const double step = static_cast<double>(from) / to;
+  for (int o = 0; o < to; ++o) {
+    const double x = std::clamp((o + 0.5) * step - 0.5, 0.0, static_cast<double>(from - 1));
+    int i = static_cast<int>(x);
+    if (i >= from - 1) i = from - 2;
+    at[static_cast<std::size_t>(o)] = i;
+    weight[static_cast<std::size_t>(o)] = static_cast<int>(std::lround((x - i) * 256));
+  }
+}
+
+}  // namespace
+
+// The window pixels [x0, x1) x [y0, y1) of the scaled screen, whose top-left is at
+// (originX, originY) in the surface, from the logical screen's RGBA words.
+static void ScaleInto(SdlWindow::State& s, SDL_Surface* surface, const std::uint8_t* rgba, int pitchBytes, int originX,
+                      int originY, int x0, int y0, int x1, int y1) {
+  const SDL_PixelFormat* f = surface->format;
+  const std::uint32_t alpha = f->Amask;
+  const int rs = f->Rshift, gs = f->Gshift, bs = f->Bshift;
+  auto* base = static_cast<std::uint8_t*>(surface->pixels);
+  const int* columnAt = s.columnAt.data();
+  const int* columnWeight = s.columnWeight.data();
+  for (int y = y0; y < y1; ++y) {
+    const int sy = s.rowAt[static_cast<std::size_t>(y)];
+    const std::uint32_t wy = static_cast<std::uint32_t>(s.rowWeight[static_cast<std::size_t>(y)]);
+    const auto* row0 = reinterpret_cast<const std::uint32_t*>(rgba + static_cast<std::ptrdiff_t>(sy) * pitchBytes);
+    const auto* row1 = reinterpret_cast<const std::uint32_t*>(rgba + static_cast<std::ptrdiff_t>(sy + 1) * pitchBytes);
+    auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(originY + y) * surface->pitch) +
+                originX;
+    for (int x = x0; x < x1; ++x) {
+      const int sx = columnAt[x];
+      const std::uint32_t wx = static_cast<std::uint32_t>(columnWeight[x]);
+      const std::uint32_t a = row0[sx], b = row0[sx + 1], c = row1[sx], d = row1[sx + 1];
+      // Two channels at once (red and blue, then green and alpha), 8 bits apart with room
+      // for the 16-bit products of the two blends.
+      const std::uint32_t top_rb = ((a & 0xFF00FF) * (256 - wx) + (b & 0xFF00FF) * wx) >> 8 & 0xFF00FF;
+      const std::uint32_t top_g = (((a >> 8) & 0xFF) * (256 - wx) + ((b >> 8) & 0xFF) * wx) >> 8;
+      const std::uint32_t bot_rb = ((c & 0xFF00FF) * (256 - wx) + (d & 0xFF00FF) * wx) >> 8 & 0xFF00FF;
+      const std::uint32_t bot_g = (((c >> 8) & 0xFF) * (256 - wx) + ((d >> 8) & 0xFF) * wx) >> 8;
+      const std::uint32_t rb = (top_rb * (256 - wy) + bot_rb * wy) >> 8 & 0xFF00FF;
+      const std::uint32_t g = (top_g * (256 - wy) + bot_g * wy) >> 8;
+      // RGBA bytes read as a little-endian word: red in the low byte, blue in the third.
+      out[x] = ((rb & 0xFF) << rs) | (g << gs) | (((rb >> 16) & 0xFF) << bs) | alpha;
+    }
+  }
+}
+
+bool SdlWindow::ShowChangedPart(const void* rgba, int pitchBytes, Part changed) {
+  State& s = *state_;
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (!surface || surface->format->BytesPerPixel != 4) return false;
+  if (surface != s.shownOn) s.needsPresent = true;
+  const bool any = changed.w > 0 && changed.h > 0;
+  if (!any && !s.needsPresent) return true;
+  const Letterbox box = Fit(surface->w, surface->h);
+  const int originX = static_cast<int>(box.x + 0.5f), originY = static_cast<int>(box.y + 0.5f);
+  const int w = std::clamp(static_cast<int>(kScreenWidth * box.scale + 0.5f), 1, surface->w - originX);
+  const int h = std::clamp(static_cast<int>(kScreenHeight * box.scale + 0.5f), 1, surface->h - originY);
+  if (w != s.scaledW || h != s.scaledH) {
+    Weights(kScreenWidth, w, s.columnAt, s.columnWeight);
+    Weights(kScreenHeight, h, s.rowAt, s.rowWeight);
+    s.scaledW = w;
+    s.scaledH = h;
+    s.needsPresent = true;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const auto* bytes = static_cast<const std::uint8_t*>(rgba);
+  if (s.needsPresent) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, s.barR, s.barG, s.barB));
+    ScaleInto(s, surface, bytes, pitchBytes, originX, originY, 0, 0, w, h);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(s.window);
+  } else {
+    // The window pixels whose two-by-two blend reaches into the part, one more on each side.
+    const double kx = static_cast<double>(w) / kScreenWidth, ky = static_cast<double>(h) / kScreenHeight;
+    const int x0 = std::clamp(static_cast<int>(std::floor(changed.x * kx)) - 1, 0, w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(changed.y * ky)) - 1, 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((changed.x + changed.w) * kx)) + 1, 0, w);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((changed.y + changed.h) * ky)) + 1, 0, h);
+    ScaleInto(s, surface, bytes, pitchBytes, originX, originY, x0, y0, x1, y1);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect rect{originX + x0, originY + y0, x1 - x0, y1 - y0};
+    if (rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(s.window, &rect, 1);
+  }
+  s.shownOn = surface;
+  s.needsPresent = false;
+  return true;
+}
+
+void SdlWindow::ShowFrame(const void* rgba, int pitchBytes, Part changed) {
+  if (state_->ownSurface) {
+    if (state_->window) ShowChangedPart(rgba, pitchBytes, changed);
+    return;
+  }
   if (!state_->frame) return;
-  SDL_UpdateTexture(state_->frame, nullptr, rgba, pitchBytes);
+  const bool any = changed.w > 0 && changed.h > 0;
+  if (!any && !state_->needsPresent) return;
+  if (any) {
+    const SDL_Rect part{changed.x, changed.y, changed.w, changed.h};
+    const auto* first = static_cast<const std::uint8_t*>(rgba) + static_cast<std::ptrdiff_t>(changed.y) * pitchBytes +
+                        static_cast<std::ptrdiff_t>(changed.x) * 4;
+    SDL_UpdateTexture(state_->frame, &part, first, pitchBytes);
+  }
+  state_->needsPresent = false;
   int outW = 0;
   int outH = 0;
   // On a HiDPI screen the drawable has more pixels than the window has points.
@@ -260,5 +410,29 @@ void SdlWindow::ShowFrame(const void* rgba, int pitchBytes) {
   SDL_RenderCopy(state_->presenter, state_->frame, nullptr, &dst);
   SDL_RenderPresent(state_->presenter);
 }
+
+bool SdlWindow::SetIcon(const std::string& pngFile) {
+  if (!state_->window) return false;
+  SDL_Surface* icon = IMG_Load(pngFile.c_str());
+  if (!icon) {
+    state_->log->Warning("window: no icon at " + pngFile + " (" + IMG_GetError() + ")");
+    return false;
+  }
+  SDL_SetWindowIcon(state_->window, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+  if (!state_->window || on == state_->fullscreen) return;
+  if (SDL_SetWindowFullscreen(state_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    state_->log->Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
+    return;
+  }
+  state_->fullscreen = on;
+  state_->needsPresent = true;
+}
+
+bool SdlWindow::Fullscreen() const { return state_->fullscreen; }
 
 }  // namespace trivium

@@ -15,8 +15,15 @@ class Log;
 
 class SdlWindow {
  public:
+  // How a frame reaches the window. Whole: a texture of the logical screen that the window's
+  // SDL_Renderer scales (also what the GPU painter draws through). ChangedParts: no renderer;
+  // the changed part of each frame is scaled into the window's own surface by us and only
+  // that part is handed to the display, so a frame that changes one button costs that
+  // button (a GL renderer in software, as under Xvfb, costs a core to scale the whole).
+  enum class Presenting { Whole, ChangedParts };
+
   // Expects SDL video to be initialised. Headless opens nothing and always succeeds.
-  SdlWindow(bool headless, const std::string& title, Log& log);
+  SdlWindow(bool headless, const std::string& title, Log& log, Presenting presenting = Presenting::Whole);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -56,6 +63,23 @@ class SdlWindow {
   // Shows one frame of the logical screen (RGBA bytes, kScreenWidth x kScreenHeight)
   // letterboxed in the window. Does nothing when headless.
   void ShowFrame(const void* rgba, int pitchBytes);
+  // The same for a frame that differs from the last one shown only in `changed` (logical
+  // pixels): only that part goes to the window's texture, and a frame with no change is
+  // not presented at all, unless the window needs its picture again (shown, uncovered,
+  // resized, or put in or out of full screen).
+  struct Part {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  void ShowFrame(const void* rgba, int pitchBytes, Part changed);
+
+  // Presenting::ChangedParts' ShowFrame; false when the window has no surface to draw on.
+  bool ShowChangedPart(const void* rgba, int pitchBytes, Part changed);
+
+  // The window's icon, from a PNG; false (and a log line) when it cannot be read.
+  bool SetIcon(const std::string& pngFile);
+  // Full screen (the desktop's size, no mode change) or back to the window. F11 toggles it.
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
 
   // The SDL_Window, opaque here so that no SDL type leaks; null when headless.
   void* NativeWindow() const;

@@ -1,10 +1,11 @@
 // The frames of a click on a category whose bank holds 100,000 questions, from the press
 // until the game screen opens, on the shipped category-list scene: the built-in bank, the
 // same bank downloaded (it arrives half a second after the press), and a hybrid category
-// whose download fails so that its built-in copy is played. Each frame's own time (input,
-// routines, tweens, the drawing of the simulation host) is measured on the wall clock. The
+// whose download fails so that its built-in copy is played. The frames are the real ones: the
+// game's frame loop on the desktop's backends (headless SDL, the software renderer drawing
+// every frame), each timed by the game's own frame timer from its first step to its last. The
 // banks are decoded on the desktop's worker thread; the built-in load with the decode
-// inside the frame (the simulation host's inline worker) is the yardstick. The built-in
+// inside the frame (the scripted runner's worker) is the yardstick. The built-in
 // bank is a file of a copy of the assets, read as the game reads its resources. `restart`
 // is the game's Restart on the pause panel once the built-in game is open, which deals the
 // bank again (restart_inline: with the swaps in the frame, the yardstick).
@@ -23,6 +24,9 @@
 #include "app/game_registry.h"
 #include "core/jobs.h"
 #include "quiz/download_mode.h"
+#include "core/frame_loop.h"
+#include "core/frame_timer.h"
+#include "list_game_host.h"
 #include "support/sim/sim_host.h"
 #include "variants/demo1_controller.h"
 #include "variants/demo1_xml_downloader.h"
@@ -62,39 +66,46 @@ std::filesystem::path AssetsWith(const std::string& bank) {
 }
 
 // The frames from a press (its frame included) until the game opens: the longest before,
-// the opening one and how many went over the budget.
+// the opening one and how many went over the budget, each timed by the frame timer of the
+// real frame loop (input, routines, tweens, the software renderer's drawing, the present).
 struct PressFrames {
   double longest = 0, opening = 0;
   int frames = 0, over = 0;
 };
 
-bool TimeUntilTheGameOpens(sim::SimHost& sim, const Demo1Controller& controller, const std::string& button,
-                           PressFrames& out) {
+bool TimeUntilTheGameOpens(bench::ListGameHost& game, const std::string& button, PressFrames& out) {
+  FrameTimer timer;
+  game.Loop().timer = &timer;
+  const Demo1Controller& controller = *game.controller;
+  double last = 0;
+  timer.onFrame = [&last](const FrameTimer::Timed& t) { last = t.ms; };
+  timer.Start("load");
   const auto pressed = Clock::now();
-  sim.Click(button);
-  const double press = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
-  // Where the game opens in the press frame (jobs inline), that frame is the opening one.
-  if (controller.GameOver) {
-    out.longest = press;
-  } else {
-    out.opening = press;
-  }
-  out.frames = 1;
-  out.over = press > kFrameBudgetMs ? 1 : 0;
-  // Frames are stepped as fast as they run, so a slow decode spans many of them.
-  for (; Clock::now() - pressed < std::chrono::seconds(60) && controller.GameOver; ++out.frames) {
-    const auto t0 = Clock::now();
-    sim.Step();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    if (controller.GameOver) {
-      out.longest = std::max(out.longest, ms);
-      if (ms > kFrameBudgetMs) ++out.over;
-    } else {
-      out.opening = ms;  // the frame of PrepareNewGame, which opens the game
+  auto count = [&](bool opened) {
+    ++out.frames;
+    if (opened) {
+      out.opening = last;  // the frame of PrepareNewGame, which opens the game
+      return;
     }
+    out.longest = std::max(out.longest, last);
+    if (last > kFrameBudgetMs) ++out.over;
+  };
+  Element* target = game.GetScene().Find(button);
+  if (!target) return false;
+  const ScreenRect r = target->WorldRect();
+  FrameInput press;
+  press.pointer.push_back({PointerEvent::Type::Down, r.x + r.w / 2, r.y + r.h / 2});
+  press.pointer.push_back({PointerEvent::Type::Up, r.x + r.w / 2, r.y + r.h / 2});
+  game.Step(std::move(press));
+  count(!controller.GameOver);
+  // Frames are stepped as fast as they run, so a slow decode spans many of them.
+  while (Clock::now() - pressed < std::chrono::seconds(60) && controller.GameOver) {
+    game.Step();
+    count(!controller.GameOver);
   }
+  game.Loop().timer = nullptr;
   if (controller.GameOver) {
-    for (const auto& line : sim.log.Lines()) std::fprintf(stderr, "%s\n", line.message.substr(0, 200).c_str());
+    for (const auto& line : game.log.Lines()) std::fprintf(stderr, "%s\n", line.message.substr(0, 200).c_str());
     return false;
   }
   return true;
@@ -103,10 +114,9 @@ bool TimeUntilTheGameOpens(sim::SimHost& sim, const Demo1Controller& controller,
 // The press on General until its game opens; with `restart`, then the game's Restart on the
 // pause panel until the new game opens (what is measured then).
 bool FramesOfTheLoad(const std::string& bank, DownloadMode source, bool onTheWorker, bool restart, PressFrames& out) {
-  sim::SimHost sim;
-  ThreadWorker thread;
-  if (onTheWorker) sim.UseWorker(thread);
-  sim.resources.SetRoot(AssetsWith(bank));
+  bench::ListGameHost game(
+      bench::ListGameSetup{.assets = AssetsWith(bank), .threadedWorker = onTheWorker, .openQuestion = false});
+  if (!game.error.empty() || !game.controller) return false;
   sim::Response answer;
   if (source == DownloadMode::Online) {
     answer.body = bank;
@@ -114,22 +124,18 @@ bool FramesOfTheLoad(const std::string& bank, DownloadMode source, bool onTheWor
   } else {
     answer.error = "HTTP 503";  // the hybrid category falls back to its built-in copy
   }
-  sim.downloads.Script(kBankAddress, answer);
-  Scene& scene = sim.LoadScene(TRIVIUM_BENCH_ASSETS "/scenes/category-list.json", GameRegistry());
-  auto* controller = scene.FindAny<Demo1Controller>();
-  auto* general = scene.Find("/CategoryCanvas/CategoryGroup/CategoryGeneral")->Get<Demo1XmlDownloader>();
+  game.downloads.Script(kBankAddress, answer);
+  auto* general = game.GetScene().Find("/CategoryCanvas/CategoryGroup/CategoryGeneral")->Get<Demo1XmlDownloader>();
   general->Mode = source;
   general->OnlinePath = kBankAddress;
   general->OfflinePath = "banks/general";
-  sim.Step();
-  sim.Click("PlayButton");
-  sim.Step();  // the category buttons listen once their screen is shown
-  if (!TimeUntilTheGameOpens(sim, *controller, "/CategoryCanvas/CategoryGroup/CategoryGeneral", out)) return false;
+  game.Click("PlayButton");  // and a frame after it: the category buttons listen once shown
+  if (!TimeUntilTheGameOpens(game, "/CategoryCanvas/CategoryGroup/CategoryGeneral", out)) return false;
   if (!restart) return true;
-  sim.StepSeconds(2);  // the first question open
-  sim.Click("PauseButton");
+  for (int i = 0; i < 120; ++i) game.Step();  // the first question open
+  game.Click("PauseButton");
   out = {};
-  return TimeUntilTheGameOpens(sim, *controller, "PauseRestartButton", out);
+  return TimeUntilTheGameOpens(game, "PauseRestartButton", out);
 }
 
 void BM_FramesWhileA100000QuestionBankLoads(benchmark::State& state) {

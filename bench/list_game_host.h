@@ -34,9 +34,19 @@
 
 namespace trivium::bench {
 
+// How a benchmark wants the game: which assets, whether the game's worker runs its jobs on
+// a thread (the desktop's) or inside the frame that starts them (a script's), and whether
+// the host opens a question and stops the clock (the default) or leaves the home page up.
+struct ListGameSetup {
+  std::filesystem::path assets = TRIVIUM_BENCH_ASSETS;
+  bool threadedWorker = true;
+  bool openQuestion = true;
+};
+
 class ListGameHost {
  public:
-  ListGameHost() {
+  explicit ListGameHost(ListGameSetup setup = {})
+      : jobs(), lane_(jobs, "worker", setup.threadedWorker ? JobLane::Mode::Threads : JobLane::Mode::Inline) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     cacheDir_ = std::filesystem::temp_directory_path() / ("trivium-bench-game-" + std::to_string(::getpid()));
@@ -47,7 +57,7 @@ class ListGameHost {
       return;
     }
     sdl_ = std::make_unique<SdlBackends>(std::move(sdl.Value()));
-    resources_ = std::make_unique<DirectoryResources>(TRIVIUM_BENCH_ASSETS, *sdl_->images, log);
+    resources_ = std::make_unique<DirectoryResources>(setup.assets, *sdl_->images, log);
     files_ = std::make_unique<DiskFileSystem>(cacheDir_);
     AddMobileServices(parts.extras, bridge, ads);
     host_ = &parts.Build({.log = log,
@@ -60,7 +70,7 @@ class ListGameHost {
                           .audio = *sdl_->audio,
                           .device = *sdl_->device,
                           .random = random,
-                          .worker = worker,
+                          .worker = lane_,
                           .jobs = jobs});
     auto loaded =
         LoadSceneFile(std::string(TRIVIUM_BENCH_ASSETS) + "/scenes/category-list.json", *host_, GameRegistry());
@@ -74,6 +84,7 @@ class ListGameHost {
 
     Step();
     controller = scene_->FindAny<Demo1Controller>();
+    if (!setup.openQuestion) return;
     Click("PlayButton");
     // The first category whose bank plays; a bank being edited shows the error panel.
     for (const char* stem : {"General", "Science", "History", "Geography", "Sport"}) {
@@ -119,6 +130,7 @@ class ListGameHost {
   }
 
   Host& GetHost() { return *host_; }
+  FrameLoop& Loop() { return *loop_; }
   Scene& GetScene() { return *scene_; }
   SdlBackends& Sdl() { return *sdl_; }
 
@@ -135,7 +147,7 @@ class ListGameHost {
   SeededRandom random{7};
   UnavailableBridge bridge;
   NullAdSdk ads;
-  ThreadWorker worker;
+  JobLane lane_;  // the game's worker: on threads, or inside the frame
   Demo1Controller* controller = nullptr;
 
  private:

@@ -120,9 +120,21 @@ void ModesController::ShowResult() {
                               : g.points < them.points ? g.againstName + " wins this one"
                                                        : "A draw!");
   }
-  SetShown("ResultShareButton", g.kind == ModeKind::Daily || g.kind == ModeKind::DailyReplay);
-  SetShown("ResultChallengeButton", g.kind != ModeKind::Practice);
-  SetShown("ResultAgainButton", g.kind == ModeKind::Quick || g.kind == ModeKind::Practice);
+  // The buttons the game has take the slots from the first on, two to a row.
+  const std::pair<const char*, bool> buttons[] = {
+      {"ResultShareButton", g.kind == ModeKind::Daily || g.kind == ModeKind::DailyReplay},
+      {"ResultChallengeButton", g.kind != ModeKind::Practice},
+      {"ResultAgainButton", g.kind == ModeKind::Quick || g.kind == ModeKind::Practice},
+      {"ResultDoneButton", true},
+  };
+  int slot = 0;
+  for (const auto& [name, shown] : buttons) {
+    SetShown(name, shown);
+    if (Element* e = Find(name); e && shown) {
+      e->layout = BoxLayout(slot % 2 == 0 ? 48.f : 552.f, 1272.f + 152.f * static_cast<float>(slot / 2), 480, 128);
+      ++slot;
+    }
+  }
   ShowPage(Page::Result, g.kind == ModeKind::Practice ? "Practice" : "Result");
 }
 

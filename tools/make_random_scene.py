@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_scenes as base  # noqa: E402
 import modes_scene  # noqa: E402
 from make_scenes import (AMBER, BAND, CATEGORIES, H, MARGIN, RADIUS, RIGHT, TEXT_2, TEXT_DARK, TRACK,  # noqa: E402
-                         WHITE, W, action_button, el, fade, picture, small_button, text_el)
+                         WHITE, W, action_button, el, fade, label, picture, small_button, text_el)
 
 ROOT = base.ROOT
 
@@ -178,6 +178,8 @@ def game_canvas():
 
     # The random game plays until the lives run out: no question count.
     remove(game, "QuestionCounter")
+    # Its result card tells why the answer is right.
+    remove(game, "ExplanationFeedback")
     # The answer sets are hidden while it offers to go on; the result card fills the middle.
     result = el("ResultCard", (MARGIN, 880, W - 2 * MARGIN, 480), [picture(BAND, radius=RADIUS, shadow=6,
                                                                           raycast=False)], [
@@ -185,10 +187,14 @@ def game_canvas():
         el("ResultStripe", ((W - 2 * MARGIN) // 2 - 80, 168, 160, 8), [picture(RIGHT, radius=4, raycast=False)]),
         text_el("ResultAnswer", (48, 196, W - 2 * MARGIN - 96, 180), "", size=44, max_lines=3, shrink=True),
         text_el("ResultPoints", (48, 384, W - 2 * MARGIN - 96, 72), "", size=40, bold=True, color=AMBER, wrap=False),
+        # Shown, and the card grown by ExplanationHeight, for a text question with an explanation.
+        el("ResultExplanation", (48, 464, W - 2 * MARGIN - 96, 128),
+           [label("", size=34, color=TEXT_2, max_lines=3, shrink=True)], active=False),
     ])
     layers = game["children"]
     layers.insert(layers.index(find(game, "PointsFeedback")),
-                  base.feedback_layer("ResultFeedback", {"type": "ResultCard", "TextTop": 880, "PictureTop": 1216},
+                  base.feedback_layer("ResultFeedback", {"type": "ResultCard", "TextTop": 880, "PictureTop": 1216,
+                                                          "ExplanationHeight": 152},
                                      [result]))
 
     review = find(game, "ReviewPanel")

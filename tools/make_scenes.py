@@ -73,6 +73,7 @@ LETTERS = "ABCD"
 MENU_LINKS = [
     ("PrivacyLink", "Privacy policy", "pages/privacy.html"),
     ("HelpLink", "Help and feedback", "pages/help.html"),
+    ("LicencesLink", "Licences", "pages/licences.html"),
 ]
 
 
@@ -489,7 +490,7 @@ def game_canvas():
     ], active=False)
     video = el("VideoAdPanel", (0, 0, W, H), None, [backdrop()], active=False)
     return el("GameCanvas", (0, 0, W, H), None,
-              [bar] + stats + game_screen_children(True) + [image_loading, image_error] + play_feedback() +
+              [bar] + stats + game_screen_children(True) + [image_loading, image_error] + play_feedback() + [explanation_feedback()] +
               after + [review, quit_panel, video], active=False)
 
 
@@ -524,6 +525,15 @@ def play_feedback():
                                           "PictureCentreY": FRAME_BOX[1] + FRAME_BOX[3] // 2}, [banner]),
         feedback_layer("PointsFeedback", {"type": "PointsPopup", "ScoreText": "ScoreText"}, [popup]),
     ]
+
+
+def explanation_feedback():
+    """Why the answer is right, under the answers once a question is judged (the list game;
+    the random game shows it on its result card)."""
+    line = el("ExplanationText", (MARGIN, 1624, W - 2 * MARGIN, 136),
+              [label("", size=34, color=TEXT_2, max_lines=3, shrink=True)], active=False)
+    return feedback_layer("ExplanationFeedback", {"type": "ExplanationLine", "TextTop": 1624, "TextHeight": 136,
+                                                  "PictureTop": 1732, "PictureHeight": 40}, [line])
 
 
 def sound_elements():

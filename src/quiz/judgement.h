@@ -23,6 +23,7 @@ struct Judgement {
   std::string question;
   std::vector<std::string> choices;
   std::string picture;
+  std::string explanation{};  // why it is right, from the question's <Explanation>; empty without one
   // Published a second time when the random game offers to go on after this judgement.
   bool offer = false;
 };

@@ -142,6 +142,7 @@ Judgement JudgementOf(const QuizRound& round, JudgementKind kind, int button, fl
   for (const auto& choice : round.AnswersAvailable) judgement.choices.push_back(choice.Choices.value_or(""));
   if (const Velmora* question = round.OnScreen()) {
     judgement.question = question->Question.value_or("");
+    judgement.explanation = question->Extras.Explanation.value_or("");
     // A built-in picture by its name; a downloaded one's link is no picture to keep.
     if (HasPicture(*question) && question->Image->find("://") == std::string::npos) judgement.picture = *question->Image;
   }

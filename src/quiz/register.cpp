@@ -4,6 +4,7 @@
 #include "quiz/answer_shake.h"
 #include "quiz/countdown_bar.h"
 #include "quiz/countdown_tint.h"
+#include "quiz/explanation_line.h"
 #include "quiz/game_over_summary.h"
 #include "quiz/level_progress.h"
 #include "quiz/pause_when_away.h"
@@ -22,6 +23,7 @@ void RegisterQuizComponents(ComponentRegistry& registry) {
   registry.Register<PointsPopup>();
   registry.Register<AnswerShake>();
   registry.Register<TimeUpBanner>();
+  registry.Register<ExplanationLine>();
   registry.Register<StreakBadge>();
   registry.Register<LevelProgress>();
   registry.Register<LevelUpBanner>();

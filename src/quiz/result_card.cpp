@@ -32,6 +32,7 @@ void ResultCard::Reflect(FieldVisitor& v) {
   v.ColorValue("TimeOutColor", TimeOutColor);
   v.Float("TextTop", TextTop, FieldRole::Editor, {0, 1920});
   v.Float("PictureTop", PictureTop, FieldRole::Editor, {0, 1920});
+  v.Float("ExplanationHeight", ExplanationHeight, FieldRole::Editor, {0, 1920});
 }
 
 void ResultCard::Start() {
@@ -41,6 +42,9 @@ void ResultCard::Start() {
   answer_ = LabelNamed(card_, "ResultAnswer");
   points_ = LabelNamed(card_, "ResultPoints");
   stripe_ = card_ ? card_->FindChild("ResultStripe") : nullptr;
+  explanation_ = card_ ? card_->FindChild("ResultExplanation") : nullptr;
+  if (card_) height_ = card_->layout.sizeDelta.y;
+  views::Hide(explanation_);
   views::Hide(card_);
 }
 
@@ -52,6 +56,8 @@ void ResultCard::OnJudged(const Judgement& j) {
   if (auto* stripe = views::Get<Picture>(stripe_)) stripe->color = tone;
   views::SetText(answer_, AnswerPrefix + j.rightAnswer);
   views::SetText(points_, right ? "+" + FormatWhole(j.points) + PointsFormat : NoPoints);
+  explained_ = !j.explanation.empty();
+  views::SetText(explanation_, j.explanation);
 }
 
 void ResultCard::OnOffered(const Judgement&) { Update(); }
@@ -64,7 +70,13 @@ void ResultCard::Update() {
   const bool offered = c->Answered && !c->GameOver && !views::Shown(c->LongBarAnswers) &&
                        !views::Shown(c->ShortBarAnswers) &&
                        (views::Shown(c->ContinueButton) || views::Shown(c->ReviewPanel));
-  if (offered) card_->layout.anchoredPosition.y = -(c->TextOnly ? TextTop : PictureTop);
+  if (offered) {
+    card_->layout.anchoredPosition.y = -(c->TextOnly ? TextTop : PictureTop);
+    // Below a picture there is no room for more without covering the continue button.
+    const bool explain = explained_ && c->TextOnly && explanation_;
+    if (height_ >= 0) card_->layout.sizeDelta.y = height_ + (explain ? ExplanationHeight : 0);
+    if (explanation_) explanation_->SetActive(explain);
+  }
   card_->SetActive(offered);
 }
 

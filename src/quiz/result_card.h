@@ -1,7 +1,9 @@
 #pragma once
 // While the random game offers to continue, its answer sets are hidden; this card fills the
-// middle of the screen meanwhile: right, wrong or out of time, the right answer, and the
-// points earned. The card is this element's first child; its labels are found by name.
+// middle of the screen meanwhile: right, wrong or out of time, the right answer, the points
+// earned and, for a text question with an <Explanation>, why the answer is right (the card
+// grows by ExplanationHeight for it). The card is this element's first child; its labels
+// are found by name.
 #include "quiz/play_effect.h"
 
 namespace trivium {
@@ -26,6 +28,7 @@ class ResultCard final : public ComponentKind<"ResultCard", PlayEffect> {
   // Where the card's top edge goes: a picture question keeps its picture in view above it.
   float TextTop = 880;
   float PictureTop = 1216;
+  float ExplanationHeight = 152;
 
  protected:
   void OnJudged(const Judgement& judgement) override;
@@ -36,6 +39,9 @@ class ResultCard final : public ComponentKind<"ResultCard", PlayEffect> {
   Label* title_ = nullptr;
   Label* answer_ = nullptr;
   Label* points_ = nullptr;
+  Element* explanation_ = nullptr;
+  float height_ = -1;  // the card's own height, without the explanation
+  bool explained_ = false;
   Element* stripe_ = nullptr;
 };
 

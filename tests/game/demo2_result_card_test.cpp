@@ -44,6 +44,39 @@ TEST_F(ResultCardFlow, AWrongAnswerAndATimeOutSayWhatHappened) {
   EXPECT_FALSE(Shown("TimeUpBanner"));  // the card has taken its place
 }
 
+class ExplainedResultCard : public RandomGame {
+ protected:
+  void SetUp() override {
+    std::vector<QuestionSpec> bank = TextQuestions(6);
+    for (QuestionSpec& q : bank) q.explanation = "Why " + q.text + " is right.";
+    SetAllBanks(bank);
+    Load();
+    StartGame();
+  }
+};
+
+TEST_F(ExplainedResultCard, ATextQuestionsExplanationShowsOnTheCardWhichGrowsByItsLine) {
+  const std::string question = Text("QuestionDisplay");
+  Press(Right());
+  WaitForOffer();
+  ASSERT_TRUE(Shown("ResultCard"));
+  EXPECT_TRUE(Shown("ResultExplanation"));
+  EXPECT_EQ(Text("ResultExplanation"), "Why " + question + " is right.");
+  const ScreenRect card = E("ResultCard").WorldRect();
+  const ScreenRect line = E("ResultExplanation").WorldRect();
+  EXPECT_FLOAT_EQ(card.h, 480 + 152);
+  EXPECT_LE(line.y + line.h, card.y + card.h) << "inside the card";
+  EXPECT_LT(card.y + card.h, E("ContinueButton").WorldRect().y) << "above the continue button";
+}
+
+TEST_F(ResultCardFlow, AQuestionWithoutAnExplanationKeepsTheCardAtItsOwnSize) {
+  Press(Right());
+  WaitForOffer();
+  ASSERT_TRUE(Shown("ResultCard"));
+  EXPECT_FALSE(Shown("ResultExplanation"));
+  EXPECT_FLOAT_EQ(E("ResultCard").WorldRect().h, 480);
+}
+
 TEST_F(ResultCardFlow, TheRandomGameHasNoQuestionCount) {
   EXPECT_EQ(sim.CurrentScene().Find("QuestionCounter"), nullptr);
   EXPECT_TRUE(Shown("LevelFill"));

@@ -39,6 +39,7 @@ struct QuestionSpec {
   std::vector<std::string> choices;  // the first one is right unless rightIndex says otherwise
   std::string image;                 // picture name, or empty for a text-only question
   int rightIndex = 0;                // -1: none is marked right
+  std::string explanation{};         // the question's <Explanation>, none when empty
 };
 
 inline std::string Escape(const std::string& s) {
@@ -61,7 +62,9 @@ inline std::string BankXml(const std::vector<QuestionSpec>& questions) {
       xml += "      <Choices correct=\"" + std::string(right ? "true" : "false") + "\">" + Escape(q.choices[i]) +
              "</Choices>\n";
     }
-    xml += "    </Answers>\n    <Image>" + Escape(q.image) + "</Image>\n  </Questions>\n";
+    xml += "    </Answers>\n    <Image>" + Escape(q.image) + "</Image>\n";
+    if (!q.explanation.empty()) xml += "    <Explanation>" + Escape(q.explanation) + "</Explanation>\n";
+    xml += "  </Questions>\n";
   }
   return xml + "</QuestionDatabase>\n";
 }

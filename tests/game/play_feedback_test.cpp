@@ -112,6 +112,37 @@ TEST_F(Feedback, ATimeOutShowsTheBannerInItsFrameUntilTheQuestionIsLeft) {
   EXPECT_FALSE(Shown("TimeUpBanner"));  // the next question is on its way
 }
 
+class ListExplanation : public ListGame {};
+
+TEST_F(ListExplanation, AJudgedQuestionSaysWhyItsAnswerIsRightUnderTheAnswersUntilTheNextOne) {
+  // Every question explained but the second; the shuffle is off, so they come in order.
+  std::vector<QuestionSpec> bank = TextQuestions(3);
+  bank[0].explanation = "Because one comes first.";
+  bank[2].explanation = "Because three comes last.";
+  SetBank("general", bank);
+  Load();
+  Category("General").ShuffleQuestions = false;
+  StartGame();
+  WaitUntilPressable();
+  EXPECT_FALSE(Shown("ExplanationText"));
+  PressRight();
+  EXPECT_TRUE(Shown("ExplanationText"));  // in the frame of the press
+  EXPECT_EQ(Text("ExplanationText"), "Because one comes first.");
+  const ScreenRect line = E("ExplanationText").WorldRect();
+  const ScreenRect answers = E("LongBarAnswers").WorldRect();
+  EXPECT_GE(line.y, answers.y + answers.h) << "below the four answers, covering none";
+  WaitForOpenQuestion();
+  EXPECT_FALSE(Shown("ExplanationText"));  // gone with its question
+  WaitUntilPressable();
+  PressWrong();
+  EXPECT_FALSE(Shown("ExplanationText")) << "the second question has none";
+  WaitForOpenQuestion();
+  WaitUntilPressable();
+  sim.StepUntil([&] { return controller->Answered; }, 20);  // a time-out explains too
+  EXPECT_TRUE(Shown("ExplanationText"));
+  EXPECT_EQ(Text("ExplanationText"), "Because three comes last.");
+}
+
 TEST_F(Feedback, TheStreakShowsFromTheThirdRightInARowAndEndsAtAWrongAnswerOrATimeOut) {
   WaitUntilPressable();
   struct Step {

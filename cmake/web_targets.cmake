@@ -1,9 +1,10 @@
 # The browser build's own targets: the web backends, the app layer without the desktop's
-# composition, and the page (trivium.js, trivium.wasm, trivium.data, index.html).
+# composition and its party host (the page hosts no party), and the page (trivium.js,
+# trivium.wasm, trivium.data, index.html).
 trivium_library(trivium_web DIRS src/platform/web EXPOSE platform/web)
 target_link_libraries(trivium_web PUBLIC trivium_core trivium_posix PRIVATE trivium_sdl)
 
-trivium_library(trivium_app DIRS src/app EXPOSE app EXCLUDE src/app/app.cpp)
+trivium_library(trivium_app DIRS src/app EXPOSE app EXCLUDE src/app/app.cpp src/app/party_panel.cpp)
 target_link_libraries(trivium_app PUBLIC trivium_modes trivium_variants trivium_share trivium_quiz trivium_menus trivium_ads
   trivium_questions trivium_sdl trivium_web trivium_desktop trivium_mobile trivium_posix trivium_core)
 

@@ -501,14 +501,19 @@ def feedback_layer(name, component, children=None):
 
 def play_feedback():
     """What a question shows besides its own views: points, shake, time-out, streak."""
-    popup = el("PointsPopup", (0, 0, 240, 104), [picture(AMBER, radius=52, shadow=6, raycast=False)],
-               [text_el("PointsText", (0, 0, 240, 104), "+0", size=56, bold=True, color=TEXT_DARK, wrap=False)])
-    banner = pivot_centre(el("TimeUpBanner", (144, 812, W - 288, 136),
+    # The feedback keeps to the band between the question text (its card's lower edge) and
+    # the answers, or a picture question's picture (856), never over either: the points on
+    # its left, the streak on its right, the time-out across it.
+    band_centre = 812
+    popup = pivot_centre(el("PointsPopup", (190, band_centre + 12 - 32, 220, 64),
+                            [picture(AMBER, radius=32, shadow=6, raycast=False)],
+                            [text_el("PointsText", (0, 0, 220, 64), "+0", size=44, bold=True, color=TEXT_DARK,
+                                     wrap=False)]))
+    banner = pivot_centre(el("TimeUpBanner", (144, 840, W - 288, 80),
                              [picture(AMBER, radius=RADIUS, shadow=6, raycast=False)],
-                             [text_el("TimeUpText", (0, 0, W - 288, 136), "Time's up!", size=64, bold=True,
+                             [text_el("TimeUpText", (0, 0, W - 288, 80), "Time's up!", size=52, bold=True,
                                       color=TEXT_DARK, wrap=False)]))
-    # Hangs on the lower edge of the question card.
-    badge = pivot_centre(el("StreakBadge", (W - MARGIN - 32 - 296, 770, 296, 64),
+    badge = pivot_centre(el("StreakBadge", (W - MARGIN - 32 - 296, band_centre - 32, 296, 64),
                             [picture(AMBER, radius=32, shadow=6, raycast=False)],
                             [text_el("StreakText", (0, 0, 296, 64), "", size=34, bold=True, color=TEXT_DARK,
                                      wrap=False)]))
@@ -522,8 +527,8 @@ def play_feedback():
         feedback_layer("StreakFeedback", {"type": "StreakBadge"}, [badge]),
         feedback_layer("WrongFeedback", {"type": "AnswerShake"}),
         feedback_layer("TimeUpFeedback", {"type": "TimeUpBanner", "TextCentreY": 880,
-                                          "PictureCentreY": FRAME_BOX[1] + FRAME_BOX[3] // 2}, [banner]),
-        feedback_layer("PointsFeedback", {"type": "PointsPopup", "ScoreText": "ScoreText"}, [popup]),
+                                          "PictureCentreY": band_centre}, [banner]),
+        feedback_layer("PointsFeedback", {"type": "PointsPopup", "ScoreText": "ScoreText", "Rise": 24}, [popup]),
     ]
 
 

@@ -8,21 +8,23 @@ namespace trivium {
 
 SaveNotice& SaveNotice::AddTo(Scene& scene, std::function<bool()> notKept) {
   Element& root = scene.Root().AddChild("SaveNotice");
-  root.layout = BoxLayout(0, 0, 1080, 46);  // the header's top margin: its buttons begin lower
+  // The headers' top margin: the game screen's category name begins at 28 and the menu's
+  // buttons lower, so the notice keeps above 28.
+  root.layout = BoxLayout(0, 0, 1080, 28);
   Element& card = root.AddChild("Card");
-  card.layout = BoxLayout(140, 4, 800, 38);
+  card.layout = BoxLayout(140, 2, 800, 24);
   auto& group = card.Add<FadeGroup>();
   group.interactable = false;
   group.blocksRaycasts = false;
   auto& back = card.Add<Picture>();
   back.color = Color{0.71f, 0.16f, 0.16f, 0.92f};  // a warning's red, nearly opaque
-  back.cornerRadius = 19;
+  back.cornerRadius = 12;
   back.raycastTarget = false;
   Element& text = card.AddChild("Message");
-  text.layout = BoxLayout(16, 2, 800 - 32, 34);
+  text.layout = BoxLayout(16, 1, 800 - 32, 22);
   auto& label = text.Add<Label>();
   label.text = kText;
-  label.fontSize = 24;
+  label.fontSize = 19;
   label.bold = true;
   label.maxLines = 1;
   label.shrinkToFit = true;

@@ -5,6 +5,7 @@
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
 #include "core/services/host.h"
+#include "core/services/input.h"
 
 namespace trivium {
 
@@ -38,11 +39,16 @@ void ShareToast::Reflect(FieldVisitor& v) { v.Float("Seconds", Seconds, FieldRol
 void ShareToast::Show(const std::string& message) {
   if (text_) text_->text = message;
   hideAt_ = GetHost().clock.UnscaledTime() + Seconds;
+  shownIn_ = GetHost().clock.Frame();
   GetElement().SetActive(true);
 }
 
 void ShareToast::Update() {
-  if (GetHost().clock.UnscaledTime() >= hideAt_) GetElement().SetActive(false);
+  const Host& host = GetHost();
+  // What it says is about the screen it came up on: the player's next press or key, which
+  // reaches what lies beneath, ends it too, so it never stays over the next question.
+  const bool wentOn = host.input.PlayerActed() && host.clock.Frame() > shownIn_;
+  if (wentOn || host.clock.UnscaledTime() >= hideAt_) GetElement().SetActive(false);
 }
 
 }  // namespace trivium

@@ -1,7 +1,9 @@
 #pragma once
-// A short message over the scene, for about three seconds: the desktop's share tells the
-// player where the picture went. The app adds it as a top-level element of its own; it
-// takes no touches, so nothing beneath it stops working while it shows.
+// A short message over the scene, for about three seconds or until the player's next press
+// or key: the desktop's share tells the player where the picture went. The app adds it as a
+// top-level element of its own; it takes no touches, so nothing beneath it stops working
+// while it shows.
+#include <cstdint>
 #include <string>
 
 #include "core/scene/component.h"
@@ -25,6 +27,7 @@ class ShareToast final : public ComponentKind<"ShareToast"> {
  private:
   Label* text_ = nullptr;
   double hideAt_ = 0;
+  std::uint64_t shownIn_ = 0;  // the frame of the last message
 };
 
 }  // namespace trivium

@@ -22,16 +22,18 @@ void PointsPopup::Start() {
   PlayEffect::Start();
   popup_ = GetElement().Child(0);
   text_ = popup_ ? popup_->GetInChildren<Label>() : nullptr;
+  // It rises from where the scene puts it: beside the answers and the question, which it
+  // must not hide (the pressed answer is marked under it).
+  if (popup_) {
+    const ScreenRect r = popup_->UnscaledWorldRect();
+    startX_ = r.x + r.w / 2;
+    startY_ = r.y + r.h / 2;
+  }
   views::Hide(popup_);
 }
 
 void PointsPopup::OnJudged(const Judgement& judgement) {
   if (judgement.kind != JudgementKind::Right || !popup_) return;
-  Element* button = ActiveButton(judgement.button);
-  if (!button) return;
-  const ScreenRect r = button->UnscaledWorldRect();
-  startX_ = r.x + r.w / 2;
-  startY_ = r.y + r.h / 2;
   views::SetText(text_, "+" + FormatWhole(judgement.points));
   start_ = Now();
   PlaceCentre(*popup_, startX_, startY_);

@@ -1,5 +1,6 @@
 #pragma once
-// A right answer's reward made visible: "+N" rises from the pressed button and fades, and the
+// A right answer's reward made visible: "+N" rises a little from where the scene places it
+// (beside the question and the answers, never over the marked answer) and fades, and the
 // score label pulses once. The pop-up is this element's first child.
 #include "quiz/play_effect.h"
 
@@ -15,7 +16,7 @@ class PointsPopup final : public ComponentKind<"PointsPopup", PlayEffect> {
   void OnDisable() override;
 
   Element* ScoreText = nullptr;  // the label that pulses
-  float Rise = 160;              // pixels the pop-up climbs
+  float Rise = 24;               // pixels the pop-up climbs
   float Seconds = 0.9f;
   float PulseSeconds = 0.35f;
   float PulseScale = 1.15f;

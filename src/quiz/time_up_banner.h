@@ -14,10 +14,11 @@ class TimeUpBanner final : public ComponentKind<"TimeUpBanner", PlayEffect> {
 
   float Seconds = 1;        // how long it stays at most
   float PopSeconds = 0.2f;  // the pop-in
-  // The banner's centre: between the question and a text question's answers, or over a
-  // picture question's picture, so that it hides neither the question nor a mark.
+  // The banner's centre: between the question and a text question's answers, or between
+  // the question and a picture question's picture, so that it hides neither the question,
+  // the picture nor a mark.
   float TextCentreY = 880;
-  float PictureCentreY = 1012;
+  float PictureCentreY = 812;
 
  protected:
   void OnJudged(const Judgement& judgement) override;

@@ -242,7 +242,7 @@ void CoverCheck::Check(const Scene& scene) {
   for (const Drawn& d : drawn) {
     if (!d.page) continue;
     auto known = pages_.find(d.element);
-    pages[d.element] = known != pages_.end() ? known->second : sim_.PlayerActedThisFrame();
+    pages[d.element] = known != pages_.end() ? known->second : sim_.input.PlayerActed();
   }
   pages_ = std::move(pages);
   std::size_t firstShown = 0;  // views drawn before the last page the player opened are not on screen

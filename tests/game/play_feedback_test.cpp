@@ -65,20 +65,23 @@ TEST_F(Feedback, CountdownBarTurnsAmberWithTheTickingAndHidesWithTheLabel) {
   EXPECT_FALSE(Shown("CountdownBar"));
 }
 
-TEST_F(Feedback, ARightPressShowsItsPointsRisingFromThePressedButtonAndPulsesTheScore) {
+TEST_F(Feedback, ARightPressShowsItsPointsRisingBetweenTheQuestionAndTheMarkedAnswerAndPulsesTheScore) {
   WaitUntilPressable();
   const int right = Right();
   const float earned = controller->TimeLeft * 10;
   Press(right);
   ASSERT_TRUE(Shown("PointsPopup"));
   EXPECT_EQ(Text("PointsText"), "+" + std::to_string(static_cast<int>(earned)));
+  // Beside what the player reads, not over it: under the question, above the pressed answer.
   const ScreenRect button = PressedButton(right).WorldRect();
-  ScreenRect popup = E("PointsPopup").WorldRect();
-  EXPECT_NEAR(popup.x + popup.w / 2, button.x + button.w / 2, 0.5);
-  EXPECT_NEAR(popup.y + popup.h / 2, button.y + button.h / 2, 0.5);
+  const ScreenRect question = E("QuestionDisplay").WorldRect();
+  const ScreenRect popup = E("PointsPopup").WorldRect();
+  EXPECT_GE(popup.y, question.y + question.h);
+  EXPECT_LE(popup.y + popup.h, button.y);
   sim.Step(kSecond / 4);
   EXPECT_GT(E("ScoreText").scale.x, 1.0f);
-  EXPECT_LT(E("PointsPopup").WorldRect().y, popup.y - 50);  // it rises
+  EXPECT_LT(E("PointsPopup").WorldRect().y, popup.y - 10);  // it rises
+  EXPECT_GE(E("PointsPopup").WorldRect().y, question.y + question.h);
   sim.Step(kSecond / 4);
   EXPECT_EQ(E("ScoreText").scale, (Vec3{1, 1, 1}));
   sim.Step(kSecond * 9 / 10 - kSecond / 2 - 1);

@@ -35,10 +35,16 @@ class Input {
   // A key the scene has acted on (a key binding, the keyboard focus) is gone for the rest
   // of the frame, so no per-frame handler acts on the same press a second time.
   void Consume(Key key) { std::erase(current_.keysDown, key); }
-  void SetFrame(FrameInput input) { current_ = std::move(input); }
+  void SetFrame(FrameInput input) {
+    acted_ = !input.pointer.empty() || !input.keysDown.empty() || !input.text.empty();
+    current_ = std::move(input);
+  }
+  // The frame carried a press, a key or typed text of the player's, whatever the scene took.
+  bool PlayerActed() const { return acted_; }
 
  private:
   FrameInput current_;
+  bool acted_ = false;
 };
 
 }  // namespace trivium

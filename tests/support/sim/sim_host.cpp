@@ -126,7 +126,6 @@ void SimHost::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     FrameInput frameInput = std::move(pending_);
     pending_ = FrameInput{};
-    playerActed_ = !frameInput.pointer.empty() || !frameInput.keysDown.empty() || !frameInput.text.empty();
     loop_->Step(GameClock::kFrameSeconds, std::move(frameInput));
     worker.Settle();
   }

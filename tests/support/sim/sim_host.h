@@ -291,9 +291,6 @@ class SimHost {
   void Queue(FrameInput next) { pending_ = std::move(next); }
 
   std::uint64_t Frame() const { return clock.Frame(); }
-  // The frame being stepped (or the last one) carried the player's input: a press, a key
-  // or typed text.
-  bool PlayerActedThisFrame() const { return playerActed_; }
   const std::filesystem::path& TempDir() const { return tempDir_; }
 
   // The engine's own parts (the clock, the scheduler, the tweens, the input, the extras),
@@ -327,7 +324,6 @@ class SimHost {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<FrameLoop> loop_;
   FrameInput pending_;
-  bool playerActed_ = false;
 };
 
 }  // namespace trivium::sim

@@ -1,0 +1,223 @@
+// What the game adds never lies over a view of the game that is on screen: both games are
+// played through every screen, frame by frame, with the app's own additions (the save
+// notice, the share toast) up, and CoverCheck looks at every frame drawn.
+#include <gtest/gtest.h>
+
+#include "app/save_notice.h"
+#include "app/share_toast.h"
+#include "core/scene/element.h"
+#include "core/scene/ui.h"
+#include "cover_check.h"
+#include "game/demo2_fixture.h"
+#include "game/list_game_fixture.h"
+#include "quiz/quiz_controller.h"
+
+namespace trivium {
+namespace {
+
+using cover::CoverCheck;
+using testing_game::kSecond;
+using testing_game::QuestionSpec;
+
+// Text-only questions and questions with a built-in picture, in turn.
+std::vector<QuestionSpec> MixedQuestions(int n) {
+  std::vector<QuestionSpec> out = testing_game::TextQuestions(n);
+  for (std::size_t i = 1; i < out.size(); i += 2) out[i].image = "flags/france";
+  return out;
+}
+
+// What the app adds to every scene it runs, as the window and the page add them: the share
+// toast (shown when a test says), and the notice that progress cannot be saved (shown all
+// along here, so it is checked on every screen).
+struct AppAdditions {
+  explicit AppAdditions(Scene& scene)
+      : toast(ShareToast::AddTo(scene)), notice(SaveNotice::AddTo(scene, [] { return true; })) {}
+  ShareToast& toast;
+  SaveNotice& notice;
+};
+
+// The menu's profile and settings pages and back, each left to finish its cross-fade.
+void VisitMenuPages(sim::SimHost& sim) {
+  for (const char* page : {"ProfileButton", "SettingsButton"}) {
+    sim.Step(kSecond);
+    sim.Click(page);
+    sim.Step(kSecond);
+    if (std::string(page) == "SettingsButton") sim.Click("SoundButton");
+    sim.Click("BackButton");
+  }
+  sim.Step(kSecond);
+}
+
+// During a question: the pause screen, then the quit panel (pausing switched off for one
+// Back), each closed again.
+void PauseThenQuitPanel(sim::SimHost& sim, QuizController& controller) {
+  sim.Click("PauseButton");
+  sim.Step(kSecond);
+  sim.Click("ResumeButton");
+  controller.EnablePausing = false;
+  sim.PressKey(Key::Back);
+  sim.Step(kSecond);
+  sim.Click("KeepPlayingButton");
+  controller.EnablePausing = true;
+}
+
+class ListGameCovers : public testing_game::ListGame {
+ public:
+  void ExpectNothingCovered(const CoverCheck& check) {
+    EXPECT_TRUE(check.Covers().empty()) << check.Covers().size() << " additions over the game's views:\n"
+                                        << check.Report();
+  }
+  // The menu's pages cross-fade: this waits the fade out.
+  void Settle() { sim.Step(kSecond); }
+  void AnswerRightly() {
+    WaitUntilPressable();
+    PressRight();
+    WaitForOpenQuestion();
+  }
+};
+
+TEST_F(ListGameCovers, NoAdditionLiesOverAShownViewThroughAWholeListGame) {
+  SetBank("general", MixedQuestions(6));
+  SetBank("science", testing_game::TextQuestions(3));
+  Load([](Demo1Controller& c) { c.LivesCount = 3; });
+  // One right answer short of level 2, so the level-up shows.
+  sim.prefs.SetInt(Category("General").AnswerPrefName, 9);
+  // A category whose download fails, for the error panel.
+  Category("Science").Mode = DownloadMode::Online;
+  Category("Science").OnlinePath = "http://127.0.0.1:9/banks/science.xml";
+  sim.downloads.Script(Category("Science").OnlinePath,
+                       {.delaySeconds = 0.5, .body = std::nullopt, .error = "connection refused"});
+  AppAdditions app(sim.CurrentScene());
+  CoverCheck check(sim);
+  Category("General").ShuffleQuestions = false;
+
+  VisitMenuPages(sim);
+
+  // The category screen, a download that fails, and back.
+  sim.Click("PlayButton");
+  Settle();
+  sim.Click("/CategoryCanvas/CategoryGroup/CategoryScience");
+  sim.StepUntil([&] { return Shown("ErrorPanel"); }, 30);
+  Settle();
+  sim.Click("ErrorBackButton");
+  Settle();
+
+  // A game: right answers in a row (the streak, the points, the level-up), a wrong one, a
+  // pause, the quit panel, a time-out, and the end with every question answered.
+  sim.Click("/CategoryCanvas/CategoryGroup/CategoryGeneral");
+  WaitForOpenQuestion();
+  AnswerRightly();
+  AnswerRightly();
+  AnswerRightly();
+  WaitUntilPressable();
+  PauseThenQuitPanel(sim, *controller);
+  sim.StepUntil([&] { return controller->Answered; }, 20);  // the time runs out, on a picture
+  WaitForOpenQuestion();
+  WaitUntilPressable();
+  PressWrong();
+  WaitForOpenQuestion();
+  WaitUntilPressable();
+  PressRight();
+  sim.StepUntil([&] { return Shown("GameOverCanvas"); }, 10);
+  sim.StepSeconds(3);  // the count-up and the summary
+
+  // Again, out of lives this time, then back to the menu.
+  sim.Click("RestartButton");
+  WaitForOpenQuestion();
+  for (int i = 0; i < 3; ++i) {
+    WaitUntilPressable();
+    PressWrong();
+    sim.StepUntil([&] { return Shown("GameOverCanvas") || (!controller->Answered && controller->Timer.Running()); },
+                  10);
+  }
+  ASSERT_TRUE(Shown("GameOverCanvas"));
+  sim.StepSeconds(3);
+  sim.Click("MenuButton");
+  Settle();
+
+  ExpectNothingCovered(check);
+  // The check saw the screens it was meant to: a view of each.
+  for (const std::string view :
+       {"/MenuCanvas/Homepage/PlayButton", "/MenuCanvas/ProfilePage/Username", "/MenuCanvas/SettingsPage",
+        "/CategoryCanvas/CategoryGroup/CategoryGeneral", "/GameCanvas/QuestionCard/QuestionDisplay",
+        "/GameCanvas/ImageDispay", "/GameCanvas/LongBarAnswers/LongA", "/GameCanvas/ShortBarAnswers/ShortA/Label",
+        "/GameOverCanvas/GameOverCard/FinalScore", "/GameOverCanvas/GameOverCard/CurHighscore"}) {
+    EXPECT_TRUE(check.viewsSeen.count(view)) << view << " was never on screen";
+  }
+}
+
+class RandomGameCovers : public testing_game::RandomGame {
+ public:
+  void Settle() { sim.Step(kSecond); }
+  void Answer(bool right) {
+    AnswerAndWaitForOffer(right);
+    Settle();
+  }
+};
+
+TEST_F(RandomGameCovers, NoAdditionLiesOverAShownViewThroughAWholeRandomGame) {
+  SetAllBanks(MixedQuestions(8));
+  Load(6, [](Demo2Controller& c) { c.LivesCount = 3; });
+  AppAdditions app(sim.CurrentScene());
+  CoverCheck check(sim);
+
+  VisitMenuPages(sim);  // the profile shows the level and its progress
+
+  // The roulette: the wheel turns while the names and pictures go by, then lands.
+  OpenCategories();
+  Settle();
+  SpinAndPick();
+  Settle();
+  sim.Click("@PlayGame");
+  WaitForOpenQuestion();
+  WaitUntilPressable();
+
+  // Right answers in a row, with a look at the review and a share from it; the share's
+  // message is still up when the player goes on.
+  Answer(true);
+  sim.Click("@ReviewQuestion");
+  Settle();
+  sim.Click("@ShareQuestion");
+  app.toast.Show("The question's picture was saved to your Pictures folder");
+  sim.Step(kSecond / 2);
+  ContinueToNext();
+  sim.Step(kSecond);
+  Answer(true);
+  ContinueToNext();
+  Answer(true);
+  ContinueToNext();
+  // A pause, the quit panel, and a time-out.
+  PauseThenQuitPanel(sim, *controller);
+  sim.StepUntil([&] { return controller->Answered; }, 20);
+  WaitForOffer();
+  Settle();
+  ContinueToNext();
+  // Wrong answers to the end of the game.
+  for (int i = 0; i < 3 && !controller->GameOver; ++i) {
+    Press(AnyWrong());
+    sim.StepUntil([&] { return Shown("ContinueButton") || Shown("GameOverCanvas"); }, 5);
+    Settle();
+    if (!Shown("ContinueButton")) continue;
+    sim.Click("@Continue");  // the last life gone, this ends the game
+    sim.StepUntil([&] { return Shown("GameOverCanvas") || (!controller->Answered && !controller->GameOver); }, 5);
+    WaitUntilPressable();
+  }
+  ASSERT_TRUE(Shown("GameOverCanvas"));
+  sim.StepSeconds(3);
+  sim.Click("MenuButton");
+  Settle();
+
+  EXPECT_TRUE(check.Covers().empty()) << check.Covers().size() << " additions over the game's views:\n"
+                                      << check.Report();
+  for (const std::string view :
+       {"/MenuCanvas/ProfilePage/LevelText", "/MenuCanvas/ProfilePage/ProgressBar",
+        "/CategoryCanvas/CategoryGroup/PickCaption/CategoryName",
+        "/CategoryCanvas/CategoryGroup/PickCaption/CategoryDisplay", "/CategoryCanvas/CategoryGroup/PlayButton",
+        "/GameCanvas/ContinueButton", "/GameCanvas/ReviewPanel/ScreenshotFrame/ScreenshotView",
+        "/GameCanvas/ImageDispay", "/GameOverCanvas/GameOverCard/FinalScore"}) {
+    EXPECT_TRUE(check.viewsSeen.count(view)) << view << " was never on screen";
+  }
+}
+
+}  // namespace
+}  // namespace trivium

@@ -517,9 +517,10 @@ def play_feedback():
                             [picture(AMBER, radius=32, shadow=6, raycast=False)],
                             [text_el("StreakText", (0, 0, 296, 64), "", size=34, bold=True, color=TEXT_DARK,
                                      wrap=False)]))
-    # A new level: over the level caption and its bar in the top bar, under the category name.
-    level_up = pivot_centre(el("LevelUpBanner", (184, 118, 512, 76), [picture(AMBER, radius=38, shadow=6, raycast=False)],
-                               [text_el("LevelUpText", (0, 0, 512, 76), "", size=40, bold=True, color=TEXT_DARK,
+    # A new level: over the level caption and its bar in the top bar, under the category name
+    # and left of the score even while the score pulses (1.15 times its width, from its right).
+    level_up = pivot_centre(el("LevelUpBanner", (184, 118, 464, 76), [picture(AMBER, radius=38, shadow=6, raycast=False)],
+                               [text_el("LevelUpText", (0, 0, 464, 76), "", size=40, bold=True, color=TEXT_DARK,
                                         wrap=False)]))
     return [
         el("LevelUpFeedback", (0, 0, W, H), [{"type": "LevelUpBanner", "Jingle": "sounds/level_up"},

@@ -43,7 +43,7 @@ class Game:
         self.name, self.params, self.deals = name, params, deals
 
 
-LIST = Game("list", "seed=20", "Big Ben's tower stands in Paris.")  # the first General Knowledge question
+LIST = Game("list", "seed=20", "Eating carrots lets people see in the dark.")  # the first General Knowledge question
 RANDOM = Game("random", "scene=random-category-builtin&seed=7", "Flags")  # the roulette's first pick
 
 

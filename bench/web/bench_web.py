@@ -12,9 +12,13 @@ software painter as the WebGL one's yardstick.
   browser's animation frames, as p50/p95 against the 16.7 ms of a 60 Hz frame; the frame
   once more with WebGL's drawing finished in it (the GPU's work counted too);
 - the animation-frame interval of a yardstick page, a canvas of the game's size that WebGL
-  only clears: what this browser presents at best;
-- page load to first frame, against the page's own load event (the yardstick: what the
-  browser needs for the page before the game's download and start);
+  only clears: what this browser presents at best, measured in rounds interleaved with the
+  game's, so a busy machine slows both alike;
+- the whole browser's CPU per second (every process of it: the page's, the GPU process that
+  does WebGL's drawing, the browser's own) beside the main loop's own, for the game and for
+  the yardstick page, from the processes' CPU times in /proc;
+- page load to first frame against the yardstick page's load to its first frame, fresh
+  loads of the two interleaved;
 - the size of what the page downloads (wasm, js, data), with gzip sizes.
 It prints the figures (each line starts "web-bench:") and, with --out, writes them as JSON.
 A figure over its budget is reported, not failed; a run that cannot measure (the game
@@ -38,6 +42,59 @@ BUDGET_MS = 1000 / 60
 def percentile(values, p):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def browser_pids(root):
+    """Every live process under `root` (chromedriver: the browser and all its helpers)."""
+    children = {}
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            children.setdefault(int(fields[1]), []).append(int(name))
+        except (OSError, IndexError, ValueError):
+            continue
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo += children.get(pid, [])
+    return found
+
+
+def cpu_seconds(pids):
+    """User and system CPU seconds the processes have used so far."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    total = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except (OSError, IndexError, ValueError):
+            continue
+    return total / ticks
+
+
+class CpuWindow:
+    """The browser's CPU per wall second over a `with` block."""
+
+    def __init__(self, browser):
+        self.root = browser.driver.pid
+
+    def __enter__(self):
+        self.pids = browser_pids(self.root)
+        self.cpu, self.wall = cpu_seconds(self.pids), time.monotonic()
+        return self
+
+    def __exit__(self, *exc):
+        pids = browser_pids(self.root)
+        # A process gone in between takes its time with it; one that is new counts from 0.
+        kept = [p for p in self.pids if p in pids]
+        before = cpu_seconds(kept) if len(kept) != len(self.pids) else self.cpu
+        self.per_second = (cpu_seconds(pids) - min(before, self.cpu)) / max(time.monotonic() - self.wall, 1e-3)
 
 
 def sizes(build):
@@ -94,53 +151,92 @@ requestAnimationFrame(tick);
 
 
 def game_screen_frames(browser, server, build, painter):
-    """300 frames of the played game screen with one painter: main-loop times and intervals."""
+    """300 frames of the played game screen with one painter: main-loop times and intervals,
+    and the whole browser's CPU per second while they ran."""
     browser.open_played(server.origin + f"/index.html?data=bench-play-{painter}-{time.time_ns()}&seed=1&painter={painter}")
     if not (browser.press_when_ready("/MenuCanvas/Homepage/PlayButton") and
             browser.press_when_ready("/CategoryCanvas/CategoryGroup/CategoryGeneral") and
             wait_until(lambda: browser.dump("/GameCanvas").get("shown") and
                        browser.dump("/GameCanvas/QuestionCard/QuestionDisplay").get("text"), 10)):
         raise SystemExit(f"bench_web: the clicks did not reach the game screen ({painter} painter), so there is nothing to measure")
-    samples = browser.run_async(MEASURE % ("false", 300))
+    with CpuWindow(browser) as cpu:
+        samples = browser.run_async(MEASURE % ("false", 300))
     finished = browser.run_async(MEASURE % ("true", 300))["frames"]
     browser.screenshot(os.path.join(build, f"bench-game-screen-{painter}.png"))
     frames, intervals = samples["frames"], samples["intervals"]
     if len(frames) < 100 or len(intervals) < 100:
         raise SystemExit(f"bench_web: only {len(frames)} frames and {len(intervals)} intervals were measured ({painter} painter)")
+    wall_s = sum(samples["intervals"]) / 1000
     return {
+        "browser_cpu_per_s": cpu.per_second,
+        "main_loop_cpu_per_s": sum(frames) / 1000 / max(wall_s, 1e-3),
         "frame_ms": {"p50": percentile(frames, 50), "p95": percentile(frames, 95), "count": len(frames)},
         "interval_ms": {"p50": percentile(intervals, 50), "p95": percentile(intervals, 95), "count": len(intervals)},
         "finished_frame_ms": {"p50": percentile(finished, 50), "p95": percentile(finished, 95), "count": len(finished)},
     }
 
 
+YARDSTICK_LOAD = """
+requestAnimationFrame(function () {
+  var nav = performance.getEntriesByType('navigation')[0];
+  done({first: performance.now(), loaded: nav.loadEventEnd});
+});
+"""
+
+GAME_LOAD = """
+(function wait() {
+  if (trivium.timing.firstFrame !== null) {
+    var nav = performance.getEntriesByType('navigation')[0];
+    done({first: trivium.timing.firstFrame, loaded: nav.loadEventEnd, start: trivium.timing.start});
+  } else setTimeout(wait, 20);
+})();"""
+
+ROUNDS = 3
+
+
 def measure(build, painters):
-    """Every figure of one run, as a dict; SystemExit when the run cannot measure."""
+    """Every figure of one run, as a dict; SystemExit when the run cannot measure. The yardstick
+    page and the game take turns, ROUNDS times, so that a busy machine slows both alike."""
     # The yardstick page is served from a folder of its own (the server's in-memory files are data).
     yardstick_dir = tempfile.mkdtemp(prefix="trivium-yardstick-")
     with open(os.path.join(yardstick_dir, "index.html"), "w", encoding="utf-8") as f:
         f.write(YARDSTICK_PAGE)
+    yardstick, yardstick_cpu, loads, screens = [], [], [], {painter: [] for painter in painters}
     with Server({"/": build, "/yardstick": yardstick_dir}) as server, Browser() as browser:
-        browser.open(server.origin + "/yardstick/index.html")
-        time.sleep(1.0)
-        yardstick = browser.run_async(INTERVALS % 300)
-        # Page load to first frame, three fresh loads (the browser's cache is warm after the first).
-        loads = []
-        for i in range(3):
+        for i in range(ROUNDS):
+            # Fresh loads, the yardstick's and the game's, one after the other (the browser's
+            # cache is warm after the first round).
+            browser.open(server.origin + f"/yardstick/index.html?load={i}-{time.time_ns()}")
+            empty = browser.run_async(YARDSTICK_LOAD)
             browser.open(server.origin + f"/index.html?data=bench-load{i}-{time.time_ns()}")
-            loads.append(browser.run_async("""
-              (function wait() {
-                if (trivium.timing.firstFrame !== null) {
-                  var nav = performance.getEntriesByType('navigation')[0];
-                  done({first: trivium.timing.firstFrame, loaded: nav.loadEventEnd, start: trivium.timing.start});
-                } else setTimeout(wait, 20);
-              })();"""))
-        screens = {painter: game_screen_frames(browser, server, build, painter) for painter in painters}
+            game = browser.run_async(GAME_LOAD)
+            loads.append({"first_frame": game["first"], "load_event": game["loaded"],
+                          "empty_first_frame": empty["first"], "empty_load_event": empty["loaded"]})
+            browser.open(server.origin + f"/yardstick/index.html?round={i}")
+            time.sleep(0.5)
+            with CpuWindow(browser) as cpu:
+                intervals = browser.run_async(INTERVALS % 300)
+            yardstick += intervals
+            yardstick_cpu.append(cpu.per_second)
+            for painter in painters:
+                screens[painter].append(game_screen_frames(browser, server, build, painter))
     shutil.rmtree(yardstick_dir, ignore_errors=True)
+
+    def merged(runs):
+        """The rounds of one painter: the medians of the rounds' figures."""
+        middle = lambda values: sorted(values)[len(values) // 2]
+        out = {}
+        for key in ("frame_ms", "interval_ms", "finished_frame_ms"):
+            out[key] = {k: middle([r[key][k] for r in runs]) for k in runs[0][key]}
+        for key in ("browser_cpu_per_s", "main_loop_cpu_per_s"):
+            out[key] = middle([r[key] for r in runs])
+        return out
+
     return {
         "yardstick_interval_ms": {"p50": percentile(yardstick, 50), "p95": percentile(yardstick, 95)},
-        "game_screen": screens,
-        "loads_ms": [{"first_frame": t["first"], "load_event": t["loaded"]} for t in loads],
+        "yardstick_browser_cpu_per_s": sorted(yardstick_cpu)[len(yardstick_cpu) // 2],
+        "game_screen": {painter: merged(runs) for painter, runs in screens.items()},
+        "loads_ms": loads,
         "sizes": [{"file": name, "bytes": raw, "gzip_bytes": packed} for name, raw, packed in sizes(build)],
     }
 
@@ -152,8 +248,13 @@ def report(figures):
     yard = figures["yardstick_interval_ms"]
     lines.append(f"yardstick page (a WebGL canvas of the game's size, only cleared): animation-frame interval "
                  f"p50 {yard['p50']:.2f} ms, p95 {yard['p95']:.2f} ms")
+    empty_cpu = figures["yardstick_browser_cpu_per_s"]
+    lines.append(f"yardstick page: the whole browser's CPU {empty_cpu:.2f} s a second")
     for painter, screen in screens.items():
         frame, interval = screen["frame_ms"], screen["interval_ms"]
+        lines.append(f"game screen, {painter} painter: the whole browser's CPU {screen['browser_cpu_per_s']:.2f} s a "
+                     f"second = {screen['browser_cpu_per_s'] / max(empty_cpu, 0.01):.2f} x the yardstick page's; "
+                     f"the main loop's own {screen['main_loop_cpu_per_s']:.2f} s a second")
         lines += [
             f"game screen, {painter} painter, main-loop frame: p50 {frame['p50']:.2f} ms, p95 {frame['p95']:.2f} ms "
             f"= {frame['p95'] / BUDGET_MS:.2f} x the 16.7 ms budget ({frame['count']} frames)",
@@ -169,8 +270,9 @@ def report(figures):
                      f"{gpu['frame_ms']['p95'] / max(software['frame_ms']['p95'], 0.01):.2f} x, animation-frame interval p50 "
                      f"{gpu['interval_ms']['p50'] / max(software['interval_ms']['p50'], 0.01):.2f} x")
     for i, t in enumerate(figures["loads_ms"]):
-        lines.append(f"load {i + 1}: first frame at {t['first_frame']:.0f} ms after navigation; page load event at "
-                     f"{t['load_event']:.0f} ms; first frame / load event = {t['first_frame'] / max(t['load_event'], 1):.1f}")
+        lines.append(f"load {i + 1}: first frame at {t['first_frame']:.0f} ms after navigation, the yardstick page's "
+                     f"at {t['empty_first_frame']:.0f} ms: {t['first_frame'] / max(t['empty_first_frame'], 1):.1f} x "
+                     f"(page load events {t['load_event']:.0f} and {t['empty_load_event']:.0f} ms)")
     total = total_gz = 0
     for row in figures["sizes"]:
         total += row["bytes"]

@@ -1,5 +1,9 @@
 #include "app/app.h"
 
+#if !defined(__EMSCRIPTEN__) && __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -387,7 +391,26 @@ int App::Run() {
 
 }  // namespace
 
+namespace {
+
+// glibc raises its threshold for handing large blocks to mmap to the size of the largest one
+// freed (up to 32 MiB), and the heap then keeps what a play's large blocks leave behind: the
+// decoded pictures of questions, the PNG bytes of captures, the resampled pictures of the
+// renderer, made and freed on several threads' arenas. Over 1,000 picture questions that
+// grew the resident memory by 3 MiB and more, in steps, with the renderer's own caches
+// flat. A fixed threshold gives such blocks back to the system when they are freed, and a
+// heap top over 1 MiB free is trimmed (bench/memory/picture_rss.py).
+void KeepLargeBlocksOffTheHeap() {
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+#endif
+}
+
+}  // namespace
+
 int RunApp(int argc, char** argv) {
+  KeepLargeBlocksOffTheHeap();
   std::vector<std::string> args(argv + 1, argv + argc);
   auto options = ParseOptions(args);
   if (!options) return OptionError(options.ErrorText());

@@ -156,8 +156,10 @@ def category_canvas():
                 size=36, color=TEXT_2, wrap=False, shrink=True),
     ] + wheel + [
         shown, pick, play, retry,
-        text_el("CategoryHint", (MARGIN, 1520, W - 2 * MARGIN, 64), "Tab spins \u00b7 Enter plays", size=28,
-                color=TEXT_2, wrap=False),
+        el("CategoryHint", (MARGIN, 1520, W - 2 * MARGIN, 64), [
+            label("Tab spins \u00b7 Enter plays", size=28, color=TEXT_2, wrap=False),
+            {"type": "ShownWhere", "Needs": "Keyboard"},
+        ]),
     ])
     bar = base.category_top_bar("Category")
     error = base.category_error_panel(

@@ -253,7 +253,8 @@ def controller_element(kind, time_out, **extra):
         "EnablePausing": True,
     }
     # A question put away (the window minimised or left, the page hidden) is paused.
-    return el("GameController", None, [fields, {"type": "SoundPlayer", "volume": 1}, {"type": "PauseWhenAway"}])
+    return el("GameController", None, [fields, {"type": "SoundPlayer", "volume": 1}, {"type": "PauseWhenAway"},
+                                       {"type": "PlayerSettings"}])
 
 
 def controller():
@@ -268,22 +269,26 @@ def small_button(name, box, caption, binding, active=None, size=32):
     return action_button(name, box, caption, binding, color=MENU_BUTTON, text_color=TEXT, size=size, active=active)
 
 
-def settings_toggle(name, track_name, label_name, caption, binding, y):
+def settings_toggle(name, track_name, label_name, caption, binding, y, needs=None):
     """A settings switch: a neutral button of the palette, with the state's label and, at its
     right end, a small switch track that the game colours green (on) or red (off); the knob
     rides to the track's right end while it is on. The label stays the track's child, as the
-    game finds it there, and sits beside it."""
-    w, h = 800, 160
+    game finds it there, and sits beside it. `needs` names what the device must have for the
+    switch to mean anything (ShownWhere hides it elsewhere)."""
+    w, h = 800, 136
     track_w, track_h = 136, 72
     track_x, track_y = w - 48 - track_w, (h - track_h) // 2
     knob = track_h - 12
     track = el(track_name, (track_x, track_y, track_w, track_h), [picture(RIGHT, radius=track_h // 2, raycast=False)], [
         text_el(label_name, (48 - track_x, 0, track_x - 96, track_h), caption, size=44, bold=True, align="Left",
-                wrap=False),
+                wrap=False, shrink=True),
         el(track_name + "Knob", (track_w - 6 - knob, 6, knob, knob),
            [picture(WHITE, radius=knob // 2, shadow=4, raycast=False), {"type": "SwitchKnob"}]),
     ])
-    return el(name, (140, y, w, h), [button(binding), picture(MENU_BUTTON, radius=RADIUS, shadow=6)], [track])
+    components = [button(binding), picture(MENU_BUTTON, radius=RADIUS, shadow=6)]
+    if needs:
+        components.append({"type": "ShownWhere", "Needs": needs})
+    return el(name, (140, y, w, h), components, [track])
 
 
 def menu_canvas():
@@ -310,9 +315,11 @@ def menu_canvas():
             {"type": "UIAnimator", "MinimumScale": [0.94, 0.94, 1], "MaximumScale": [1, 1, 1], "DurationInSecs": 0.8},
         ], [text_el("Caption", (0, 0, 600, 176), "PLAY", size=64, bold=True, color=TEXT_DARK, wrap=False)])),
     ] + modes_scene.home_buttons() + [
-        text_el("Hint", (MARGIN, 1200, W - 2 * MARGIN, 120),
-                "Keys: Enter plays, arrows or Tab choose, 1\u20134 or A\u2013D answer, Esc pauses or goes back",
-                size=28, color=TEXT_2),
+        el("Hint", (MARGIN, 1200, W - 2 * MARGIN, 120), [
+            label("Keys: Enter plays, arrows or Tab choose, 1\u20134 or A\u2013D answer, Esc pauses or goes back",
+                  size=28, color=TEXT_2),
+            {"type": "ShownWhere", "Needs": "Keyboard"},  # a phone has no keys to tell of
+        ]),
     ])
     rows = []
     for i, (name, _mode, _address, _bank, stem, _pic) in enumerate(all_categories()):
@@ -339,11 +346,21 @@ def menu_canvas():
         ]),
         text_el("ProgressHeading", (MARGIN, 560, W - 2 * MARGIN, 88), "Your levels", size=44, bold=True),
     ] + rows, active=False)
+    # The game's own switches sit beside the specified two (PlayerSettings, on the game
+    # controller's element, which is always there); the two that a
+    # device may lack come last, so a hidden one leaves no hole between the others.
     settings = el("SettingsPage", (0, 200, W, H - 200), [fade(), picture(BG)], [
-        settings_toggle("SoundToggle", "SoundButton", "SoundLabel", "Sound ON", "ToggleSound", 160),
-        settings_toggle("VibrateToggle", "VibrateButton", "VibrateLabel", "Vibration ON", "ToggleVibration", 376),
-        text_el("LinksHeading", (MARGIN, 640, W - 2 * MARGIN, 96), "More", size=44, bold=True),
-    ] + [small_button(name, (140, 760 + i * 152, 800, 120), caption, "URL(%s)" % link, size=40)
+        settings_toggle("SoundToggle", "SoundButton", "SoundLabel", "Sound ON", "ToggleSound", 112),
+        settings_toggle("LargerTextToggle", "LargerTextButton", "LargerTextLabel", "Larger text OFF",
+                        "ToggleLargerText", 272),
+        settings_toggle("ReduceMotionToggle", "ReduceMotionButton", "ReduceMotionLabel", "Reduce motion OFF",
+                        "ToggleReduceMotion", 432),
+        settings_toggle("VibrateToggle", "VibrateButton", "VibrateLabel", "Vibration ON", "ToggleVibration", 592,
+                        needs="Vibration"),
+        settings_toggle("FullscreenToggle", "FullscreenButton", "FullscreenLabel", "Full screen OFF",
+                        "ToggleFullscreen", 752, needs="FullScreen"),
+        text_el("LinksHeading", (MARGIN, 932, W - 2 * MARGIN, 96), "More", size=44, bold=True),
+    ] + [small_button(name, (140, 1044 + i * 152, 800, 120), caption, "URL(%s)" % link, size=40)
          for i, (name, caption, link) in enumerate(MENU_LINKS)], active=False)
     # Pages after the top bar would cover it; the bar goes last so it stays on top.
     return el("MenuCanvas", (0, 0, W, H), [fade()], [home, profile, settings, bar])

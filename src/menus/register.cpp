@@ -3,6 +3,7 @@
 #include "menus/button_click_sound.h"
 #include "menus/category_canvas_setter.h"
 #include "menus/menu_music.h"
+#include "menus/player_settings.h"
 #include "menus/random_text.h"
 #include "menus/switch_knob.h"
 #include "menus/ui_animator.h"
@@ -16,6 +17,8 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
   registry.Register<ButtonClickSound>();
   registry.Register<MenuMusic>();
   registry.Register<SwitchKnob>();
+  registry.Register<PlayerSettings>();
+  registry.Register<ShownWhere>();
 }
 
 }  // namespace trivium

@@ -1,5 +1,6 @@
 #include "menus/ui_animator.h"
 
+#include "core/player_settings.h"
 #include "core/scene/element.h"
 #include "core/services/host.h"
 
@@ -30,7 +31,9 @@ void UIAnimator::OnDestroy() {
 }
 
 Routine UIAnimator::ScaleAnimation() {
-  pulse_ = GetHost().tweens.Scale(*thisTransform, MinimumScale, DurationInSecs, [this] { OnShrunk(); });
+  // With Reduce motion the pulse keeps its beat and stays at its full size.
+  const Vec3 to = MotionReduced(GetHost().prefs) ? MaximumScale : MinimumScale;
+  pulse_ = GetHost().tweens.Scale(*thisTransform, to, DurationInSecs, [this] { OnShrunk(); });
   co_await WaitNextFrame{};
 }
 

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/player_settings.h"
 #include "core/scene/element.h"
+#include "core/services/host.h"
 
 namespace trivium {
 
@@ -15,6 +17,7 @@ void AnswerShake::Reflect(FieldVisitor& v) {
 
 void AnswerShake::OnJudged(const Judgement& judgement) {
   if (judgement.kind != JudgementKind::Wrong) return;
+  if (MotionReduced(GetHost().prefs)) return;  // the red mark says it without the shake
   Stop();
   button_ = ActiveButton(judgement.button);
   if (!button_) return;

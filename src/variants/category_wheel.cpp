@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/player_settings.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
@@ -249,6 +250,12 @@ void CategoryWheel::Update() {
   }
   const double now = GetHost().clock.Time();
   const float t = EffectProgress(now, start_, end_ - start_);
+  // With Reduce motion the wheel stands while the roulette's names run, and is at the pick
+  // in the frame that shows it, the spin's last.
+  if (MotionReduced(GetHost().prefs)) {
+    if (now + GameClock::kFrameSeconds / 2 >= end_) SetAngle(to_);
+    return;
+  }
   SetAngle(from_ + (to_ - from_) * EaseOutCubic(t));
 }
 

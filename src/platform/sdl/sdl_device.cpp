@@ -13,7 +13,7 @@
 namespace trivium {
 
 struct SdlDevice::State {
-  const SdlWindow* window = nullptr;
+  SdlWindow* window = nullptr;
   Log* log = nullptr;
   bool quit = false;
   // Rumble lasts only while the device stays open, so the one found is kept.
@@ -55,7 +55,7 @@ std::string FileAddress(const std::filesystem::path& file) {
 
 }  // namespace
 
-SdlDevice::SdlDevice(const SdlWindow* window, Log& log) : state_(std::make_unique<State>()) {
+SdlDevice::SdlDevice(SdlWindow* window, Log& log) : state_(std::make_unique<State>()) {
   state_->window = window;
   state_->log = &log;
 }
@@ -98,6 +98,12 @@ void SdlDevice::Vibrate() {
 }
 
 void SdlDevice::Quit() { state_->quit = true; }
+
+bool SdlDevice::CanFillScreen() const { return state_->window && !state_->window->Headless(); }
+bool SdlDevice::FillsScreen() const { return state_->window && state_->window->Fullscreen(); }
+void SdlDevice::SetFillScreen(bool on) {
+  if (CanFillScreen()) state_->window->SetFullscreen(on);
+}
 
 bool SdlDevice::QuitRequested() const { return state_->quit || (state_->window && state_->window->CloseRequested()); }
 

@@ -16,7 +16,7 @@ class SdlWindow;
 class SdlDevice final : public Device {
  public:
   // `window` may be null (tests); then only Quit() requests quitting.
-  SdlDevice(const SdlWindow* window, Log& log);
+  SdlDevice(SdlWindow* window, Log& log);
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
@@ -25,6 +25,10 @@ class SdlDevice final : public Device {
   void Quit() override;
   bool QuitRequested() const override;
   void OpenLink(const std::string& url) override;
+  // A window fills the screen (F11 or the settings switch); headless there is none.
+  bool CanFillScreen() const override;
+  bool FillsScreen() const override;
+  void SetFillScreen(bool on) override;
 
   // Whether OpenLink would hand this address to the desktop (http/https, nothing that a
   // command line could mistake for an option).

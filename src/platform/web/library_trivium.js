@@ -165,6 +165,22 @@ mergeInto(LibraryManager.library, {
   trivium_vibrate: function(ms) {
     if (navigator.vibrate) navigator.vibrate(ms);
   },
+  // A phone: played by finger, with nothing that hovers (no mouse, no keys to hint at).
+  trivium_has_keyboard: function() {
+    return window.matchMedia && window.matchMedia('(hover: none) and (pointer: coarse)').matches ? 0 : 1;
+  },
+  trivium_can_vibrate: function() {
+    return navigator.vibrate && window.matchMedia && window.matchMedia('(pointer: coarse)').matches ? 1 : 0;
+  },
+  trivium_can_fill_screen: function() { return document.fullscreenEnabled ? 1 : 0; },
+  trivium_fills_screen: function() { return document.fullscreenElement ? 1 : 0; },
+  // Asked within the frame after the tap, while the browser still counts the tap.
+  trivium_fill_screen: function(on) {
+    try {
+      if (on && !document.fullscreenElement) document.documentElement.requestFullscreen().catch(function() {});
+      if (!on && document.fullscreenElement) document.exitFullscreen().catch(function() {});
+    } catch (e) {}
+  },
 
   // Only http and https reach here (checked in C++); a new tab that cannot reach back.
   trivium_open_link: function(urlPtr) {

@@ -7,6 +7,11 @@ extern "C" {
 void trivium_vibrate(int milliseconds);
 void trivium_open_link(const char* url);
 void trivium_page_event(const char* name);
+int trivium_has_keyboard();
+int trivium_can_vibrate();
+int trivium_can_fill_screen();
+int trivium_fills_screen();
+void trivium_fill_screen(int on);
 }
 
 namespace trivium {
@@ -18,6 +23,11 @@ constexpr int kVibrateMs = 400;
 void NotifyPage(const char* event) { trivium_page_event(event); }
 
 void WebDevice::Vibrate() { trivium_vibrate(kVibrateMs); }
+bool WebDevice::HasKeyboard() const { return trivium_has_keyboard() != 0; }
+bool WebDevice::CanVibrate() const { return trivium_can_vibrate() != 0; }
+bool WebDevice::CanFillScreen() const { return trivium_can_fill_screen() != 0; }
+bool WebDevice::FillsScreen() const { return trivium_fills_screen() != 0; }
+void WebDevice::SetFillScreen(bool on) { trivium_fill_screen(on ? 1 : 0); }
 
 void WebDevice::Quit() {
   if (quit_) return;

@@ -17,6 +17,13 @@ class WebDevice final : public Device {
   void Quit() override;
   bool QuitRequested() const override { return quit_; }
   void OpenLink(const std::string& url) override;
+  // A phone's browser: no keys to hint at (a finger and no hover), vibration where the
+  // browser has it and a finger plays, full screen where the page may ask for it.
+  bool HasKeyboard() const override;
+  bool CanVibrate() const override;
+  bool CanFillScreen() const override;
+  bool FillsScreen() const override;
+  void SetFillScreen(bool on) override;
 
  private:
   Log& log_;

@@ -199,6 +199,15 @@ class SimDevice final : public Device {
   void Quit() override { quit = true; }
   bool QuitRequested() const override { return quit; }
   void OpenLink(const std::string& url) override { links.push_back(url); }
+  bool HasKeyboard() const override { return hasKeyboard; }
+  bool CanVibrate() const override { return canVibrate; }
+  bool CanFillScreen() const override { return canFillScreen; }
+  bool FillsScreen() const override { return fillsScreen; }
+  void SetFillScreen(bool on) override { fillsScreen = canFillScreen && on; }
+  bool hasKeyboard = true;
+  bool canVibrate = true;
+  bool canFillScreen = true;
+  bool fillsScreen = false;
   int vibrations = 0;
   bool quit = false;
   std::vector<std::string> links;

@@ -29,6 +29,23 @@ ctest --preset asan --output-on-failure -j2 >"$root/build/asan-tests.log" 2>&1 |
 }
 echo "asan: $(grep -E 'tests passed' "$root/build/asan-tests.log")"
 
+# The tsan preset: clang with the thread sanitizer, over what runs on more than one thread:
+# the job system, pictures decoded on the worker, the SDL backends' jobs (sound, text
+# helpers, the screen's touch and release), real downloads, and whole games whose frames
+# use the pool (start-up, helpers, sound, screenshot writes; one with the worker on a
+# thread). The whole suite costs about 22 CPU-minutes under it; this subset about 4, with
+# its build of three targets about 3 on two cores. Any report fails it (halt_on_error).
+cmake --preset tsan --log-level=WARNING -DTRIVIUM_WERROR="$werror" >/dev/null
+cmake --build --preset tsan --target test_platform test_backends trivium
+tsan_tests='^(Jobs|LazyPixels|SdlAudioTest|SdlRendererTest|SdlImageCodecTest|CurlDownloaderTest)\.'
+tsan_tests+='|^runner\.(list_full_game|random_wheel|online_capitals|window)$|^runner_late_worker\.list_full_game$'
+ctest --preset tsan --output-on-failure -j2 -R "$tsan_tests" >"$root/build/tsan-tests.log" 2>&1 || {
+  grep -E 'Failed|\*\*\*|ThreadSanitizer' "$root/build/tsan-tests.log" | tail -n 40
+  echo "tsan: tests failed; the whole log is build/tsan-tests.log" >&2
+  exit 1
+}
+echo "tsan: $(grep -E 'tests passed' "$root/build/tsan-tests.log")"
+
 # Release, optimised, with warnings as errors (the optimiser finds warnings of its own);
 # the package below is made from this build.
 cmake --preset release --log-level=WARNING -DTRIVIUM_WERROR="$werror" >/dev/null

@@ -3,12 +3,16 @@
 // whole picture, and PNG encoding that keeps every pixel and its alpha.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
+#include "core/jobs.h"
 #include "platform/sdl/sdl_image_codec.h"
+#include "platform/sdl/sdl_jobs.h"
 
 namespace trivium {
 namespace {
@@ -149,6 +153,30 @@ TEST_F(SdlImageCodecTest, WhatIsNotAWholePictureFailsInsteadOfGivingAPlaceholder
       EXPECT_FALSE(decoded.ErrorText().empty()) << what;
     }
   }
+}
+
+// A picture that libpng refuses, decoded on a thread of the game's job system, as the worker
+// decodes downloaded pictures: SDL keeps the reason in state of that thread's own, which the
+// thread hands back as it ends (under the sanitizers a leak of it fails the test program).
+TEST_F(SdlImageCodecTest, APictureRefusedOnAJobThreadFailsThereAndLeavesNothingOfSdlsBehind) {
+  auto png = codec.EncodePng(TwoHalves()).Value();
+  png[png.size() - 20] ^= 0xFF;  // inside the pixels' chunk: its check fails
+  Result<Bitmap> decoded = MakeError("not decoded");
+  std::thread::id decodedOn;
+  {
+    JobSystem jobs(1);
+    ForgetSdlStateAtThreadEnd(jobs);
+    const Job job = jobs.Start("decode", [&] {
+      decoded = codec.Decode(png);
+      decodedOn = std::this_thread::get_id();
+    });
+    // Polled, not waited for: a wait would run it here if the thread had not begun it.
+    for (int i = 0; i < 10000 && !job.Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(job.Done());
+  }
+  EXPECT_NE(decodedOn, std::this_thread::get_id());
+  EXPECT_FALSE(decoded.Ok());
+  EXPECT_NE(decoded.ErrorText().find("could not be decoded"), std::string::npos) << decoded.ErrorText();
 }
 
 TEST_F(SdlImageCodecTest, AHeaderClaimingAHugeSizeIsRefusedBeforeDecoding) {

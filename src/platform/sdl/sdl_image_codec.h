@@ -3,6 +3,7 @@
 // checked against the cap before a single pixel is decoded. PNG encoding through libpng,
 // tuned for game screens (flat colour, gradients, text).
 #include "core/services/image.h"
+#include "platform/sdl/sdl_jobs.h"
 
 namespace trivium {
 
@@ -18,6 +19,9 @@ class SdlImageCodec final : public ImageCodec {
  public:
   Result<Bitmap> Decode(const std::vector<std::uint8_t>& bytes) override;
   Result<std::vector<std::uint8_t>> EncodePng(const Bitmap& bitmap) override;
+
+ private:
+  SharedPixelFormats formats_;  // decoding runs on job threads: see sdl_jobs.h
 };
 
 }  // namespace trivium

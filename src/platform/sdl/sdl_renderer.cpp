@@ -100,6 +100,7 @@ struct Frame {
 }  // namespace
 
 struct SdlRenderer::State {
+  SharedPixelFormats formats;  // made here on the frame thread, before any helper uses them
   std::unique_ptr<JobSystem> ownJobs;  // for a renderer made without the game's
   JobSystem* jobs = nullptr;
   SdlWindow* window = nullptr;

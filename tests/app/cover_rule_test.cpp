@@ -3,6 +3,7 @@
 // notice, the share toast) up, and CoverCheck looks at every frame drawn.
 #include <gtest/gtest.h>
 
+#include "app/party_panel.h"
 #include "app/save_notice.h"
 #include "app/share_toast.h"
 #include "core/scene/element.h"
@@ -10,6 +11,7 @@
 #include "cover_check.h"
 #include "game/demo2_fixture.h"
 #include "game/list_game_fixture.h"
+#include "party/party_host.h"
 #include "quiz/quiz_controller.h"
 
 namespace trivium {
@@ -26,15 +28,43 @@ std::vector<QuestionSpec> MixedQuestions(int n) {
   return out;
 }
 
-// What the app adds to every scene it runs, as the window and the page add them: the share
-// toast (shown when a test says), and the notice that progress cannot be saved (shown all
-// along here, so it is checked on every screen).
+// A party host whose server never starts: the panel's pages are what is looked at here.
+class NoPartyHost final : public party::PartyHost {
+ public:
+  Result<std::string> Open(party::PartyReach) override { return MakeError("no server in this test"); }
+  void Close() override {}
+  bool Running() const override { return false; }
+  std::string JoinAddress() const override { return {}; }
+};
+
+// What the app adds to the scene it runs, in the order the desktop adds them: the share
+// toast (shown when a test says), the party's buttons and panel, and the notice that
+// progress cannot be saved (shown all along here, so it is checked on every screen).
 struct AppAdditions {
   explicit AppAdditions(Scene& scene)
-      : toast(ShareToast::AddTo(scene)), notice(SaveNotice::AddTo(scene, [] { return true; })) {}
+      : toast(ShareToast::AddTo(scene)),
+        party(PartyPanel::AddTo(scene, partyHost)),
+        notice(SaveNotice::AddTo(scene, [] { return true; })) {}
+  NoPartyHost partyHost;
   ShareToast& toast;
+  PartyPanel* party;
   SaveNotice& notice;
 };
+
+// The home page's own additions: the party's panel (hosting, then joining) and a mode's page,
+// each opened by a press and closed again.
+void VisitHomeAdditions(sim::SimHost& sim) {
+  for (const char* open : {"HostPartyButton", "JoinPartyButton"}) {
+    sim.Click(open);
+    sim.Step(kSecond);
+    sim.PressKey(Key::Back);
+    sim.Step(kSecond);
+  }
+  sim.Click("DailyButton");
+  sim.Step(kSecond);
+  sim.Click("ModesBackButton");
+  sim.Step(kSecond);
+}
 
 // The menu's profile and settings pages and back, each left to finish its cross-fade.
 void VisitMenuPages(sim::SimHost& sim) {
@@ -92,6 +122,7 @@ TEST_F(ListGameCovers, NoAdditionLiesOverAShownViewThroughAWholeListGame) {
   Category("General").ShuffleQuestions = false;
 
   VisitMenuPages(sim);
+  VisitHomeAdditions(sim);
 
   // The category screen, a download that fails, and back.
   sim.Click("PlayButton");
@@ -144,6 +175,7 @@ TEST_F(ListGameCovers, NoAdditionLiesOverAShownViewThroughAWholeListGame) {
         "/GameOverCanvas/GameOverCard/FinalScore", "/GameOverCanvas/GameOverCard/CurHighscore"}) {
     EXPECT_TRUE(check.viewsSeen.count(view)) << view << " was never on screen";
   }
+  EXPECT_GT(check.framesUnderAPage, 4 * kSecond);  // the party's panel and the mode's page
 }
 
 class RandomGameCovers : public testing_game::RandomGame {
@@ -162,6 +194,7 @@ TEST_F(RandomGameCovers, NoAdditionLiesOverAShownViewThroughAWholeRandomGame) {
   CoverCheck check(sim);
 
   VisitMenuPages(sim);  // the profile shows the level and its progress
+  VisitHomeAdditions(sim);
 
   // The roulette: the wheel turns while the names and pictures go by, then lands.
   OpenCategories();

@@ -110,6 +110,8 @@ def storage(browser, page):
          "Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});", True),
         ("a store that cannot be opened: the game starts and says so",
          "IDBFactory.prototype.open = function() { throw new DOMException('refused', 'SecurityError'); };", True),
+        ("a store that never answers: the game starts after 10 s and says so",
+         "IDBFactory.prototype.open = function() { return {}; };", True),
         # A full quota, as Chromium reports it: the write's transaction is aborted (probed
         # with Storage.overrideQuotaForOrigin on a fresh store, whose abort says
         # QuotaExceededError), and as other browsers may: the write throws at once.
@@ -129,7 +131,8 @@ def storage(browser, page):
             values = json.loads(out[-1]) if out else {}
             shown = wait_until(lambda: browser.run(notice)[0], 20)
             text = browser.run(notice)[1]
-            saved = browser.run_async("trivium.flushed().then(done);")
+            # (A store that never answers is not asked again: that costs the 15 s of its time-out.)
+            saved = "never answers" not in name and browser.run_async("trivium.flushed().then(done);")
             check(name, browser.run("return trivium.state();") == 0 and values.get("Username") == "Ada" and shown
                   and text == NOTICE and shown_at_start == at_start and not saved,
                   [shown_at_start, shown, text, saved, out[-3:]])

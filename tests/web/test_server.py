@@ -24,7 +24,7 @@ checks = Checks("test_server")
 check = checks.check
 
 MAX_CONNECTIONS = 8
-REQUEST_TIMEOUT = 3.0  # long enough that a loaded machine accepts them all before the first is dropped
+REQUEST_TIMEOUT = 6.0  # long enough that a loaded machine accepts them all before the first is dropped
 
 
 def write(path, text):
@@ -129,33 +129,36 @@ def slow_clients_are_dropped(origin, port):
         stalled.append(s)
     # Connections are accepted in the order they came: this one finds every slot taken.
     extra = socket.create_connection(("127.0.0.1", port), timeout=5)
-    extra.settimeout(3)
+    extra.settimeout(REQUEST_TIMEOUT - 1)
     try:
         answer = extra.recv(64)
     except OSError:
         answer = b""
     extra.close()
     check("past the connection cap a new connection is answered 503 at once", answer.startswith(b"HTTP/1.0 503"), repr(answer))
-    # One that trickles a byte at a time is dropped at the deadline all the same.
-    trickle = socket.create_connection(("127.0.0.1", port), timeout=5)
-    begun = time.time()
     dropped = [closed_within(s, REQUEST_TIMEOUT + 3) for s in stalled]
     check("connections that stall in their headers are dropped at the request deadline", all(dropped), dropped)
     for s in stalled:
         s.close()
-    alive = True
-    for byte in b"GET / HTTP/1.1\r\nX-Slow: " + b"a" * 40:
+    # One that trickles a byte of its headers every quarter second is dropped at the
+    # deadline all the same.
+    trickle = socket.create_connection(("127.0.0.1", port), timeout=5)
+    begun = time.time()
+    dropped_at = None
+    for byte in b"GET / HTTP/1.1\r\nX-Slow: " + b"a" * 200:
+        if time.time() - begun > REQUEST_TIMEOUT + 3:
+            break
         try:
             trickle.sendall(bytes([byte]))
         except OSError:
-            alive = False
+            dropped_at = time.time() - begun
             break
-        if time.time() - begun > REQUEST_TIMEOUT + 3:
+        if closed_within(trickle, 0.25):
+            dropped_at = time.time() - begun
             break
-        time.sleep(0.1)
-    check("a client that trickles its headers is dropped at the deadline",
-          not alive or closed_within(trickle, REQUEST_TIMEOUT + 1), time.time() - begun)
     trickle.close()
+    check("a client that trickles its headers is dropped at the deadline",
+          dropped_at is not None and dropped_at >= REQUEST_TIMEOUT - 0.5, dropped_at)
     check("once they are gone the page is served again", get(origin, "/")[0] == 200)
 
 

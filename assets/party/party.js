@@ -247,7 +247,11 @@ function HostPage() {
   $("setup-form").addEventListener("submit", (e) => {
     e.preventDefault();
     const categories = [...document.querySelectorAll("#categories input:checked")].map((c) => c.value);
-    conn.send({ type: "host", categories, questions: Number($("questions").value), seconds: Number($("seconds").value) });
+    conn.send({ type: "host", categories, daily: $("daily").checked, questions: Number($("questions").value),
+                seconds: Number($("seconds").value) });
+  });
+  $("daily").addEventListener("change", () => {
+    for (const c of document.querySelectorAll("#categories input")) c.disabled = $("daily").checked;
   });
   $("start").addEventListener("click", () => conn.send({ type: "start" }));
   for (const id of ["skip", "skip2"]) $(id).addEventListener("click", () => conn.send({ type: "skip" }));

@@ -326,6 +326,26 @@ TEST_F(PartyServerTest, RoomSettingsOutOfRangeAreRefused) {
   EXPECT_EQ(host->Expect("error")["code"], "no-such-category");
 }
 
+TEST_F(PartyServerTest, TodaysMixDealsTheSameQuestionsToEveryPartyToday) {
+  auto first = std::make_unique<Phone>(port_), second = std::make_unique<Phone>(port_);
+  first->Send({{"type", "host"}, {"daily", true}, {"questions", 5}});
+  second->Send({{"type", "host"}, {"daily", true}, {"questions", 5}});
+  const std::string a = first->Expect("room")["room"], b = second->Expect("room")["room"];
+  ASSERT_NE(a, b);
+  auto ann = Join(a, "Ann"), bob = Join(b, "Bob");
+  first->Send({{"type", "start"}});
+  second->Send({{"type", "start"}});
+  const json one = ann->Expect("question"), two = bob->Expect("question");
+  ASSERT_FALSE(one.empty());
+  ASSERT_FALSE(two.empty());
+  EXPECT_EQ(one["text"], two["text"]);
+  EXPECT_EQ(one["choices"], two["choices"]);
+  auto odd = std::make_unique<Phone>(port_);
+  odd->Send({{"type", "host"}, {"daily", "yes"}});
+  odd->Expect("never", 1s);
+  EXPECT_EQ(odd->CloseCode(), 4000);
+}
+
 TEST(PartyHosting, OnlyThisMachineMayOpenRoomsUnlessTheHostAllowsTheNetwork) {
   const struct {
     const char* peer;

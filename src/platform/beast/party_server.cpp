@@ -16,6 +16,8 @@
 #include <netinet/in.h>
 
 #include "core/log.h"
+#include "modes/calendar_date.h"
+#include "modes/mode_deal.h"
 #include "party/room_code.h"
 #include "platform/qrencode/qr_code.h"
 
@@ -370,9 +372,14 @@ void Session::OnHostMessage(const std::string& type, const json& message, Millis
       }
       if (!names->empty() && chosen.empty()) return Error("no-such-category");
     }
-    if (chosen.empty()) chosen = server_.options.categories;
-    auto questions =
-        DealParty(chosen, static_cast<std::size_t>(count), server_.codes(), server_.options.read, server_.log);
+    // Today's mix: every category, dealt by the daily game's seed of today, so every party
+    // that plays it today plays the same questions.
+    const auto daily = message.find("daily");
+    if (daily != message.end() && !daily->is_boolean()) return CloseWith(kMalformed, "\"daily\" is true or false");
+    const bool todaysMix = daily != message.end() && daily->get<bool>();
+    if (chosen.empty() || todaysMix) chosen = server_.options.categories;
+    const std::uint64_t seed = todaysMix ? DailySeed(CalendarDate::Today()) : server_.codes();
+    auto questions = DealParty(chosen, static_cast<std::size_t>(count), seed, server_.options.read, server_.log);
     if (questions.empty()) return Error("no-questions");
     RoomSettings settings = server_.options.room;
     settings.questionSeconds = seconds;
@@ -661,6 +668,10 @@ Result<unsigned short> PartyServer::Listen() {
     if (auto bytes = ReadFile(s.options.pagesDir + "/" + page.file)) s.pages[path] = std::move(*bytes);
   }
   if (!s.pages.count("/join")) return Error{"The party's pages are not in " + s.options.pagesDir + "."};
+  // A category whose questions all show a picture (the flags) has nothing for a phone.
+  std::erase_if(s.options.categories, [&](const PartyCategory& c) {
+    return DealParty({c}, 1, 0, s.options.read, s.log).empty();
+  });
   beast::error_code ec;
   const auto address = net::ip::make_address(s.options.bind, ec);
   if (ec) return Error{"\"" + s.options.bind + "\" is not an address to serve on."};

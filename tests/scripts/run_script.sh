@@ -10,6 +10,7 @@
 #   # runner: ads NAME     the advert backend (none or simulated); scripts play on the
 #                          simulated network unless they name another
 #   # runner: daily DATE   starts the daily game of DATE (YYYY-MM-DD), taken as today
+#   # runner: desktop      what only the desktop game has (the page skips the script)
 # TRIVIUM_WINDOW_PRELOAD, when set, is a library the game preloads in a real window (the
 # sanitizer build keeps the GL driver loaded so; tests/CMakeLists.txt says why).
 set -euo pipefail

@@ -6,7 +6,7 @@
 Each script runs in a fresh page (its own saved data) through window.trivium.command, one
 line at a time, as tests/scripts/run_script.sh runs it on the desktop: its `# runner:`
 lines pick the scene and the seed; `# runner: window` changes nothing here (a page always
-draws); an online_*.trv script plays against banks served on the page's own origin, with
+draws); a `# runner: desktop` script is the desktop game's only and is skipped; an online_*.trv script plays against banks served on the page's own origin, with
 the scene pointed at it and the frames paced at 60 a second. A script fails when a line
 fails (an error, a failed expect) or when a screenshot it reports is not a 1080 x 1920
 PNG. With TRIVIUM_KEEP_OUTPUT=1 each script's output and screenshots stay in a folder.
@@ -99,6 +99,11 @@ def main():
             name = os.path.basename(path)
             work = tempfile.mkdtemp(prefix="trivium-web-" + name[:-4] + ".")
             t0 = time.time()
+            with open(path, encoding="utf-8") as f:
+                if re.search(r"^# runner: desktop\s*$", f.read(), re.M):
+                    # What only the desktop game has (hosting a party): nothing of it in the page.
+                    print(f"web.{name[:-4]}: skipped (the desktop game's only)", flush=True)
+                    continue
             output, code = run_script(browser, server, path, work)
             with open(os.path.join(work, "output.jsonl"), "w") as f:
                 f.write("".join(line + "\n" for line in output))

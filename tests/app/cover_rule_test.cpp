@@ -11,6 +11,7 @@
 #include "cover_check.h"
 #include "game/demo2_fixture.h"
 #include "game/list_game_fixture.h"
+#include "game/online_fixture.h"
 #include "party/party_host.h"
 #include "quiz/quiz_controller.h"
 
@@ -176,6 +177,43 @@ TEST_F(ListGameCovers, NoAdditionLiesOverAShownViewThroughAWholeListGame) {
     EXPECT_TRUE(check.viewsSeen.count(view)) << view << " was never on screen";
   }
   EXPECT_GT(check.framesUnderAPage, 4 * kSecond);  // the party's panel and the mode's page
+}
+
+// A downloaded category's waits: the category screen's loading graphic while the bank comes,
+// then a picture whose server fails until the player retries (its loading graphic, then its
+// error panel), then the game to its end.
+class DownloadedGameCovers : public testing_game::OnlineListGame {};
+
+TEST_F(DownloadedGameCovers, NoAdditionLiesOverAShownViewWhileAGameWaitsForItsDownloads) {
+  const std::vector<QuestionSpec> questions = testing_game::PictureQuestions(2);
+  sim.downloads.Script(testing_game::kBankUrl, testing_game::Body(testing_game::BankXml(questions), 2));
+  sim.downloads.Script(testing_game::PictureLink(1), testing_game::Failure());
+  sim.downloads.ScriptBytes(testing_game::PictureLink(2), sim::MakePng(64, 48));
+  Load([](Demo1Controller& c) { c.TimeOut = 5; });
+  MakeGeneral(DownloadMode::Online);
+  AppAdditions app(sim.CurrentScene());
+  CoverCheck check(sim);
+
+  PressGeneral();
+  sim.StepUntil([&] { return Shown("ImageErrorPanel"); }, 30);
+  sim.Step(kSecond);
+  sim.downloads.ScriptBytes(testing_game::PictureLink(1), sim::MakePng(64, 48));  // the server is back
+  sim.Click("@RetryImageDownload");
+  WaitForOpenQuestion();
+  WaitUntilPressable();
+  PressRight();
+  WaitForOpenQuestion();
+  WaitUntilPressable();
+  PressWrong();
+  sim.StepUntil([&] { return Shown("GameOverCanvas"); }, 10);
+  sim.StepSeconds(3);
+
+  EXPECT_TRUE(check.Covers().empty()) << check.Covers().size() << " additions over the game's views:\n"
+                                      << check.Report();
+  for (const std::string view : {"/CategoryCanvas/Loading", "/GameCanvas/ImageLoadingAnimation",
+                                 "/GameCanvas/ImageErrorPanel", "/GameCanvas/ImageDispay"}) {
+    EXPECT_TRUE(check.viewsSeen.count(view)) << view << " was never on screen";
+  }
 }
 
 class RandomGameCovers : public testing_game::RandomGame {

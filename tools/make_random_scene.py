@@ -287,13 +287,18 @@ def scene(categories):
 
 
 def builtin_categories():
-    return [c for c in base.all_categories() if c[1] == "Offline"]
+    return [c for c in wheel_categories() if c[1] == "Offline"]
+
+
+def wheel_categories():
+    """The categories the roulette spins over: the first eight of the category list."""
+    return [c for c in base.all_categories() if c[0] not in {m[0] for m in base.MORE_CATEGORIES}]
 
 
 # The shipped scene, and the same game with the built-in categories only (the end-to-end
 # script pins a seeded roulette over those six).
 SCENES = [
-    ("random-category.json", base.all_categories),
+    ("random-category.json", wheel_categories),
     ("random-category-builtin.json", builtin_categories),
 ]
 

@@ -59,10 +59,27 @@ DOWNLOADED_CATEGORIES = [
 ]
 
 
+# The topics added later; they follow the first eight on the category screen and the
+# profile page, which scroll to reach them.
+MORE_CATEGORIES = [
+    ("Film and TV", "banks/film_tv", "FilmTV", "Images/categories/film_tv"),
+    ("Music", "banks/music", "Music", "Images/categories/music"),
+    ("Art and Literature", "banks/art_literature", "ArtLiterature", "Images/categories/art_literature"),
+    ("Technology", "banks/technology", "Technology", "Images/categories/technology"),
+    ("Food and Drink", "banks/food_drink", "FoodDrink", "Images/categories/food_drink"),
+    ("Mythology", "banks/mythology", "Mythology", "Images/categories/mythology"),
+    ("Nature", "banks/nature", "Nature", "Images/categories/nature"),
+    ("Video Games", "banks/video_games", "VideoGames", "Images/categories/video_games"),
+]
+
+# What the banner covers along the bottom edge: lists that scroll end above it.
+BANNER_H = 150
+
+
 def all_categories():
     """Every category as (name, mode, address, built-in bank, key stem, tile picture)."""
-    return ([(name, "Offline", "", bank, stem, pic) for name, bank, stem, pic in CATEGORIES] +
-            DOWNLOADED_CATEGORIES)
+    offline = lambda table: [(name, "Offline", "", bank, stem, pic) for name, bank, stem, pic in table]
+    return offline(CATEGORIES) + DOWNLOADED_CATEGORIES + offline(MORE_CATEGORIES)
 
 
 LETTERS = "ABCD"
@@ -346,6 +363,7 @@ def menu_canvas():
         ]),
         text_el("ProgressHeading", (MARGIN, 560, W - 2 * MARGIN, 88), "Your levels", size=44, bold=True),
     ] + rows, active=False)
+    profile["components"].append({"type": "ScrollView", "WheelStep": 160, "EndPadding": 32, "BottomInset": BANNER_H})
     # The game's own switches sit beside the specified two (PlayerSettings, on the game
     # controller's element, which is always there); the two that a
     # device may lack come last, so a hidden one leaves no hole between the others.
@@ -424,7 +442,9 @@ def category_canvas():
     # bar hangs below its zero-height anchor.
     header = el("CategoryHeader", None, [{"type": "CategoryCanvasSetter"}], [bar])
     return el("CategoryCanvas", (0, 0, W, H), None, [
-        el("CategoryGroup", (0, 200, W, H - 200), None, tiles),
+        # Scrolls the tiles that lie below the banner into view.
+        el("CategoryGroup", (0, 200, W, H - 200 - BANNER_H), [{"type": "ScrollView", "WheelStep": 160,
+                                                              "EndPadding": 0}], tiles),
         header, loading, error,
     ], active=False)
 

@@ -180,6 +180,8 @@ RunnerStatus ScriptRunner::Execute(std::string_view rawLine, int line) {
   else if (command == "wait") status = Wait(rest, line);
   else if (command == "click") status = Click(rest, line);
   else if (command == "tap") status = Tap(rest, line);
+  else if (command == "wheel") status = Wheel(rest, line);
+  else if (command == "drag") status = Drag(rest, line);
   else if (command == "key") status = KeyCommand(rest, line);
   else if (command == "hide") status = Hide(rest, line);
   else if (command == "screenshot") status = Screenshot(rest, line);
@@ -317,6 +319,43 @@ RunnerStatus ScriptRunner::Tap(std::string_view args, int line) {
   input.pointer.push_back({PointerEvent::Type::Down, x, y});
   input.pointer.push_back({PointerEvent::Type::Up, x, y});
   Frame(std::move(input));
+  return RunnerStatus::Continue;
+}
+
+RunnerStatus ScriptRunner::Wheel(std::string_view args, int line) {
+  float notches = 0;
+  std::string_view word = NextWord(args);
+  if (!ParseNumber(word, notches) || !(std::abs(notches) <= 1000) || !args.empty()) {
+    return Fail(line, "wheel takes a number of notches N (positive turns away, to see what is above)");
+  }
+  FrameInput input;
+  input.wheel = notches;
+  Frame(std::move(input));
+  return RunnerStatus::Continue;
+}
+
+// Down at the first point, then one move per frame along the straight line, then up at the
+// second point: FRAMES + 1 frames in all.
+RunnerStatus ScriptRunner::Drag(std::string_view args, int line) {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0, frames = 10;
+  std::string_view a = NextWord(args), b = NextWord(args), c = NextWord(args), d = NextWord(args);
+  std::string_view f = NextWord(args);
+  if (!ParseNumber(a, x0) || !ParseNumber(b, y0) || !ParseNumber(c, x1) || !ParseNumber(d, y1) ||
+      (!f.empty() && (!ParseNumber(f, frames) || frames < 1 || frames > 600 || frames != std::floor(frames))) ||
+      !args.empty()) {
+    return Fail(line, "drag takes X0 Y0 X1 Y1 in screen pixels and, optionally, a whole number of FRAMES (1 to 600)");
+  }
+  const int n = static_cast<int>(frames);
+  FrameInput down;
+  down.pointer.push_back({PointerEvent::Type::Down, x0, y0});
+  Frame(std::move(down));
+  for (int i = 1; i <= n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n);
+    FrameInput move;
+    move.pointer.push_back({PointerEvent::Type::Move, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t});
+    if (i == n) move.pointer.push_back({PointerEvent::Type::Up, x1, y1});
+    Frame(std::move(move));
+  }
   return RunnerStatus::Continue;
 }
 

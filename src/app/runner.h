@@ -71,6 +71,8 @@ class ScriptRunner {
   RunnerStatus Wait(std::string_view args, int line);
   RunnerStatus Click(std::string_view args, int line);
   RunnerStatus Tap(std::string_view args, int line);
+  RunnerStatus Wheel(std::string_view args, int line);
+  RunnerStatus Drag(std::string_view args, int line);
   RunnerStatus KeyCommand(std::string_view args, int line);
   RunnerStatus Hide(std::string_view args, int line);
   RunnerStatus Type(std::string_view text, int line);

@@ -5,6 +5,7 @@
 #include "menus/menu_music.h"
 #include "menus/player_settings.h"
 #include "menus/random_text.h"
+#include "menus/scroll_view.h"
 #include "menus/switch_knob.h"
 #include "menus/ui_animator.h"
 
@@ -14,6 +15,7 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
   registry.Register<UIAnimator>();
   registry.Register<RandomText>();
   registry.Register<CategoryCanvasSetter>();
+  registry.Register<ScrollView>();
   registry.Register<ButtonClickSound>();
   registry.Register<MenuMusic>();
   registry.Register<SwitchKnob>();

@@ -24,7 +24,7 @@ TEST_F(StartUp, ShowsTheHomePageWithTheMenuFlagsSet) {
 
 TEST_F(StartUp, FindsEveryCategoryButtonAlthoughTheCategoryScreenStartsHidden) {
   Demo1Controller& c = Load();
-  ASSERT_EQ(c.GameCategories.size(), 8u);
+  ASSERT_EQ(c.GameCategories.size(), 16u);
   EXPECT_EQ(c.GameCategories[0]->Name, "General Knowledge");
   EXPECT_FALSE(Shown("CategoryCanvas"));
 }

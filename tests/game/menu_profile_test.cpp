@@ -62,7 +62,7 @@ TEST_F(Profile, SkipsACategoryButtonWithoutAPerformanceLabel) {
   OpenProfile();
   EXPECT_EQ(Text("PerfSport"), "untouched");
   EXPECT_EQ(Text("PerfGeneral"), "Level 2");
-  EXPECT_EQ(c.GameCategories.size(), 8u);
+  EXPECT_EQ(c.GameCategories.size(), 16u);
 }
 
 // ---- The name -----------------------------------------------------------------------

@@ -194,10 +194,10 @@ TEST(Challenge, ABadCodeIsRefusedWithAMessageThatSaysWhatIsWrong) {
     std::string typed;
     std::string says;
   };
+  // (A code for a category the game lacks cannot be written any more: the list game's
+  // sixteen categories fill all fifteen the code's four bits can name.)
   for (const Case& c : {Case{"", "Type the challenge code"}, Case{"K3M9Q", "this one has 5"},
-                        Case{typo, "typing mistake"},
-                        Case{ChallengeCode{.category = 12, .seed = 5, .fingerprint = 7, .points = 0, .right = 0}.Text(),
-                             "category this game does not have"}}) {
+                        Case{typo, "typing mistake"}}) {
     d.sim.Click("ChallengeButton");
     d.TypeInto("ChallengeCodeField", c.typed);
     d.sim.Click("@PlayChallengeCode");

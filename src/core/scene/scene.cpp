@@ -175,7 +175,15 @@ void Scene::DispatchInput(const FrameInput& input) {
       keyFocus_ = nullptr;  // back on the pointer: no focus ring where the finger is not
       if (pressedButton_) pressedButton_->pressed = false;
       pressedButton_ = HitTest(event.x, event.y);
+      pressX_ = event.x;
+      pressY_ = event.y;
       if (pressedButton_) pressedButton_->pressed = true;
+    } else if (event.type == PointerEvent::Type::Move) {
+      // A press that drags away is a scroll or a change of mind, not a click.
+      if (pressedButton_ && std::hypot(event.x - pressX_, event.y - pressY_) > kDragDistance) {
+        pressedButton_->pressed = false;
+        pressedButton_ = nullptr;
+      }
     } else {
       Button* released = HitTest(event.x, event.y);
       Button* pressed = pressedButton_;

@@ -24,6 +24,9 @@ struct KeyBinding {
   std::string target;
 };
 
+// How far (logical pixels) a held pointer may move and still click what it went down on.
+inline constexpr float kDragDistance = 24;
+
 class Scene {
  public:
   explicit Scene(Host& host);
@@ -130,6 +133,7 @@ class Scene {
   std::vector<Element*> toDestroy_;
   TextInput* focused_ = nullptr;
   Button* pressedButton_ = nullptr;
+  float pressX_ = 0, pressY_ = 0;  // where the pointer went down on pressedButton_
   Button* keyFocus_ = nullptr;
   // Operations() of each component, asked once: FindOperation hands out pointers into it.
   mutable std::map<const Component*, OperationTable> operationTables_;

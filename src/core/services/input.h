@@ -10,7 +10,8 @@ namespace trivium {
 enum class Key { Back, Enter, Num1, Num2, Num3, Num4, A, B, C, D, Tab, Backspace, Up, Down, Left, Right };
 
 struct PointerEvent {
-  enum class Type { Down, Up } type;
+  // Move: the pointer moved while held down (a drag of a finger or of the held mouse button).
+  enum class Type { Down, Up, Move } type;
   float x = 0, y = 0;  // logical screen pixels
 };
 
@@ -18,6 +19,9 @@ struct FrameInput {
   std::vector<PointerEvent> pointer;
   std::vector<Key> keysDown;
   std::string text;  // UTF-8 typed this frame
+  // The mouse wheel's turn this frame, in notches: positive away from the player (to see
+  // what is above), negative towards them.
+  float wheel = 0;
   // The window was minimised, hidden or lost the focus (the page was hidden) since the last
   // frame, even when it is back already: a hidden page gets no frames until it returns.
   bool putAway = false;

@@ -264,6 +264,19 @@ FrameInput SdlWindow::PumpEvents() {
                       event.tfinger.x * static_cast<float>(windowW), event.tfinger.y * static_cast<float>(windowH),
                       windowW, windowH));
         break;
+      case SDL_MOUSEMOTION:
+        // Only a held button drags; a touch's own motion comes as a finger event.
+        if (!(event.motion.state & SDL_BUTTON_LMASK) || event.motion.which == SDL_TOUCH_MOUSEID) break;
+        input.pointer.push_back(ToLogical(PointerEvent::Type::Move, static_cast<float>(event.motion.x),
+                                          static_cast<float>(event.motion.y), windowW, windowH));
+        break;
+      case SDL_FINGERMOTION:
+        input.pointer.push_back(ToLogical(PointerEvent::Type::Move, event.tfinger.x * static_cast<float>(windowW),
+                                          event.tfinger.y * static_cast<float>(windowH), windowW, windowH));
+        break;
+      case SDL_MOUSEWHEEL:
+        input.wheel += (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f) * event.wheel.preciseY;
+        break;
       case SDL_KEYDOWN: {
         // The window's own key, as in every desktop app: not the game's.
         if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {

@@ -22,11 +22,11 @@
 #include <string>
 
 #include "app/game_registry.h"
-#include "core/jobs.h"
-#include "quiz/download_mode.h"
 #include "core/frame_loop.h"
 #include "core/frame_timer.h"
+#include "core/jobs.h"
 #include "list_game_host.h"
+#include "quiz/download_mode.h"
 #include "support/sim/sim_host.h"
 #include "variants/demo1_controller.h"
 #include "variants/demo1_xml_downloader.h"

@@ -25,15 +25,13 @@
 #include "app/game_services.h"
 #include "app/json_lines_log.h"
 #include "app/options.h"
+#include "app/party_panel.h"
 #include "app/runner.h"
 #include "app/save_notice.h"
 #include "core/clock.h"
 #include "core/frame_loop.h"
 #include "core/frame_timer.h"
 #include "core/jobs.h"
-#include "app/party_panel.h"
-#include "platform/beast/beast_party_host.h"
-#include "platform/posix/regular_file.h"
 #include "core/late_worker.h"
 #include "core/log.h"
 #include "core/routine.h"
@@ -46,14 +44,16 @@
 #include "core/services/random.h"
 #include "core/services/resources.h"
 #include "core/tween.h"
+#include "modes/calendar_date.h"
+#include "modes/modes_controller.h"
+#include "platform/beast/beast_party_host.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/posix/file_preference_store.h"
 #include "platform/posix/paths.h"
+#include "platform/posix/regular_file.h"
 #include "platform/posix/stale_temporary_files.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_host.h"
-#include "modes/calendar_date.h"
-#include "modes/modes_controller.h"
 
 namespace trivium {
 namespace {
@@ -235,8 +235,7 @@ int App::Run() {
   // TRIVIUM_PAINTER=gpu draws the window through SDL's renderer, as the browser build does,
   // to compare the two by eye; screenshots stay the software painter's either way.
   const char* painter = std::getenv("TRIVIUM_PAINTER");
-  const Painting painting =
-      painter && std::string_view(painter) == "gpu" ? Painting::Gpu : Painting::Software;
+  const Painting painting = painter && std::string_view(painter) == "gpu" ? Painting::Gpu : Painting::Software;
   // Only what changed is drawn in a player's window (the CPU of an idle screen); a script's
   // frames and TRIVIUM_FULL_FRAMES=1 draw and present every frame whole.
   const char* fullFrames = std::getenv("TRIVIUM_FULL_FRAMES");

@@ -10,8 +10,8 @@
 
 #include "app/share_toast.h"
 #include "core/host_builder.h"
-#include "core/services/random.h"
 #include "core/scene/component.h"
+#include "core/services/random.h"
 #include "mobile/ad_sdk.h"
 #include "platform/desktop/desktop_share_bridge.h"
 #include "platform/posix/directory_resources.h"

@@ -33,7 +33,7 @@ struct Options {
   // a player's machine may be (0: jobs run inline).
   int lateWorker = 0;
   AdNetwork ads = AdNetwork::None;
-  bool verbose = false;  // the log's info lines (and the libraries' own chatter) on stderr too
+  bool verbose = false;                   // the log's info lines (and the libraries' own chatter) on stderr too
   std::optional<std::string> daily;       // --daily YYYY-MM-DD: that day's daily game
   std::optional<std::string> challenge;   // --challenge CODE: a friend's challenge
   std::optional<std::string> challenger;  // --challenger NAME: who sent it

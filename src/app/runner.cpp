@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "ads/admob_manager.h"
-#include "modes/modes_controller.h"
 #include "core/clock.h"
 #include "core/frame_timer.h"
 #include "core/scene/binding_text.h"
@@ -21,6 +20,7 @@
 #include "core/services/image.h"
 #include "core/services/prefs.h"
 #include "core/services/renderer.h"
+#include "modes/modes_controller.h"
 
 namespace trivium {
 namespace {

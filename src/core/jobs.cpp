@@ -24,7 +24,7 @@ struct JobState final : WorkerJob, std::enable_shared_from_this<JobState> {
   std::string name;
   std::function<void()> work;
   AtQuit atQuit = AtQuit::Finish;
-  std::shared_ptr<Pool> pool;  // null for a job that ran inside Start
+  std::shared_ptr<Pool> pool;       // null for a job that ran inside Start
   std::shared_ptr<LaneState> lane;  // set while it is its lane's, guarded by the pool's mutex
   Stage stage = Stage::Queued;      // guarded by the pool's mutex
   std::atomic<bool> done{false};    // stage is Done: for polling without the mutex
@@ -176,8 +176,7 @@ void Job::Wait() const {
   std::unique_lock lock(pool->mutex);
   for (;;) {
     switch (state_->stage) {
-      case Stage::Done:
-        return;
+      case Stage::Done: return;
       case Stage::Queued:
         if (pool->Take(state_)) {
           pool->Run(lock, state_);
@@ -194,8 +193,7 @@ void Job::Wait() const {
           }
         }
         break;
-      case Stage::Running:
-        break;
+      case Stage::Running: break;
     }
     pool->changed.wait(lock);
   }

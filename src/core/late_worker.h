@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "core/clock.h"
-#include "core/services/worker.h"
 #include "core/jobs.h"
+#include "core/services/worker.h"
 
 namespace trivium {
 

@@ -48,7 +48,7 @@ void PictureLru::Trim() {
   const auto newest = entries_.begin();
   for (auto it = entries_.end(); bytes > budget_ && it != std::next(newest);) {
     --it;
-    if (it->picture.use_count() > 1) continue;  // on screen or kept by the game
+    if (it->picture.use_count() > 1) continue;        // on screen or kept by the game
     bytes -= std::min(bytes, BytesOf(*it->picture));  // a decode may have finished since
     byPath_.erase(it->path);
     it = entries_.erase(it);

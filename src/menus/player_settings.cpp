@@ -101,8 +101,8 @@ void PlayerSettings::ApplyTextSize() {
       // A size that is not the one set here last (a label new since, or one the game sized
       // itself) is the label's own.
       auto [it, fresh] = labelSizes_.try_emplace(label, Sized{label->fontSize, label->fontSize, label->shrinkToFit});
-      if (!fresh && it->second.set != label->fontSize) it->second = Sized{label->fontSize, label->fontSize,
-                                                                           label->shrinkToFit};
+      if (!fresh && it->second.set != label->fontSize)
+        it->second = Sized{label->fontSize, label->fontSize, label->shrinkToFit};
       // Titles are large already; the rest grows, and shrinks back only where it would not fit.
       const float own = it->second.own;
       label->fontSize = own < kLargestScaledText ? own * scale : own;

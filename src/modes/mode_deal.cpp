@@ -81,8 +81,7 @@ std::uint32_t DailySeed(const CalendarDate& date) {
   return static_cast<std::uint32_t>((hash ^ (hash >> 19) ^ (hash >> 38)) & ((1u << 19) - 1));
 }
 
-std::vector<DealtQuestion> DealCategory(const std::vector<Velmora>& bank, int category, std::uint32_t seed,
-                                        int count) {
+std::vector<DealtQuestion> DealCategory(const std::vector<Velmora>& bank, int category, std::uint32_t seed, int count) {
   SeededRandom random = DealSource(seed, 0x51);
   std::vector<std::size_t> order(bank.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
@@ -105,7 +104,8 @@ std::vector<DealtQuestion> DealMix(const std::vector<const std::vector<Velmora>*
     if (banks[c] && !banks[c]->empty()) turns.push_back(c);
   }
   for (std::size_t i = 0; i + 1 < turns.size(); ++i) {
-    std::swap(turns[i], turns[static_cast<std::size_t>(random.Range(static_cast<int>(i), static_cast<int>(turns.size())))]);
+    std::swap(turns[i],
+              turns[static_cast<std::size_t>(random.Range(static_cast<int>(i), static_cast<int>(turns.size())))]);
   }
   std::vector<std::vector<std::size_t>> orders(banks.size());
   std::vector<std::size_t> taken(banks.size(), 0);

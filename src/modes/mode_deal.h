@@ -15,8 +15,8 @@ struct CalendarDate;
 
 // One dealt question: where it came from and the question with its answers in shown order.
 struct DealtQuestion {
-  int category = 0;      // index in the modes' list of categories
-  Velmora question;      // the answers in the order of the buttons A to D
+  int category = 0;       // index in the modes' list of categories
+  Velmora question;       // the answers in the order of the buttons A to D
   std::size_t index = 0;  // its place in its bank
 };
 
@@ -31,8 +31,7 @@ std::uint64_t CombinedFingerprint(const std::vector<std::uint64_t>& fingerprints
 std::uint32_t DailySeed(const CalendarDate& date);
 
 // `count` questions of one bank (all of it when it has fewer).
-std::vector<DealtQuestion> DealCategory(const std::vector<Velmora>& bank, int category, std::uint32_t seed,
-                                        int count);
+std::vector<DealtQuestion> DealCategory(const std::vector<Velmora>& bank, int category, std::uint32_t seed, int count);
 // `count` questions across the banks: the categories take turns in an order the seed
 // shuffles, each giving its next question in an order the seed shuffles; an empty bank is
 // passed over.

@@ -29,30 +29,32 @@ void ModesController::PlayDaily() {
   const CalendarDate date = Today();
   const bool replay = Records().Daily(date).has_value();
   waitingForBanks_ = GetHost().scheduler.Start(this, WhenBanksReady([this, date, replay] {
-    Game game;
-    game.kind = replay ? ModeKind::DailyReplay : ModeKind::Daily;
-    game.category = ChallengeCode::kMix;
-    game.seed = DailySeed(date);
-    game.date = date;
-    game.questions = DealMix(BankList(), game.seed, QuestionCount);
-    Begin(std::move(game));
-  }));
+                                                 Game game;
+                                                 game.kind = replay ? ModeKind::DailyReplay : ModeKind::Daily;
+                                                 game.category = ChallengeCode::kMix;
+                                                 game.seed = DailySeed(date);
+                                                 game.date = date;
+                                                 game.questions = DealMix(BankList(), game.seed, QuestionCount);
+                                                 Begin(std::move(game));
+                                               }));
 }
 
 void ModesController::QuickGame(int category) {
   if (category < 0 || category >= static_cast<int>(CategoryNames.size())) category = ChallengeCode::kMix;
-  const auto seed = static_cast<std::uint32_t>(GetHost().random.Range(0, static_cast<int>(ChallengeCode::kSeedMask) + 1));
-  waitingForBanks_ = GetHost().scheduler.Start(this, WhenBanksReady([this, category, seed] {
-    Game game;
-    game.kind = ModeKind::Quick;
-    game.category = category;
-    game.seed = seed;
-    game.questions = category == ChallengeCode::kMix
-                         ? DealMix(BankList(), seed, QuestionCount)
-                         : DealCategory(banks_[static_cast<std::size_t>(category)].value_or(std::vector<Velmora>{}),
-                                        category, seed, QuestionCount);
-    Begin(std::move(game));
-  }));
+  const auto seed =
+      static_cast<std::uint32_t>(GetHost().random.Range(0, static_cast<int>(ChallengeCode::kSeedMask) + 1));
+  waitingForBanks_ = GetHost().scheduler.Start(
+      this, WhenBanksReady([this, category, seed] {
+        Game game;
+        game.kind = ModeKind::Quick;
+        game.category = category;
+        game.seed = seed;
+        game.questions = category == ChallengeCode::kMix
+                             ? DealMix(BankList(), seed, QuestionCount)
+                             : DealCategory(banks_[static_cast<std::size_t>(category)].value_or(std::vector<Velmora>{}),
+                                            category, seed, QuestionCount);
+        Begin(std::move(game));
+      }));
 }
 
 void ModesController::PlayChallenge(const ChallengeCode& code, const std::string& name) {
@@ -301,7 +303,8 @@ void ModesController::Finish() {
     records.AddGame(CategoryName(game_.category), game_.points, static_cast<int>(game_.marks.size()), right);
     records.OfferAnswerStreak(game_.bestStreak);
   }
-  if (game_.kind == ModeKind::Daily) records.SetDaily(game_.date, DailyResult{game_.marks, game_.points, game_.seconds});
+  if (game_.kind == ModeKind::Daily)
+    records.SetDaily(game_.date, DailyResult{game_.marks, game_.points, game_.seconds});
   lastGame_ = game_;
   ShowResult();
 }

@@ -61,8 +61,11 @@ std::optional<PracticeCard> CardFrom(const json& item) {
 }
 
 json CardJson(const PracticeCard& card) {
-  json item = {{"category", card.category}, {"question", card.question}, {"answer", card.answer},
-               {"wrong", card.wrong}, {"learned", card.learned}};
+  json item = {{"category", card.category},
+               {"question", card.question},
+               {"answer", card.answer},
+               {"wrong", card.wrong},
+               {"learned", card.learned}};
   if (!card.picture.empty()) item["picture"] = card.picture;
   return item;
 }
@@ -73,8 +76,7 @@ std::optional<DailyResult> DailyFrom(const json& object) {
   if (!ReadText(object, "marks", result.marks) || !ReadInt(object, "points", result.points, 0, 1000000)) {
     return std::nullopt;
   }
-  if (result.marks.empty() || result.marks.size() > 50 ||
-      result.marks.find_first_not_of("10t") != std::string::npos) {
+  if (result.marks.empty() || result.marks.size() > 50 || result.marks.find_first_not_of("10t") != std::string::npos) {
     return std::nullopt;
   }
   if (const auto s = object.find("seconds"); s != object.end()) {
@@ -159,7 +161,8 @@ void ModeRecords::SaveDeck() {
 
 void ModeRecords::AddMistake(PracticeCard card) {
   if (card.question.empty() || card.answer.empty() || card.wrong.empty()) return;
-  std::erase_if(deck_, [&](const PracticeCard& c) { return c.category == card.category && c.question == card.question; });
+  std::erase_if(deck_,
+                [&](const PracticeCard& c) { return c.category == card.category && c.question == card.question; });
   card.learned = 0;
   deck_.push_back(std::move(card));
   while (deck_.size() > kMaxDeck) deck_.erase(deck_.begin());
@@ -167,9 +170,8 @@ void ModeRecords::AddMistake(PracticeCard card) {
 }
 
 bool ModeRecords::PracticedRight(const std::string& category, const std::string& question) {
-  const auto it = std::find_if(deck_.begin(), deck_.end(), [&](const PracticeCard& c) {
-    return c.category == category && c.question == question;
-  });
+  const auto it = std::find_if(deck_.begin(), deck_.end(),
+                               [&](const PracticeCard& c) { return c.category == category && c.question == question; });
   if (it == deck_.end()) return false;
   const bool learned = ++it->learned >= kLearnedAfter;
   if (learned) deck_.erase(it);
@@ -272,8 +274,11 @@ void ModeRecords::AddGame(const std::string& category, int points, int asked, in
   record.best = std::max(record.best, std::max(points, 0));
   record.last.push_back(std::max(points, 0));
   if (record.last.size() > kLastScores) record.last.erase(record.last.begin());
-  json object = {{"games", record.games}, {"asked", record.asked}, {"right", record.right},
-                 {"best", record.best}, {"last", record.last}};
+  json object = {{"games", record.games},
+                 {"asked", record.asked},
+                 {"right", record.right},
+                 {"best", record.best},
+                 {"last", record.last}};
   store_.SetString(kRecordPrefix + category, object.dump());
   Commit();
 }

@@ -67,10 +67,10 @@ void ModesController::ShowResult() {
   }
   SetLabel("ResultHeading", heading);
   SetLabel("ResultScore", g.kind == ModeKind::Practice ? std::to_string(right) + " / " + std::to_string(asked)
-                                                        : FormatPoints(g.points));
-  SetLabel("ResultRight", g.kind == ModeKind::Practice ? "right in practice"
-                                                        : std::to_string(right) + " / " + std::to_string(asked) +
-                                                              " right");
+                                                       : FormatPoints(g.points));
+  SetLabel("ResultRight", g.kind == ModeKind::Practice
+                              ? "right in practice"
+                              : std::to_string(right) + " / " + std::to_string(asked) + " right");
   SetLabel("ResultMarks", MarkSquares(g.marks));
   // Each question with its right answer: a mark, the question shortened, the answer; under
   // the two results of a challenge, or right under the marks.
@@ -101,7 +101,7 @@ void ModesController::ShowResult() {
     const std::string category = CategoryName(g.category);
     const int before = records.QuickBest(category);
     note = records.OfferQuickBest(category, g.points) ? "New best for " + category + "!"
-                                                       : "Best for " + category + ": " + FormatPoints(before);
+                                                      : "Best for " + category + ": " + FormatPoints(before);
   } else if (g.kind == ModeKind::Practice) {
     note = std::to_string(records.Deck().size()) + " questions left in the deck";
   }
@@ -196,16 +196,18 @@ void ModesController::ChallengeDaily() {
   const CalendarDate today = Today();
   const auto result = Records().Daily(today);
   if (!result) return;
-  waitingForBanks_ = GetHost().scheduler.Start(this, WhenBanksReady([this, today, result = *result] {
-    ChallengeCode code;
-    code.category = ChallengeCode::kMix;
-    code.seed = DailySeed(today);
-    code.fingerprint = static_cast<std::uint32_t>(Fingerprint(ChallengeCode::kMix) & ChallengeCode::kFingerprintMask);
-    code.points = result.points;
-    code.right = result.Right();
-    back_ = Page::Daily;
-    ShowMadeCode(code);
-  }));
+  waitingForBanks_ = GetHost().scheduler.Start(
+      this, WhenBanksReady([this, today, result = *result] {
+        ChallengeCode code;
+        code.category = ChallengeCode::kMix;
+        code.seed = DailySeed(today);
+        code.fingerprint =
+            static_cast<std::uint32_t>(Fingerprint(ChallengeCode::kMix) & ChallengeCode::kFingerprintMask);
+        code.points = result.points;
+        code.right = result.Right();
+        back_ = Page::Daily;
+        ShowMadeCode(code);
+      }));
 }
 
 void ModesController::ShowMadeCode(const ChallengeCode& code) {
@@ -220,8 +222,8 @@ std::string ModesController::ChallengeShareText(const ChallengeCode& code) const
   std::string name = CleanChallengerName(GetHost().prefs.GetString("Username", "Username"));
   std::string text = "Trivium challenge " + code.Text();
   if (!name.empty() && name != "Username") text += " from " + name;
-  text += ": " + std::to_string(code.right) + "/" + std::to_string(QuestionCount) + ", " +
-          FormatPoints(code.points) + " in " + CategoryName(code.category) + ". Can you beat it?";
+  text += ": " + std::to_string(code.right) + "/" + std::to_string(QuestionCount) + ", " + FormatPoints(code.points) +
+          " in " + CategoryName(code.category) + ". Can you beat it?";
   if (!PageAddress.empty()) {
     text += " " + PageAddress + "?challenge=" + code.Text();
     if (!name.empty() && name != "Username") {
@@ -271,28 +273,29 @@ void ModesController::PlayChallengeCode() {
     ShowChallengeMessage(why + ".", false);
     return;
   }
-  waitingForBanks_ = GetHost().scheduler.Start(this, WhenBanksReady([this, code = *code, name] {
-    switch (Check(code)) {
-      case ChallengeCheck::UnknownCategory:
-        ShowChallengeMessage("This code names a category this game does not have.", false);
-        return;
-      case ChallengeCheck::BankChanged:
-        pendingCode_ = code;
-        pendingName_ = name;
-        ShowChallengeMessage(code.category == ChallengeCode::kMix
-                                 ? "The questions of a category have changed since this challenge was made, so "
-                                   "yours would differ from your friend's."
-                                 : "The questions of " + CategoryName(code.category) +
-                                       " have changed since this challenge was made, so yours would differ from "
-                                       "your friend's.",
-                             true);
-        return;
-      case ChallengeCheck::Fits:
-        ShowChallengeMessage("", false);
-        PlayChallenge(code, name);
-        return;
-    }
-  }));
+  waitingForBanks_ = GetHost().scheduler.Start(
+      this, WhenBanksReady([this, code = *code, name] {
+        switch (Check(code)) {
+          case ChallengeCheck::UnknownCategory:
+            ShowChallengeMessage("This code names a category this game does not have.", false);
+            return;
+          case ChallengeCheck::BankChanged:
+            pendingCode_ = code;
+            pendingName_ = name;
+            ShowChallengeMessage(code.category == ChallengeCode::kMix
+                                     ? "The questions of a category have changed since this challenge was made, so "
+                                       "yours would differ from your friend's."
+                                     : "The questions of " + CategoryName(code.category) +
+                                           " have changed since this challenge was made, so yours would differ from "
+                                           "your friend's.",
+                                 true);
+            return;
+          case ChallengeCheck::Fits:
+            ShowChallengeMessage("", false);
+            PlayChallenge(code, name);
+            return;
+        }
+      }));
 }
 
 void ModesController::PlayChallengeAnyway() {
@@ -386,17 +389,18 @@ void ModesController::FillRecordPage() {
     SetLabel("RecordLevel" + n, level);
     if (Element* row = Find("RecordRow" + n)) {
       if (auto* picture = row->Get<Picture>()) {
-        const bool chosen = static_cast<int>(i) == chartCategory_ ||
-                            (mix && chartCategory_ >= static_cast<int>(CategoryNames.size()));
+        const bool chosen =
+            static_cast<int>(i) == chartCategory_ || (mix && chartCategory_ >= static_cast<int>(CategoryNames.size()));
         picture->color = chosen ? Color{0.263f, 0.220f, 0.792f, 1} : Color{0.192f, 0.180f, 0.506f, 1};
       }
     }
   }
   const bool mixChosen = chartCategory_ < 0 || chartCategory_ >= static_cast<int>(CategoryNames.size());
-  const std::string chosen = mixChosen ? CategoryName(ChallengeCode::kMix) : CategoryNames[static_cast<std::size_t>(chartCategory_)];
+  const std::string chosen =
+      mixChosen ? CategoryName(ChallengeCode::kMix) : CategoryNames[static_cast<std::size_t>(chartCategory_)];
   const CategoryRecord r = records.Category(chosen);
   const std::string shownName = mixChosen ? std::string("mix and daily") : chosen;
-  SetLabel("RecordChartTitle", r.last.empty() ? "No games of " + shownName + " yet"
+  SetLabel("RecordChartTitle", r.last.empty()       ? "No games of " + shownName + " yet"
                                : r.last.size() == 1 ? "The last game: " + shownName
                                                     : "Last " + std::to_string(r.last.size()) + " games: " + shownName);
   FillChart(r.last);
@@ -466,8 +470,8 @@ void ModesController::FillCalendar() {
     auto* label = number->Get<Label>();
     label->text = std::to_string(date.day);
     label->bold = day == today.DayNumber();
-    label->color = played ? Color{0.122f, 0.161f, 0.216f, 1} : (day == today.DayNumber() ? kTodayColor
-                                                                                        : Color{0.78f, 0.82f, 1, 0.6f});
+    label->color = played ? Color{0.122f, 0.161f, 0.216f, 1}
+                          : (day == today.DayNumber() ? kTodayColor : Color{0.78f, 0.82f, 1, 0.6f});
   }
   SetLabel("RecordCalendarTitle", "Daily games: " + std::to_string(records.DailyStreak(today)) +
                                       " in a row now, best " + std::to_string(records.BestDailyStreak()));

@@ -59,8 +59,8 @@ void ModesController::Reflect(FieldVisitor& v) {
   v.SoundRef("FailSound", FailSound);
   v.String("PageAddress", PageAddress);
   constexpr auto S = FieldRole::State;
-  static const char* const kPages[] = {"None", "Daily", "Quick", "Challenge", "Practice",
-                                       "Record", "Game", "Result", "Made", "Setup"};
+  static const char* const kPages[] = {"None",   "Daily", "Quick",  "Challenge", "Practice",
+                                       "Record", "Game",  "Result", "Made",      "Setup"};
   int page = static_cast<int>(page_);
   v.Enum("page", page, kPages, S);
   static const char* const kKinds[] = {"Daily", "DailyReplay", "Quick", "Challenge", "Practice"};
@@ -322,7 +322,8 @@ void ModesController::OpenRecord() {
   // The chart opens on the category played most, the mix counted as the last row.
   int most = -1;
   for (int i = 0; i <= static_cast<int>(CategoryNames.size()); ++i) {
-    const int games = Records().Category(CategoryName(i == static_cast<int>(CategoryNames.size()) ? ChallengeCode::kMix : i)).games;
+    const int games =
+        Records().Category(CategoryName(i == static_cast<int>(CategoryNames.size()) ? ChallengeCode::kMix : i)).games;
     if (games > most) {
       most = games;
       chartCategory_ = i;
@@ -402,7 +403,8 @@ void ModesController::FillPracticePage() {
   SetLabel("PracticeCaption", size == 1 ? "question to practise" : "questions to practise");
   SetShown("PracticeStartButton", size > 0);
   SetText(FirstChildLabel(Find("PracticeStartButton")),
-          "Practise " + (size >= static_cast<std::size_t>(QuestionCount) ? std::to_string(QuestionCount) : std::to_string(size)));
+          "Practise " +
+              (size >= static_cast<std::size_t>(QuestionCount) ? std::to_string(QuestionCount) : std::to_string(size)));
   SetShown("PracticeEmpty", size == 0);
 }
 

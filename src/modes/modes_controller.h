@@ -86,12 +86,12 @@ class ModesController final : public ComponentKind<"ModesController"> {
   void StartPractice();
   void ModeAnswer(int button);
   void ShareDaily();
-  void ChallengeFriend();        // from the result page: the code of the game just played
-  void ChallengeDaily();         // from the daily page: the code of today's game
+  void ChallengeFriend();  // from the result page: the code of the game just played
+  void ChallengeDaily();   // from the daily page: the code of today's game
   void ShareChallenge();
   void PlayAgain();
   void ModesDone();
-  void ChallengeAfterGame();     // from either game's game-over panel
+  void ChallengeAfterGame();  // from either game's game-over panel
   void PlaySetupChallenge();
   void RecordCategory(int category);  // the record page's chart shows this category
 
@@ -183,8 +183,8 @@ class ModesController final : public ComponentKind<"ModesController"> {
   Page page_ = Page::None;
   Page back_ = Page::None;  // where Back leads from the result and code pages
   Game game_;
-  Game lastGame_;  // the game whose result is on screen, for Play again and Challenge
-  bool open_ = false;     // the question on screen can be answered
+  Game lastGame_;      // the game whose result is on screen, for Play again and Challenge
+  bool open_ = false;  // the question on screen can be answered
   float timeLeft_ = 0;
   RoutineHandle countdown_;
   RoutineHandle afterJudged_;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 #include <span>
 #include <unordered_map>
@@ -139,7 +139,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t lim
       const char x = static_cast<char>(std::tolower(static_cast<unsigned char>(a[i - 1])));
       const char y = static_cast<char>(std::tolower(static_cast<unsigned char>(b[j - 1])));
       next[j] = std::min({row[j] + 1, next[j - 1] + 1, row[j - 1] + (x == y ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) next[j] = std::min(next[j], before[j - 2] + 1);
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        next[j] = std::min(next[j], before[j - 2] + 1);
     }
     before.swap(row);
     row.swap(next);

@@ -13,10 +13,10 @@ class LevelUpBanner final : public ComponentKind<"LevelUpBanner", PlayEffect> {
   void Start() override;
   void Update() override;
 
-  float Seconds = 2;        // how long it stays
+  float Seconds = 2;         // how long it stays
   float PopSeconds = 0.25f;  // the pop-in
   std::string Format = "Level {}!";
-  SoundClipPtr Jingle;      // played on the element's own sound player
+  SoundClipPtr Jingle;  // played on the element's own sound player
 
   bool Showing() const { return start_ >= 0; }
 

@@ -144,7 +144,8 @@ Judgement JudgementOf(const QuizRound& round, JudgementKind kind, int button, fl
     judgement.question = question->Question.value_or("");
     judgement.explanation = question->Extras.Explanation.value_or("");
     // A built-in picture by its name; a downloaded one's link is no picture to keep.
-    if (HasPicture(*question) && question->Image->find("://") == std::string::npos) judgement.picture = *question->Image;
+    if (HasPicture(*question) && question->Image->find("://") == std::string::npos)
+      judgement.picture = *question->Image;
   }
   return judgement;
 }

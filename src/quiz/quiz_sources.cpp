@@ -110,8 +110,9 @@ struct PictureDownload {
   // Once only, whoever sees the body first.
   void CheckIfArrived() {
     if (check || !download->IsDone()) return;
-    check = host.worker.Run(
-        [isPicture = isPicture, bytes = download->Bytes(), &images = host.images] { *isPicture = images.Decode(bytes).Ok(); });
+    check = host.worker.Run([isPicture = isPicture, bytes = download->Bytes(), &images = host.images] {
+      *isPicture = images.Decode(bytes).Ok();
+    });
   }
 
   Host& host;

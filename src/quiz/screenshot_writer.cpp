@@ -52,7 +52,8 @@ void ScreenshotWriter::Write(const Shot& shot) {
     if (auto made = files_.CreateDirectory(shot.directory); !made)
       return fail("cannot create its directory: " + made.ErrorText());
   }
-  if (auto written = files_.WriteAllBytes(shot.path, *png); !written) return fail("cannot write: " + written.ErrorText());
+  if (auto written = files_.WriteAllBytes(shot.path, *png); !written)
+    return fail("cannot write: " + written.ErrorText());
   std::lock_guard lock(mutex_);
   written_[shot.path] = shot.bitmap;
 }

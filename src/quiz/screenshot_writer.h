@@ -48,9 +48,9 @@ class ScreenshotWriter {
   ImageCodec& images_;
   FileSystem& files_;
   mutable std::mutex mutex_;
-  std::vector<std::string> errors_;  // guarded by mutex_: written by the jobs
+  std::vector<std::string> errors_;                               // guarded by mutex_: written by the jobs
   std::map<std::string, std::shared_ptr<const Bitmap>> written_;  // guarded by mutex_: by path
-  JobLane lane_;                     // last: its end waits for the jobs that use the rest
+  JobLane lane_;                                                  // last: its end waits for the jobs that use the rest
 };
 
 }  // namespace trivium

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/jobs.h"
 #include "core/player_settings.h"
 #include "core/scene/element.h"
 #include "core/scene/scene.h"
@@ -12,7 +13,6 @@
 #include "core/services/host.h"
 #include "core/services/random.h"
 #include "core/services/renderer.h"
-#include "core/jobs.h"
 #include "quiz/play_effect.h"
 #include "variants/demo2_controller.h"
 #include "variants/demo2_xml_downloader.h"
@@ -130,8 +130,8 @@ struct CategoryWheel::Drawing {
 
 namespace {
 
-constexpr int kQuietFrames = 3;   // the home page's first frames are left alone
-constexpr int kRowsAFrame = 48;   // a band: about 2 ms of the 720 rows
+constexpr int kQuietFrames = 3;  // the home page's first frames are left alone
+constexpr int kRowsAFrame = 48;  // a band: about 2 ms of the 720 rows
 
 }  // namespace
 
@@ -230,8 +230,8 @@ Routine CategoryWheel::ComposeAhead() {
     rowsAhead_ += y1 - y0;
     // Owns: a share of the drawing. Writes: rows y0 to y1 of its picture, nothing else; the
     // segments, tiles and masks it reads stay as they are until the picture is made.
-    d.band = GetHost().jobs.Start("wheel-rows",
-                                  [kept = drawing_, y0, y1] { ComposeWheelRows(kept->segments, kept->look, *kept->out, y0, y1); });
+    d.band = GetHost().jobs.Start(
+        "wheel-rows", [kept = drawing_, y0, y1] { ComposeWheelRows(kept->segments, kept->look, *kept->out, y0, y1); });
     co_await WaitNextFrame{};
     while (drawing_ && !drawing_->band.Done()) co_await WaitNextFrame{};
   }

@@ -69,7 +69,7 @@ class CategoryWheel final : public ComponentKind<"CategoryWheel"> {
   Picture* picture_ = nullptr;
   std::shared_ptr<Sprite> sprite_;
   std::shared_ptr<Drawing> drawing_;  // while the wheel is drawn ahead
-  std::unique_ptr<JobLane> tiles_;     // where the tiles are decoded ahead
+  std::unique_ptr<JobLane> tiles_;    // where the tiles are decoded ahead
   int rowsAhead_ = 0, rowsAtStart_ = 0;
   bool spinning_ = false;
   float angle_ = 0;

@@ -149,7 +149,8 @@ TEST_F(GpuPainterTest, DrawsEveryKindAsTheSoftwarePainterDoesAndScreenshotsStayI
 TEST_F(GpuPainterTest, TheScreenSitsInItsLetterboxAndNothingSpillsIntoTheBars) {
   // Red reaches past every edge of the screen; a 540 x 1080 window shows the screen at half
   // size with 60-pixel bars above and below.
-  Scene& scene = Load(R"({"name": "Over", "box": [-40, -40, 1160, 2000], "components": [{"type": "Picture", "color": "#FF0000", "cornerRadius": 30}]},
+  Scene& scene = Load(
+      R"({"name": "Over", "box": [-40, -40, 1160, 2000], "components": [{"type": "Picture", "color": "#FF0000", "cornerRadius": 30}]},
                          {"name": "Blue", "box": [100, 200, 300, 400], "components": [{"type": "Picture", "color": "#0000FF"}]})");
   auto window = SdlWindow::Offscreen(540, 1080, log);
   window->SetLetterboxColor(0, 1, 0);
@@ -166,13 +167,14 @@ TEST_F(GpuPainterTest, TheScreenSitsInItsLetterboxAndNothingSpillsIntoTheBars) {
     EXPECT_EQ(at(x, 1020), (std::array<int, 3>{0, 255, 0})) << "bottom bar at " << x;
     EXPECT_EQ(at(x, 60), (std::array<int, 3>{255, 0, 0})) << "screen's top row at " << x;
   }
-  EXPECT_EQ(at(125, 230), (std::array<int, 3>{0, 0, 255}));   // (250, 340) on the screen
-  EXPECT_EQ(at(45, 230), (std::array<int, 3>{255, 0, 0}));    // left of the blue box
-  EXPECT_EQ(at(125, 370), (std::array<int, 3>{255, 0, 0}));   // below it
+  EXPECT_EQ(at(125, 230), (std::array<int, 3>{0, 0, 255}));  // (250, 340) on the screen
+  EXPECT_EQ(at(45, 230), (std::array<int, 3>{255, 0, 0}));   // left of the blue box
+  EXPECT_EQ(at(125, 370), (std::array<int, 3>{255, 0, 0}));  // below it
 }
 
 TEST_F(GpuPainterTest, TexturesAreMadeOnceAndGoWithTheirCacheEntries) {
-  Scene& scene = Load(R"({"name": "Title", "box": [0, 0, 1080, 200], "components": [{"type": "Label", "text": "Question 1", "fontSize": 60}]},
+  Scene& scene = Load(
+      R"({"name": "Title", "box": [0, 0, 1080, 200], "components": [{"type": "Label", "text": "Question 1", "fontSize": 60}]},
                          {"name": "Flag", "box": [100, 400, 400, 300], "components": [{"type": "Picture", "cornerRadius": 20}]})");
   SpritePtr flag = LoadFlag(TRIVIUM_TEST_ASSETS "/Images/flags/jamaica.png");
   ASSERT_TRUE(flag);
@@ -201,7 +203,8 @@ TEST_F(GpuPainterTest, AHeadlessWindowHasNoRendererSoGpuPaintingFallsBackToSoftw
   SdlWindow headless{/*headless=*/true, "test", log};
   SdlRenderer renderer{headless, log, kFonts, Painting::Gpu};
   EXPECT_EQ(renderer.Paints(), Painting::Software);
-  Scene& scene = Load(R"({"name": "Red", "box": [0, 0, 10, 10], "components": [{"type": "Picture", "color": "#FF0000"}]})");
+  Scene& scene =
+      Load(R"({"name": "Red", "box": [0, 0, 10, 10], "components": [{"type": "Picture", "color": "#FF0000"}]})");
   renderer.RenderScreen(scene);
   auto shot = renderer.ReadScreen();
   ASSERT_TRUE(shot.Ok());

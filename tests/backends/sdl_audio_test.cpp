@@ -257,7 +257,8 @@ TEST_F(SdlAudioTest, AQuittingGameClosesTheDeviceInTheBackgroundWhateverItIsDoin
     const char* name;
     std::function<void(SdlAudio&)> before;
   } cases[] = {
-      {"playing", [&](SdlAudio& audio) {
+      {"playing",
+       [&](SdlAudio& audio) {
          const int player = audio.CreatePlayer();
          audio.PlayOneShot(player, clip);
          ASSERT_TRUE(audio.IsPlaying(player));

@@ -307,14 +307,14 @@ TEST_F(SdlRendererTest, LabelTextIsDrawnInItsColourAndCachedAcrossFrames) {
 // on the frame thread.
 TEST_F(SdlRendererTest, ManyNewTextsAndPicturesAtOnceDrawAsTheyDoOneAtATime) {
   std::string elements;
-  const char* texts[] = {"Trivium", "Ada 王 さ 한", "PLAY", "Fifteen seconds a question, three lives",
-                         "✓ right ✗ wrong", "Settings", "Home", "Profile"};
+  const char* texts[] = {"Trivium",         "Ada 王 さ 한", "PLAY", "Fifteen seconds a question, three lives",
+                         "✓ right ✗ wrong", "Settings",     "Home", "Profile"};
   for (int i = 0; i < 8; ++i) {
     if (!elements.empty()) elements += ",";
     elements += R"({"name": "T)" + std::to_string(i) + R"(", "box": [40, )" + std::to_string(40 + 150 * i) +
-                R"(, 1000, 140], "components": [{"type": "Label", "text": ")" + texts[i] +
-                R"(", "fontSize": )" + std::to_string(24 + 12 * (i % 4)) + R"(, "bold": )" +
-                (i % 2 ? "true" : "false") + R"(, "wrap": true, "color": "#FFFFFF"}]})";
+                R"(, 1000, 140], "components": [{"type": "Label", "text": ")" + texts[i] + R"(", "fontSize": )" +
+                std::to_string(24 + 12 * (i % 4)) + R"(, "bold": )" + (i % 2 ? "true" : "false") +
+                R"(, "wrap": true, "color": "#FFFFFF"}]})";
   }
   for (int i = 0; i < 4; ++i) {
     elements += R"(, {"name": "P)" + std::to_string(i) + R"(", "box": [)" + std::to_string(40 + 250 * i) +
@@ -342,14 +342,16 @@ TEST_F(SdlRendererTest, ManyNewTextsAndPicturesAtOnceDrawAsTheyDoOneAtATime) {
     made[0]->bitmap = std::make_shared<Bitmap>(gradient(256, 256));
     made[1]->lazy = std::make_shared<LazyPixels>([&] { return Result<Bitmap>(gradient(97, 300)); }, nullptr);
     made[2]->lazy = std::make_shared<LazyPixels>([&] { return Result<Bitmap>(gradient(640, 64)); }, nullptr);
-    made[3]->lazy = std::make_shared<LazyPixels>([] { return Result<Bitmap>(MakeError("not a picture")); },
-                                                 [&](const std::string&) { toldOn.push_back(std::this_thread::get_id()); });
+    made[3]->lazy =
+        std::make_shared<LazyPixels>([] { return Result<Bitmap>(MakeError("not a picture")); },
+                                     [&](const std::string&) { toldOn.push_back(std::this_thread::get_id()); });
     return made;
   };
 
   Scene& atOnce = Load(elements);
   auto shown = pictures();
-  for (int i = 0; i < 4; ++i) atOnce.Find("P" + std::to_string(i))->Get<Picture>()->picture = shown[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 4; ++i)
+    atOnce.Find("P" + std::to_string(i))->Get<Picture>()->picture = shown[static_cast<std::size_t>(i)];
   sim::SimWorker ahead;  // one asked for ahead and still in the worker's queue: taken from it
   ahead.holdJobs = true;
   shown[2]->DecodeAheadOn(ahead);

@@ -349,9 +349,9 @@ TEST_F(SdlDeviceTest, OnADesktopTheLinkGoesToXdgOpenAsOneArgument) {
 
 TEST_F(SdlDeviceTest, TheGamesOwnPagesOpenAsInstalledFilesAndNothingOutsideThemDoes) {
   const std::pair<const char*, bool> names[] = {
-      {"pages/privacy.html", true}, {"pages/help-2.html", true},  {"pages/../etc.html", false},
-      {"pages/.html", false},       {"/pages/help.html", false},  {"pages/Help.html", false},
-      {"pages/sub/help.html", false}, {"pages/help.htm", false}, {"privacy.html", false},
+      {"pages/privacy.html", true},   {"pages/help-2.html", true}, {"pages/../etc.html", false},
+      {"pages/.html", false},         {"/pages/help.html", false}, {"pages/Help.html", false},
+      {"pages/sub/help.html", false}, {"pages/help.htm", false},   {"privacy.html", false},
   };
   for (const auto& [link, page] : names) EXPECT_EQ(SdlDevice::IsGamePage(link), page) << link;
 

@@ -15,10 +15,10 @@
 #include "core/scene/scene.h"
 #include "core/scene/ui.h"
 #include "menus/register.h"
+#include "modes/register.h"
 #include "share/register.h"
 #include "support/sim/sim_host.h"
 #include "variants/register.h"
-#include "modes/register.h"
 
 namespace trivium::testing_game {
 

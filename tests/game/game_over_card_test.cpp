@@ -32,8 +32,8 @@ TEST_F(ListEnding, OutOfLivesAboveTheBestCountsUpTheScoreAndSaysNewBest) {
   EXPECT_TRUE(Shown("NewBest"));
   EXPECT_TRUE(Shown("ScoreCountUp"));  // beside the score from the frame the card comes up
   const ScreenRect count = E("ScoreCountUp").WorldRect(), shown = E("FinalScore").WorldRect();
-  EXPECT_TRUE(count.y + count.h <= shown.y || shown.y + shown.h <= count.y) << "never over the score, which reads "
-                                                                              << score << " at once";
+  EXPECT_TRUE(count.y + count.h <= shown.y || shown.y + shown.h <= count.y)
+      << "never over the score, which reads " << score << " at once";
   EXPECT_EQ(Text("GameSummary"), "3 / 5 right  \u00b7  60 %  \u00b7  best streak 2");
   sim.Step(kSecond / 2);
   const int halfway = std::stoi(Text("ScoreCountText"));

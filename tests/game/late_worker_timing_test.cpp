@@ -10,9 +10,7 @@ namespace {
 
 const int kLateness[] = {1, 3, 30};
 
-std::string LateName(const ::testing::TestParamInfo<int>& info) {
-  return std::to_string(info.param) + "FramesLate";
-}
+std::string LateName(const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "FramesLate"; }
 
 // The hybrid source's fall-back: the built-in copy opens one second after the poll that
 // gave the download up, C+120 after an error seen at the first poll, C+660 after a silent

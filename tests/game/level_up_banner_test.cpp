@@ -31,8 +31,8 @@ TEST_F(LevelUp, TheBannerAndTheJingleComeInTheFrameOfTheFifthRightAnswerOfLevelO
   const ScreenRect banner = E("LevelUpBanner").WorldRect();
   for (const char* view : {"CurrentCategoryText", "ScoreText", "TimerText", "QuestionDisplay"}) {
     const ScreenRect r = E(view).WorldRect();
-    const bool apart = banner.x + banner.w <= r.x || r.x + r.w <= banner.x || banner.y + banner.h <= r.y ||
-                       r.y + r.h <= banner.y;
+    const bool apart =
+        banner.x + banner.w <= r.x || r.x + r.w <= banner.x || banner.y + banner.h <= r.y || r.y + r.h <= banner.y;
     EXPECT_TRUE(apart) << view;
   }
   sim.Step(2 * kSecond - 1);

@@ -1,7 +1,7 @@
 // How a question is laid out: text-only or with a picture, short questions, the order of
 // play, a bank that cannot be played, keyboard presses, and the category buttons.
-#include "quiz/cam_screenshot.h"
 #include "list_game_fixture.h"
+#include "quiz/cam_screenshot.h"
 
 namespace trivium::testing_game {
 namespace {

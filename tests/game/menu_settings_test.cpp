@@ -157,13 +157,14 @@ TEST_F(Settings, TheLinkedPagesShipWithTheGameAndSayWhatThePlayerNeeds) {
   // Each link names a page of the game's own data, not a placeholder on the web; the
   // privacy statement says what is stored, where, and that nothing else leaves the machine.
   const std::pair<const char*, std::vector<const char*>> pages[] = {
-      {"pages/privacy.html", {"What the game stores", "Where it is stored", "~/.local/share/trivium", "IndexedDB",
-                              "Only the downloads you start", "no adverts"}},
+      {"pages/privacy.html",
+       {"What the game stores", "Where it is stored", "~/.local/share/trivium", "IndexedDB",
+        "Only the downloads you start", "no adverts"}},
       {"pages/help.html", {"Keys", "Esc", "Playing offline", "pauses it too"}},
       // Every data set, picture set and font from elsewhere, with its licence and attribution.
-      {"pages/licences.html", {"world-countries 5.1.0", "Open Database License", "Mohammed Le Doze",
-                               "flag-icons 7.5.0", "Panayiotis Lipiridis", "MIT License", "DejaVu",
-                               "Apache License"}},
+      {"pages/licences.html",
+       {"world-countries 5.1.0", "Open Database License", "Mohammed Le Doze", "flag-icons 7.5.0",
+        "Panayiotis Lipiridis", "MIT License", "DejaVu", "Apache License"}},
   };
   for (const auto& [page, says] : pages) {
     SCOPED_TRACE(page);

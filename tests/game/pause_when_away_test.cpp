@@ -85,8 +85,19 @@ TEST_F(ListGameAway, AwayFromAQuestionNothingChanges) {
   };
   const Place places[] = {
       {"home page", [] {}, "PlayButton"},
-      {"settings page", [&] { sim.Click("SettingsButton"); sim.StepSeconds(1); }, "SoundButton"},
-      {"category screen", [&] { sim.Click("BackButton"); sim.StepSeconds(1); sim.Click("PlayButton"); }, "CategoryCanvas"},
+      {"settings page",
+       [&] {
+         sim.Click("SettingsButton");
+         sim.StepSeconds(1);
+       },
+       "SoundButton"},
+      {"category screen",
+       [&] {
+         sim.Click("BackButton");
+         sim.StepSeconds(1);
+         sim.Click("PlayButton");
+       },
+       "CategoryCanvas"},
       {"game-over panel",
        [&] {
          sim.Click("/CategoryCanvas/CategoryGroup/CategoryGeneral");

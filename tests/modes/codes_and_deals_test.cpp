@@ -43,8 +43,11 @@ TEST(ChallengeCode, CarriesEveryFieldThroughItsTextInAnyCaseWithOrWithoutTheDash
   EXPECT_EQ(ChallengeCode::Read("  " + plain + " ").Value(), code);
   const ChallengeCode mix{.category = ChallengeCode::kMix, .seed = 0, .fingerprint = 0, .points = 0, .right = 0};
   EXPECT_EQ(ChallengeCode::Read(mix.Text()).Value(), mix);
-  const ChallengeCode top{.category = 14, .seed = ChallengeCode::kSeedMask,
-                          .fingerprint = ChallengeCode::kFingerprintMask, .points = 2550, .right = 10};
+  const ChallengeCode top{.category = 14,
+                          .seed = ChallengeCode::kSeedMask,
+                          .fingerprint = ChallengeCode::kFingerprintMask,
+                          .points = 2550,
+                          .right = 10};
   EXPECT_EQ(ChallengeCode::Read(top.Text()).Value(), top);
 }
 
@@ -78,10 +81,10 @@ TEST(ChallengeCode, SaysWhatIsWrongWithACodeThatCannotBeRead) {
     std::string says;
   };
   const std::string good = ChallengeCode{.category = 1, .seed = 2, .fingerprint = 3, .points = 40, .right = 5}.Text();
-  for (const Case& c : {Case{"", "type the challenge code"}, Case{"ABC", "this one has 3"},
-                        Case{good + "7", "this one has 11"}, Case{"ABCDU-12345", "\"U\" is not used"},
-                        Case{"ABCD!-12345", "\"!\" is not used"},
-                        Case{good.substr(0, 10) + (good[10] == '0' ? "1" : "0"), "typing mistake"}}) {
+  for (const Case& c :
+       {Case{"", "type the challenge code"}, Case{"ABC", "this one has 3"}, Case{good + "7", "this one has 11"},
+        Case{"ABCDU-12345", "\"U\" is not used"}, Case{"ABCD!-12345", "\"!\" is not used"},
+        Case{good.substr(0, 10) + (good[10] == '0' ? "1" : "0"), "typing mistake"}}) {
     auto read = ChallengeCode::Read(c.typed);
     ASSERT_FALSE(read.Ok()) << c.typed;
     EXPECT_NE(read.ErrorText().find(c.says), std::string::npos) << c.typed << ": " << read.ErrorText();
@@ -97,7 +100,9 @@ TEST(ChallengeCode, SaysWhatIsWrongWithACodeThatCannotBeRead) {
 
 TEST(ChallengeCode, KeepsANameShortAndPrintable) {
   EXPECT_EQ(CleanChallengerName("  Ada  "), "Ada");
-  EXPECT_EQ(CleanChallengerName("A\x01" "da\n"), "Ada");
+  EXPECT_EQ(CleanChallengerName("A\x01"
+                                "da\n"),
+            "Ada");
   EXPECT_EQ(CleanChallengerName("Zoë Ångström-Łukasiewicz"), "Zoë Ångström-Łuk");
   EXPECT_EQ(CleanChallengerName("\xff\xfe"), "");
   EXPECT_EQ(CleanChallengerName("   "), "");
@@ -108,7 +113,8 @@ std::vector<Velmora> Bank(const std::string& stem, int n) {
   for (int i = 0; i < n; ++i) {
     Velmora q;
     q.Question = stem + " question " + std::to_string(i);
-    for (int a = 0; a < 4; ++a) q.Answer.push_back({stem + " answer " + std::to_string(i) + "." + std::to_string(a), a == 0});
+    for (int a = 0; a < 4; ++a)
+      q.Answer.push_back({stem + " answer " + std::to_string(i) + "." + std::to_string(a), a == 0});
     bank.push_back(q);
   }
   return bank;

@@ -16,8 +16,12 @@ namespace {
 namespace fs = std::filesystem;
 
 PracticeCard Card(const std::string& category, int n) {
-  return PracticeCard{category, "Question " + std::to_string(n), "Right " + std::to_string(n),
-                      {"Wrong a", "Wrong b", "Wrong c"}, n % 3 == 0 ? "flags/fr" : "", 0};
+  return PracticeCard{category,
+                      "Question " + std::to_string(n),
+                      "Right " + std::to_string(n),
+                      {"Wrong a", "Wrong b", "Wrong c"},
+                      n % 3 == 0 ? "flags/fr" : "",
+                      0};
 }
 
 int LinesSaying(const CaptureLog& log, const std::string& part) {
@@ -29,9 +33,8 @@ int LinesSaying(const CaptureLog& log, const std::string& part) {
 class ModesFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("trivium-modes-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("trivium-modes-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

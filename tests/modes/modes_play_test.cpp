@@ -2,8 +2,8 @@
 // two devices, the quick game, practice and the record.
 #include <gtest/gtest.h>
 
-#include "modes_fixture.h"
 #include <fstream>
+#include "modes_fixture.h"
 
 #include "platform/desktop/desktop_share_bridge.h"
 #include "support/sim/recording_bridge.h"
@@ -52,7 +52,8 @@ TEST(Daily, TheCountdownRunsToTheFrameAndARightAnswerEarnsTenPointsASecondLeft) 
   d.Answer(d.RightButton());
   EXPECT_EQ(d.modes->Records().Deck().size(), 0u);
   EXPECT_EQ(d.Text("ModeGameScore"), "70");
-  EXPECT_EQ(d.Text("/ModesCanvas/ModeGamePage/ModeAnswer" + std::string(1, "ABCD"[d.RightButton()]) + "/Mark"), "\u2713");
+  EXPECT_EQ(d.Text("/ModesCanvas/ModeGamePage/ModeAnswer" + std::string(1, "ABCD"[d.RightButton()]) + "/Mark"),
+            "\u2713");
   // The judged question stays marked for a second; then the next opens at full time.
   d.sim.Step(kSecond - 1);
   EXPECT_EQ(d.modes->QuestionIndex(), 0);
@@ -88,7 +89,8 @@ TEST(Daily, TheFirstGameOfTheDayIsKeptAndSharedAndAReplayIsPracticeThatSaysSo) {
   // Share: a text that spoils nothing, through the game's share path.
   auto& bridge = static_cast<sim::RecordingBridge&>(*d.sim.bridge);
   d.sim.Click("@ShareDaily");
-  const std::string expected = "Trivium daily 2027-01-04  8/10  1,040  \u25A0\u25A0\u25A1\u25A0\u25A0\u25A0\u25A0\u25A1\u25A0\u25A0";
+  const std::string expected =
+      "Trivium daily 2027-01-04  8/10  1,040  \u25A0\u25A0\u25A1\u25A0\u25A0\u25A0\u25A0\u25A1\u25A0\u25A0";
   EXPECT_EQ(d.modes->LastShared(), expected);
   bool sentAsText = false, typed = false, started = false;
   for (const auto& call : bridge.calls) {
@@ -196,13 +198,14 @@ TEST(Challenge, ABadCodeIsRefusedWithAMessageThatSaysWhatIsWrong) {
   };
   // (A code for a category the game lacks cannot be written any more: the list game's
   // sixteen categories fill all fifteen the code's four bits can name.)
-  for (const Case& c : {Case{"", "Type the challenge code"}, Case{"K3M9Q", "this one has 5"},
-                        Case{typo, "typing mistake"}}) {
+  for (const Case& c :
+       {Case{"", "Type the challenge code"}, Case{"K3M9Q", "this one has 5"}, Case{typo, "typing mistake"}}) {
     d.sim.Click("ChallengeButton");
     d.TypeInto("ChallengeCodeField", c.typed);
     d.sim.Click("@PlayChallengeCode");
     EXPECT_FALSE(d.Shown("ModeGamePage")) << c.typed;
-    EXPECT_NE(d.Text("ChallengeMessage").find(c.says), std::string::npos) << c.typed << ": " << d.Text("ChallengeMessage");
+    EXPECT_NE(d.Text("ChallengeMessage").find(c.says), std::string::npos)
+        << c.typed << ": " << d.Text("ChallengeMessage");
     EXPECT_FALSE(d.Shown("ChallengeAnywayButton"));
     d.sim.Click("@ModesBack");
   }

@@ -167,7 +167,8 @@ TEST(Jobs, ThePoolAtItsEndRunsWhatIsQueuedButLeavesAnAbandonableJobRunning) {
         AtQuit::Abandon);
     while (jobs.AbandonableRunning() == 0) std::this_thread::yield();
     for (int i = 0; i < 3; ++i) jobs.Start("queued", [&] { ++finished; });
-    jobs.Start("never-begun", [] {}, AtQuit::Abandon);
+    jobs.Start(
+        "never-begun", [] {}, AtQuit::Abandon);
     EXPECT_EQ(jobs.AbandonableRunning(), 1u);
   }  // returns with the gate still shut: the abandoned job is not waited for
   EXPECT_EQ(finished.load(), 3) << "the queued jobs ran, on the ending thread as the pool's one thread is held";

@@ -387,13 +387,17 @@ TEST(TextField, theArrowKeysMoveTheCaretAndTypingAndBackspaceWorkWhereItStands) 
   const Case cases[] = {
       {"a letter put in before the last", {{"Ada"}, {"", Key::Left}, {"x"}}, "Adxa"},
       {"a typo mended at the start", {{"Xda"}, {"", Key::Left}, {"", Key::Left}, {"", Key::Backspace}, {"A"}}, "Ada"},
-      {"Backspace at the start takes nothing", {{"Ada"}, {"", Key::Left}, {"", Key::Left}, {"", Key::Left},
-                                                {"", Key::Left}, {"", Key::Backspace}, {"!"}}, "!Ada"},
-      {"Right past the end stays at the end", {{"Ad"}, {"", Key::Left}, {"", Key::Right}, {"", Key::Right}, {"a"}},
+      {"Backspace at the start takes nothing",
+       {{"Ada"}, {"", Key::Left}, {"", Key::Left}, {"", Key::Left}, {"", Key::Left}, {"", Key::Backspace}, {"!"}},
+       "!Ada"},
+      {"Right past the end stays at the end",
+       {{"Ad"}, {"", Key::Left}, {"", Key::Right}, {"", Key::Right}, {"a"}},
        "Ada"},
-      {"the caret steps over whole characters", {{"Zo\xc3\xab"}, {"", Key::Left}, {"", Key::Backspace}, {"e"}},
+      {"the caret steps over whole characters",
+       {{"Zo\xc3\xab"}, {"", Key::Left}, {"", Key::Backspace}, {"e"}},
        "Ze\xc3\xab"},
-      {"four-byte characters too", {{"\xf0\x9f\x98\x80!"}, {"", Key::Left}, {"", Key::Left}, {"a"}},
+      {"four-byte characters too",
+       {{"\xf0\x9f\x98\x80!"}, {"", Key::Left}, {"", Key::Left}, {"a"}},
        "a\xf0\x9f\x98\x80!"},
   };
   for (const Case& c : cases) {

@@ -46,7 +46,17 @@ namespace expat_detail {
 
 constexpr char kSeparator = '\x01';  // cannot appear in a name or a namespace name
 
-enum class Role { Other, Database, Questions, QuestionText, AnswerList, Choice, ImageText, DifficultyText, ExplanationText };
+enum class Role {
+  Other,
+  Database,
+  Questions,
+  QuestionText,
+  AnswerList,
+  Choice,
+  ImageText,
+  DifficultyText,
+  ExplanationText
+};
 
 struct Walk {
   XML_Parser parser = nullptr;

@@ -109,8 +109,8 @@ std::string Where(const Remembered& question, const std::string& file) {
 bool SameFact(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   const double overlap = WordOverlap(a, b);
   if (overlap >= kSharedOverlap) return true;
-  const bool contained = std::includes(a.begin(), a.end(), b.begin(), b.end()) ||
-                         std::includes(b.begin(), b.end(), a.begin(), a.end());
+  const bool contained =
+      std::includes(a.begin(), a.end(), b.begin(), b.end()) || std::includes(b.begin(), b.end(), a.begin(), a.end());
   return contained && overlap >= kContainedOverlap;
 }
 
@@ -122,7 +122,8 @@ class BankChecker {
 
   void Check(const std::string& file, const QuestionBank& bank, Totals& totals) {
     file_ = &file;
-    for (const BankReadError& error : bank.valueErrors) diagnostics_.Error(file, error.line, error.column, error.reason);
+    for (const BankReadError& error : bank.valueErrors)
+      diagnostics_.Error(file, error.line, error.column, error.reason);
     for (const BankNote& note : bank.notes) diagnostics_.Warning(file, note.line, 0, note.message);
     std::map<std::string, std::size_t> firstLineOf;
     BankTally tally;
@@ -149,8 +150,7 @@ class BankChecker {
         const auto [at, fresh] = firstLineOf.emplace(std::move(key), line_);
         if (!fresh)
           Warning(std::string("the question ") + label_ + " repeats the one at line " + std::to_string(at->second));
-        else
-          NearDuplicates(question);
+        else NearDuplicates(question);
       }
       Sprite(question);
       Extras(question, tally);

@@ -1,8 +1,8 @@
 #include "text_keys.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 
 namespace trivium::quizbank {
 namespace {
@@ -12,13 +12,13 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 constexpr std::string_view kFunctionWords[] = {
-    "a",     "an",    "and",   "are",  "as",    "at",   "be",    "by",    "called", "can",   "did",   "do",
-    "does",  "for",   "from",  "had",  "has",   "have", "how",   "in",    "into",   "is",    "it",    "its",
-    "known", "many",  "most",  "much", "name",  "of",   "on",    "one",   "or",     "than",  "that",  "the",
-    "their", "there", "these", "this", "to",    "true", "false", "under", "usually", "was",  "were",  "what",
-    "when",  "where", "which", "who",  "whom",  "whose", "why",  "with",  "also",   "only",  "other", "named",
-    "s",     "t",     "we",    "through", "out",  "about", "over",  "after", "before", "came",  "come",
-    "made",  "make",  "used",  "use",   "each",  "every", "some",  "all",   "any",   "if",    "not",   "so"};
+    "a",     "an",    "and",   "are",     "as",    "at",    "be",    "by",    "called",  "can",  "did",   "do",
+    "does",  "for",   "from",  "had",     "has",   "have",  "how",   "in",    "into",    "is",   "it",    "its",
+    "known", "many",  "most",  "much",    "name",  "of",    "on",    "one",   "or",      "than", "that",  "the",
+    "their", "there", "these", "this",    "to",    "true",  "false", "under", "usually", "was",  "were",  "what",
+    "when",  "where", "which", "who",     "whom",  "whose", "why",   "with",  "also",    "only", "other", "named",
+    "s",     "t",     "we",    "through", "out",   "about", "over",  "after", "before",  "came", "come",  "made",
+    "make",  "used",  "use",   "each",    "every", "some",  "all",   "any",   "if",      "not",  "so"};
 
 }  // namespace
 

@@ -25,8 +25,6 @@
 
 #include "app/game_registry.h"
 #include "app/game_services.h"
-#include "modes/calendar_date.h"
-#include "modes/modes_controller.h"
 #include "app/json_lines_log.h"
 #include "app/options.h"
 #include "app/runner.h"
@@ -42,6 +40,8 @@
 #include "core/services/input.h"
 #include "core/services/random.h"
 #include "core/tween.h"
+#include "modes/calendar_date.h"
+#include "modes/modes_controller.h"
 #include "platform/desktop/desktop_share_bridge.h"
 #include "platform/posix/paths.h"
 #include "platform/sdl/sdl_host.h"
@@ -154,8 +154,7 @@ bool WebApp::Start() {
   // does not keep 60 a second there. ?painter=software (TRIVIUM_PAINTER) draws it the
   // desktop's way, for comparison; screenshots are the software painter's either way.
   const char* painter = std::getenv("TRIVIUM_PAINTER");
-  const Painting painting =
-      painter && std::string_view(painter) == "software" ? Painting::Software : Painting::Gpu;
+  const Painting painting = painter && std::string_view(painter) == "software" ? Painting::Software : Painting::Gpu;
   auto sdl = CreateSdlBackends(SdlOptions{.headless = false,
                                           .title = "Trivium",
                                           .fontDir = std::filesystem::path(kAssets) / "fonts",

@@ -562,7 +562,7 @@ void Scene::SetFocus(TextInput* input) {
   }
   if (input && focused_ == input) {
     input->focused = true;
-    input->caretBack = 0;  // a field taken anew is typed into at its end,
+    input->caretBack = 0;                                            // a field taken anew is typed into at its end,
     input->selected = input->selectOnFocus && !input->text.empty();  // or, asked so, all of it selected
   }
 }

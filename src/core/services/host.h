@@ -34,7 +34,7 @@ struct HostBackends {
   Audio& audio;
   Device& device;
   Random& random;
-  Worker& worker;  // the game's jobs that frames poll, one after another
+  Worker& worker;   // the game's jobs that frames poll, one after another
   JobSystem& jobs;  // every other thread of the game
 };
 

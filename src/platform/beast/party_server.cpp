@@ -669,9 +669,8 @@ Result<unsigned short> PartyServer::Listen() {
   }
   if (!s.pages.count("/join")) return Error{"The party's pages are not in " + s.options.pagesDir + "."};
   // A category whose questions all show a picture (the flags) has nothing for a phone.
-  std::erase_if(s.options.categories, [&](const PartyCategory& c) {
-    return DealParty({c}, 1, 0, s.options.read, s.log).empty();
-  });
+  std::erase_if(s.options.categories,
+                [&](const PartyCategory& c) { return DealParty({c}, 1, 0, s.options.read, s.log).empty(); });
   beast::error_code ec;
   const auto address = net::ip::make_address(s.options.bind, ec);
   if (ec) return Error{"\"" + s.options.bind + "\" is not an address to serve on."};

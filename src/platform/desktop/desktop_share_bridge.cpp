@@ -185,7 +185,8 @@ Result<void> DesktopShareBridge::Share(const JavaRef& started) {
     return MakeError(std::string(android::kActivityNotFound) + ": no activity handles this intent");
   }
   const JavaRef uri = Ref(JavaState(intent, android::kExtraStream));
-  if (!uri && Text(JavaState(intent, "type")) == "text/plain") return ShareText(Text(JavaState(intent, android::kExtraText)));
+  if (!uri && Text(JavaState(intent, "type")) == "text/plain")
+    return ShareText(Text(JavaState(intent, android::kExtraText)));
   const auto source = LocalPathOf(Text(JavaState(uri, "text")));
   if (!source) return MakeError("share: the picture is not a local file");
   if (deliver_) {

@@ -44,8 +44,8 @@ class RecordingPainter final : public Painter {
 
   raster::Clip Whole() const override { return whole_; }
   void Clear(raster::Rgb color) override;
-  void FillRoundRect(const raster::Clip& clip, float x0, float y0, float x1, float y1, float radius,
-                     raster::Rgb color, float alpha) override;
+  void FillRoundRect(const raster::Clip& clip, float x0, float y0, float x1, float y1, float radius, raster::Rgb color,
+                     float alpha) override;
   void DrawMask(const raster::Clip& clip, CachedMask& mask, int x, int y, int dstW, int dstH, raster::Rgb color,
                 float alpha) override;
   void DrawImage(const raster::Clip& clip, CachedImage& image, int x, int y, int dstW, int dstH, float radius,

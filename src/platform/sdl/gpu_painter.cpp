@@ -176,13 +176,14 @@ void GpuPainter::Mesh(const Shape& s, SDL_Texture* texture) {
     const float ox0 = std::min(cx, s.x0 - grow), ox1 = std::max(cx, s.x1 + grow);
     const float oy0 = std::min(cy, s.y0 - grow), oy1 = std::max(cy, s.y1 + grow);
     const float rr = std::clamp(r, 0.0f, std::min(ox1 - ox0, oy1 - oy0) / 2);
-    const float centres[4][2] = {{ox0 + rr, oy0 + rr}, {ox1 - rr, oy0 + rr}, {ox1 - rr, oy1 - rr}, {ox0 + rr, oy1 - rr}};
+    const float centres[4][2] = {
+        {ox0 + rr, oy0 + rr}, {ox1 - rr, oy0 + rr}, {ox1 - rr, oy1 - rr}, {ox0 + rr, oy1 - rr}};
     for (int corner = 0; corner < 4; ++corner) {
       const float start = static_cast<float>(corner + 2) * 3.14159265358979f / 2;
       for (int i = 0; i <= steps; ++i) {
         const float angle = start + static_cast<float>(i) / static_cast<float>(steps) * 3.14159265358979f / 2;
-        vertices_.push_back(vertex(centres[corner][0] + rr * std::cos(angle),
-                                   centres[corner][1] + rr * std::sin(angle), c));
+        vertices_.push_back(
+            vertex(centres[corner][0] + rr * std::cos(angle), centres[corner][1] + rr * std::sin(angle), c));
       }
     }
   };
@@ -224,8 +225,8 @@ void GpuPainter::DrawMask(const raster::Clip& clip, CachedMask& mask, int x, int
   SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
 }
 
-void GpuPainter::DrawImage(const raster::Clip& clip, CachedImage& image, int x, int y, int dstW, int dstH,
-                           float radius, float tintR, float tintG, float tintB, float alpha) {
+void GpuPainter::DrawImage(const raster::Clip& clip, CachedImage& image, int x, int y, int dstW, int dstH, float radius,
+                           float tintR, float tintG, float tintB, float alpha) {
   if (alpha <= 0 || image.image.width <= 0 || image.image.height <= 0 || dstW <= 0 || dstH <= 0 || !SetClip(clip)) {
     return;
   }
@@ -241,10 +242,9 @@ void GpuPainter::DrawImage(const raster::Clip& clip, CachedImage& image, int x, 
   Mesh(shape, texture);
 }
 
-void GpuPainter::DrawImageTurned(const raster::Clip& clip, CachedImage& image, float x, float y, float dstW,
-                                 float dstH, float degrees, float alpha, bool round) {
-  if (alpha <= 0 || image.image.width <= 0 || image.image.height <= 0 || !(dstW > 0) || !(dstH > 0) ||
-      !SetClip(clip)) {
+void GpuPainter::DrawImageTurned(const raster::Clip& clip, CachedImage& image, float x, float y, float dstW, float dstH,
+                                 float degrees, float alpha, bool round) {
+  if (alpha <= 0 || image.image.width <= 0 || image.image.height <= 0 || !(dstW > 0) || !(dstH > 0) || !SetClip(clip)) {
     return;
   }
   SDL_Texture* texture = TextureOf(image);

@@ -38,8 +38,8 @@ class Painter {
   virtual void FillRoundRect(const raster::Clip& clip, float x0, float y0, float x1, float y1, float radius,
                              raster::Rgb color, float alpha) = 0;
   // The mask's coverage in one colour, drawn at (x, y) sized dstW x dstH.
-  virtual void DrawMask(const raster::Clip& clip, CachedMask& mask, int x, int y, int dstW, int dstH,
-                        raster::Rgb color, float alpha) = 0;
+  virtual void DrawMask(const raster::Clip& clip, CachedMask& mask, int x, int y, int dstW, int dstH, raster::Rgb color,
+                        float alpha) = 0;
   // A premultiplied picture tinted per channel, in the rectangle with corners of `radius`.
   virtual void DrawImage(const raster::Clip& clip, CachedImage& image, int x, int y, int dstW, int dstH, float radius,
                          float tintR, float tintG, float tintB, float alpha) = 0;

@@ -66,7 +66,7 @@ struct SdlAudio::State {
   // BeginClose's job: waits for the opener, then runs Close. Owns a share of this state;
   // from its start the state is its alone.
   Job closer;
-  bool closing = false;              // BeginClose was called: every call is a no-op (frame thread)
+  bool closing = false;                // BeginClose was called: every call is a no-op (frame thread)
   std::atomic<bool> abandoned{false};  // the process ends without the close: the closer closes nothing
 };
 
@@ -134,7 +134,8 @@ void SdlAudio::PrepareDevice() {
   s.prepared = true;
   if (s.open || s.silent || s.openerStarted) return;
   // Without threads (the browser) it opens here, which the page does at the first tap.
-  s.opener = s.jobs->Start("audio-open", [state = state_] { state->OpenDevice(); }, AtQuit::Abandon);
+  s.opener = s.jobs->Start(
+      "audio-open", [state = state_] { state->OpenDevice(); }, AtQuit::Abandon);
   s.openerStarted = true;
 }
 
@@ -169,7 +170,8 @@ void SdlAudio::BeginClose() {
   State& s = *state_;
   if (s.closing) return;
   s.closing = true;
-  s.closer = s.jobs->Start("audio-close", [state = state_] { state->Close(); }, AtQuit::Abandon);
+  s.closer = s.jobs->Start(
+      "audio-close", [state = state_] { state->Close(); }, AtQuit::Abandon);
 }
 
 bool SdlAudio::Abandon() {

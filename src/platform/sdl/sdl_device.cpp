@@ -126,7 +126,8 @@ bool SdlDevice::IsGamePage(const std::string& link) {
       link.compare(link.size() - suffix.size(), suffix.size(), suffix) != 0) {
     return false;
   }
-  const std::string_view name = std::string_view(link).substr(prefix.size(), link.size() - prefix.size() - suffix.size());
+  const std::string_view name =
+      std::string_view(link).substr(prefix.size(), link.size() - prefix.size() - suffix.size());
   for (unsigned char c : name) {
     if (!(std::islower(c) || std::isdigit(c) || c == '-')) return false;
   }
@@ -142,7 +143,8 @@ void SdlDevice::OpenLink(const std::string& url) {
     std::error_code ec;
     const std::filesystem::path file = std::filesystem::absolute(state_->pagesRoot / url, ec);
     if (ec || !std::filesystem::is_regular_file(file, ec)) {
-      log.Warning("open link: the game's page " + url + " is not installed (looked in " + state_->pagesRoot.string() + ")");
+      log.Warning("open link: the game's page " + url + " is not installed (looked in " + state_->pagesRoot.string() +
+                  ")");
       return;
     }
     target = FileAddress(file.lexically_normal());

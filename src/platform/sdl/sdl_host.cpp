@@ -78,9 +78,9 @@ Result<SdlBackends> CreateSdlBackends(const SdlOptions& options, Log& log, JobSy
   SdlBackends sdl;
   sdl.session = std::make_unique<SdlSession>(subsystems);
   const bool onlyChanges = options.drawOnlyChanges && !options.headless && options.painting == Painting::Software;
-  sdl.window = std::make_unique<SdlWindow>(
-      options.headless, options.title, log,
-      onlyChanges ? SdlWindow::Presenting::ChangedParts : SdlWindow::Presenting::Whole);
+  sdl.window =
+      std::make_unique<SdlWindow>(options.headless, options.title, log,
+                                  onlyChanges ? SdlWindow::Presenting::ChangedParts : SdlWindow::Presenting::Whole);
   if (!sdl.window->Ok()) return MakeError(std::string("cannot open the game window: ") + SDL_GetError());
   if (!options.headless && !options.icon.empty()) sdl.window->SetIcon(options.icon.string());
   sdl.abandonAudioOpenAtEnd = options.abandonAudioOpenAtEnd;

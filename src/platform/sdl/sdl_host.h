@@ -27,7 +27,7 @@ class Log;
 struct SdlOptions {
   bool headless = false;
   std::string title = "Trivium";
-  std::filesystem::path fontDir;  // the assets' fonts/ folder
+  std::filesystem::path fontDir;           // the assets' fonts/ folder
   Painting painting = Painting::Software;  // how a window is drawn (headless: always software)
   // For a process that ends with the backends: quitting does not wait for a sound device
   // that is still being opened (SdlAudio::Abandon), and SDL is then left to the process's

@@ -14,9 +14,8 @@ void ForgetSdlStateAtThreadEnd(JobSystem& jobs) {
 SharedPixelFormats::SharedPixelFormats() {
   // Text is rendered in ARGB8888 (SDL_ttf's blended text) and pictures converted to RGBA32;
   // SDL_image decodes into the others.
-  for (const Uint32 code : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32,
-                            SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB888,
-                            SDL_PIXELFORMAT_INDEX8}) {
+  for (const Uint32 code : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB24,
+                            SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_INDEX8}) {
     if (SDL_PixelFormat* format = SDL_AllocFormat(code)) kept_.push_back(format);
   }
 }

@@ -6,16 +6,16 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -93,14 +93,14 @@ struct Frame {
   Painter* painter = nullptr;
   float scaleX = 1;  // target pixels per logical pixel
   float scaleY = 1;
-  double clock = 0;  // unscaled seconds, for the spinner and the caret
+  double clock = 0;              // unscaled seconds, for the spinner and the caret
   bool waitForPictures = false;  // a capture shows every picture, even one the worker still decodes
 };
 
 }  // namespace
 
 struct SdlRenderer::State {
-  SharedPixelFormats formats;  // made here on the frame thread, before any helper uses them
+  SharedPixelFormats formats;          // made here on the frame thread, before any helper uses them
   std::unique_ptr<JobSystem> ownJobs;  // for a renderer made without the game's
   JobSystem* jobs = nullptr;
   SdlWindow* window = nullptr;
@@ -271,7 +271,8 @@ class SideBySide {
         std::min({tasksExpected, std::size_t{JobSystem::Cores()} - 1, std::size_t{jobs.MaxThreads()}, std::size_t{3}});
     // Owns: nothing; uses the queue under the mutex, and the tasks' own outputs, which
     // Finish reads only after waiting for every helper.
-    while (helpers_.size() < wanted) helpers_.push_back(jobs.Start("text-helper", [this] { Serve(/*untilClosed=*/true); }));
+    while (helpers_.size() < wanted)
+      helpers_.push_back(jobs.Start("text-helper", [this] { Serve(/*untilClosed=*/true); }));
   }
   SideBySide(const SideBySide&) = delete;
   SideBySide& operator=(const SideBySide&) = delete;
@@ -373,10 +374,10 @@ FontPair SdlRenderer::State::Font(bool bold, int size) {
   }
   if (!pair.main && !saidNoFont) {
     saidNoFont = true;
-    log->Error("renderer: no font for the labels (DejaVu Sans is missing from " + fontDir.string() +
-               "): " + (file.empty()    ? std::string("none found")
-                        : bytes.Empty() ? "cannot read " + file
-                                        : std::string(TTF_GetError())));
+    log->Error("renderer: no font for the labels (DejaVu Sans is missing from " + fontDir.string() + "): " +
+               (file.empty()    ? std::string("none found")
+                : bytes.Empty() ? "cannot read " + file
+                                : std::string(TTF_GetError())));
   }
   if (pair.main) {
     TTF_SetFontHinting(pair.main, TTF_HINTING_LIGHT);
@@ -568,7 +569,7 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
   if (p.shadow > 0) {
     const float drop = p.shadow * f.scaleY * std::abs(worldScale.y);
     f.painter->FillRoundRect(clip, box.x0, box.y0 + drop, box.x1, box.y1 + drop, radius,
-                          ToRgb(p.color, shade * kShadowShade), a);
+                             ToRgb(p.color, shade * kShadowShade), a);
   }
   CachedImage* image = nullptr;
   Box shown = box;
@@ -591,7 +592,7 @@ void SdlRenderer::State::DrawPicture(Frame& f, const Element& e, const Picture& 
     return;
   }
   f.painter->DrawImage(clip, *image, x, y, w, h, radius, std::clamp(p.color.r * shade, 0.0f, 1.0f),
-                    std::clamp(p.color.g * shade, 0.0f, 1.0f), std::clamp(p.color.b * shade, 0.0f, 1.0f), a);
+                       std::clamp(p.color.g * shade, 0.0f, 1.0f), std::clamp(p.color.b * shade, 0.0f, 1.0f), a);
 }
 
 void SdlRenderer::State::DrawLabel(Frame& f, const Element& e, const Label& label, float alpha) {
@@ -608,8 +609,8 @@ void SdlRenderer::State::DrawLabel(Frame& f, const Element& e, const Label& labe
   if (label.align == static_cast<int>(TextAlign::Left)) x = box.x0;
   if (label.align == static_cast<int>(TextAlign::Right)) x = box.x1 - static_cast<float>(w);
   const float y = box.y0 + (box.H() - static_cast<float>(h)) / 2;
-  f.painter->DrawMask(WholeClip(f), *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w,
-                   h, ToRgb(label.color), a);
+  f.painter->DrawMask(WholeClip(f), *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), w, h,
+                      ToRgb(label.color), a);
 }
 
 void SdlRenderer::State::DrawSlider(Frame& f, const Element& e, const Slider& slider, float alpha) {
@@ -617,7 +618,7 @@ void SdlRenderer::State::DrawSlider(Frame& f, const Element& e, const Slider& sl
   if (box.W() <= 0 || box.H() <= 0) return;
   const float radius = box.H() / 2;
   f.painter->FillRoundRect(WholeClip(f), box.x0, box.y0, box.x1, box.y1, radius, ToRgb(slider.trackColor),
-                        slider.trackColor.a * alpha);
+                           slider.trackColor.a * alpha);
   const float span = slider.maxValue - slider.minValue;
   const float fraction = span > 0 ? std::clamp((slider.value - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
   if (fraction <= 0) return;
@@ -626,7 +627,7 @@ void SdlRenderer::State::DrawSlider(Frame& f, const Element& e, const Slider& sl
   Clip clip = WholeClip(f);
   clip.x1 = std::min(clip.x1, static_cast<int>(std::ceil(box.x0 + box.W() * fraction)));
   f.painter->FillRoundRect(clip, box.x0, box.y0, std::min(x1, box.x1), box.y1, radius, ToRgb(slider.fillColor),
-                        slider.fillColor.a * alpha);
+                           slider.fillColor.a * alpha);
 }
 
 void SdlRenderer::State::DrawSpinner(Frame& f, const Element& e, const Animation& anim, float alpha) {
@@ -648,7 +649,7 @@ void SdlRenderer::State::DrawSpinner(Frame& f, const Element& e, const Animation
     const int behind = (head - i + kDots) % kDots;  // the head is brightest, its tail fades
     const float fade = 1.0f - 0.85f * static_cast<float>(behind) / kDots;
     f.painter->FillRoundRect(WholeClip(f), x - dot, y - dot, x + dot, y + dot, dot, ToRgb(anim.color),
-                          anim.color.a * alpha * fade);
+                             anim.color.a * alpha * fade);
   }
 }
 
@@ -681,11 +682,12 @@ void SdlRenderer::State::DrawTextInput(Frame& f, const Element& e, const TextInp
       if (!empty && input.focused && input.selected) {
         // The selected text, which the first key replaces, on an amber band.
         const float cy = (box.y0 + box.y1) / 2;
-        f.painter->FillRoundRect(clip, x - 4 * f.scaleX, cy - lineHeight / 2, x + static_cast<float>(m.width) + 4 * f.scaleX,
-                                 cy + lineHeight / 2, 4 * f.scaleX, ToRgb(Color{0.961f, 0.620f, 0.043f, 1}), alpha * 0.45f);
+        f.painter->FillRoundRect(clip, x - 4 * f.scaleX, cy - lineHeight / 2,
+                                 x + static_cast<float>(m.width) + 4 * f.scaleX, cy + lineHeight / 2, 4 * f.scaleX,
+                                 ToRgb(Color{0.961f, 0.620f, 0.043f, 1}), alpha * 0.45f);
       }
-      f.painter->DrawMask(clip, *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-                       m.width, m.height, ToRgb(ink), alpha * (empty ? 0.5f : 1.0f));
+      f.painter->DrawMask(clip, *mask, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), m.width,
+                          m.height, ToRgb(ink), alpha * (empty ? 0.5f : 1.0f));
       if (!empty) textEnd = x + static_cast<float>(m.width);
       if (!empty && input.focused && input.caretBack > 0) {
         // The caret stands after the text before it, measured as that text alone.
@@ -700,8 +702,7 @@ void SdlRenderer::State::DrawTextInput(Frame& f, const Element& e, const TextInp
   if (input.focused && caretOn) {
     const float x = textEnd + 2 * f.scaleX;
     const float cy = (box.y0 + box.y1) / 2;
-    f.painter->FillRoundRect(clip, x, cy - lineHeight / 2, x + 3 * f.scaleX, cy + lineHeight / 2, 0, ToRgb(ink),
-                          alpha);
+    f.painter->FillRoundRect(clip, x, cy - lineHeight / 2, x + 3 * f.scaleX, cy + lineHeight / 2, 0, ToRgb(ink), alpha);
   }
 }
 
@@ -836,12 +837,10 @@ void SdlRenderer::State::DrawScreen(Painter& painter, Scene& scene) {
 SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting)
     : SdlRenderer(window, log, std::move(fontDir), painting, nullptr) {}
 
-SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting,
-                         JobSystem& jobs)
+SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting, JobSystem& jobs)
     : SdlRenderer(window, log, std::move(fontDir), painting, &jobs) {}
 
-SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting,
-                         JobSystem* jobs)
+SdlRenderer::SdlRenderer(SdlWindow& window, Log& log, std::filesystem::path fontDir, Painting painting, JobSystem* jobs)
     : state_(std::make_unique<State>()) {
   if (!jobs) {
     state_->ownJobs = std::make_unique<JobSystem>();

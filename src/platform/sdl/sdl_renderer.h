@@ -66,8 +66,8 @@ class SdlRenderer final : public Renderer {
   // window; off draws and presents every frame whole (TRIVIUM_FULL_FRAMES=1), to compare.
   void SetDrawOnlyChanges(bool on);
   struct ChangeStats {
-    int framesUnchanged = 0;  // frames that drew and presented nothing
-    int framesPartial = 0;    // frames drawn in part
+    int framesUnchanged = 0;    // frames that drew and presented nothing
+    int framesPartial = 0;      // frames drawn in part
     long long pixelsDrawn = 0;  // pixels of the parts drawn, in total
   };
   ChangeStats Changes() const;

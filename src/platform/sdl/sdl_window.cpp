@@ -19,7 +19,7 @@ struct SdlWindow::State {
   bool headless = true;
   SDL_Window* window = nullptr;
   SDL_Renderer* presenter = nullptr;
-  SDL_Texture* frame = nullptr;  // the logical screen, streamed each Present
+  SDL_Texture* frame = nullptr;      // the logical screen, streamed each Present
   SDL_Surface* offscreen = nullptr;  // what an offscreen window's renderer draws into
   bool closeRequested = false;
   bool needsPresent = true;  // the window's picture is gone or stale: present the next frame
@@ -172,7 +172,8 @@ std::vector<std::uint8_t> SdlWindow::DrawnPixels() const {
   const std::size_t row = static_cast<std::size_t>(surface->w) * 4;
   for (int y = 0; y < surface->h; ++y) {
     std::memcpy(&rgba[row * static_cast<std::size_t>(y)],
-                static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch, row);
+                static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                row);
   }
   return rgba;
 }
@@ -333,8 +334,8 @@ static void ScaleInto(SdlWindow::State& s, SDL_Surface* surface, const std::uint
     const std::uint32_t wy = static_cast<std::uint32_t>(s.rowWeight[static_cast<std::size_t>(y)]);
     const auto* row0 = reinterpret_cast<const std::uint32_t*>(rgba + static_cast<std::ptrdiff_t>(sy) * pitchBytes);
     const auto* row1 = reinterpret_cast<const std::uint32_t*>(rgba + static_cast<std::ptrdiff_t>(sy + 1) * pitchBytes);
-    auto* out = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(originY + y) * surface->pitch) +
-                originX;
+    auto* out =
+        reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(originY + y) * surface->pitch) + originX;
     for (int x = x0; x < x1; ++x) {
       const int sx = columnAt[x];
       const std::uint32_t wx = static_cast<std::uint32_t>(columnWeight[x]);

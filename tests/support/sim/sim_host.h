@@ -230,10 +230,9 @@ class SimRandom final : public Random {
 // Runs each job inside Run(), so a job is done in the frame it was handed over: the
 // timing of every routine that waits for one stays exact to the frame. `holdJobs` keeps
 // them instead until RunHeld(), for tests of a routine that must wait for a job slower
-// than a frame can wait for (a frame's wait for a held job returns, the job not done). With late frames set, jobs run on a real thread and each
-// is done that many frames after the frame that handed it over (LateWorker), as a
-// player's machine has it; TRIVIUM_SIM_LATE_WORKER=N sets that for every host, and the
-// game's tests run once more so.
+// than a frame can wait for (a frame's wait for a held job returns, the job not done). With late frames set, jobs run
+// on a real thread and each is done that many frames after the frame that handed it over (LateWorker), as a player's
+// machine has it; TRIVIUM_SIM_LATE_WORKER=N sets that for every host, and the game's tests run once more so.
 class SimWorker final : public Worker {
  public:
   // A host's worker, late when TRIVIUM_SIM_LATE_WORKER says so.

@@ -287,12 +287,12 @@ def scene(categories):
 
 
 def builtin_categories():
-    return [c for c in wheel_categories() if c[1] == "Offline"]
+    return [c for c in base.all_categories()[:len(CATEGORIES)] if c[1] == "Offline"]
 
 
 def wheel_categories():
-    """The categories the roulette spins over: the first eight of the category list."""
-    return [c for c in base.all_categories() if c[0] not in {m[0] for m in base.MORE_CATEGORIES}]
+    """The categories the roulette spins over: all of the category list's."""
+    return base.all_categories()
 
 
 # The shipped scene, and the same game with the built-in categories only (the end-to-end

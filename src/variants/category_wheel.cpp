@@ -87,6 +87,7 @@ void CategoryWheel::Reflect(FieldVisitor& v) {
   v.ColorValue("OddColor", OddColor);
   v.Int("WholeTurns", WholeTurns, FieldRole::Editor, {0, 20});
   v.Float("NameFontSize", NameFontSize, FieldRole::Editor, {8, 96});
+  v.Int("MostNamedSegments", MostNamedSegments, FieldRole::Editor, {0, 64});
   v.Float("angle", angle_, FieldRole::State);
   v.Bool("spinning", spinning_, FieldRole::State);
   v.Int("unforeseen", unforeseen_, FieldRole::State);
@@ -172,8 +173,12 @@ void CategoryWheel::DrawNames() {
   d.namesDrawn = true;
   const float radius = static_cast<float>(d.look.size) / 2 - 1;
   const int nameW = static_cast<int>(d.look.nameWidth * radius), nameH = static_cast<int>(d.look.nameHeight * radius);
-  d.masks = RenderNames(GetElement(), d.names, nameW, nameH, NameFontSize);
   const int n = static_cast<int>(d.names.size());
+  if (n <= MostNamedSegments) {
+    d.masks = RenderNames(GetElement(), d.names, nameW, nameH, NameFontSize);
+  } else {
+    d.masks.assign(d.names.size(), Bitmap{});
+  }
   for (int k = 0; k < n; ++k) {
     WheelSegment seg;
     const auto kk = static_cast<std::size_t>(k);

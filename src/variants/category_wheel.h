@@ -38,6 +38,9 @@ class CategoryWheel final : public ComponentKind<"CategoryWheel"> {
   Color OddColor{0.357f, 0.129f, 0.714f, 1};      // #5B21B6, for an odd count's last segment
   int WholeTurns = 3;                             // full turns before it eases onto the pick
   float NameFontSize = 30;
+  // More segments than this leave no room for names along them: the wheel shows the tiles
+  // alone, and the caption under it names the segment under the pointer, as always.
+  int MostNamedSegments = 8;
 
   float Angle() const { return angle_; }
   bool Spinning() const { return spinning_; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The house format (.clang-format) over every C++ file git tracks: lists the files that
 # clang-format would change and fails if there are any. `scripts/check_format.sh --fix`
-# formats them in place instead. About two seconds on two cores.
+# formats them in place instead. A few seconds on two cores.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

@@ -7,7 +7,7 @@ cd "$root"
 
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
-# The house format first: it costs two seconds and names the files that differ.
+# The house format first: it costs a few seconds and names the files that differ.
 "$root/scripts/check_format.sh"
 cmake --preset default --log-level=WARNING -DTRIVIUM_WERROR="$werror"
 cmake --build --preset default

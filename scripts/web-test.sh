@@ -18,6 +18,8 @@ built=$(date +%s)
 python3 "$root/tests/web/run_web_scripts.py" "$root/build/web" "$root"/tests/scripts/*.trv
 python3 "$root/tests/web/test_backends.py" "$root/build/web"
 python3 "$root/tests/web/test_page.py" "$root/build/web"
+# The page as a phone's app: installable, offline, its name field, its screen reader, its phones.
+python3 "$root/tests/web/test_app.py" "$root/build/web" --shots "$root/build/web-app"
 # The browser's own pictures of the game screen and game over stay in build/web-play/.
 python3 "$root/tests/web/test_play.py" "$root/build/web" --shots "$root/build/web-play"
 tested=$(date +%s)

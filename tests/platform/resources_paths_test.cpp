@@ -4,8 +4,13 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <optional>
 
+#include "core/lazy_files.h"
+#include "core/log.h"
 #include "core/services/files.h"
 #include "core/services/resources.h"
 #include "platform/posix/directory_resources.h"
@@ -292,6 +297,39 @@ TEST(Files, onlyARegularFileUpToItsCapIsRead) {
   }
   std::filesystem::resize_file(dir / "ten", kMaxCacheFileBytes);
   EXPECT_EQ(files.ReadAllBytes((dir / "ten").string()).Value().size(), kMaxCacheFileBytes);
+}
+
+}  // namespace
+}  // namespace trivium
+
+namespace trivium {
+namespace {
+
+// The page leaves files out of its first download: the resources find them by the build's
+// list and fetch each one once, at its first read, never at a look-up.
+TEST(Resources, AFileLeftOutOfTheDownloadIsFoundByTheListAndFetchedAtItsFirstReadOnce) {
+  TempDir dir;
+  const std::filesystem::path root = dir / "assets";
+  std::filesystem::create_directories(root / "Images" / "flags");
+  const std::string france = (root / "Images" / "flags" / "france.png").string();
+  std::vector<std::string> fetched;
+  LazyFiles::Use({france}, [&](const std::string& file) {
+    fetched.push_back(file);
+    std::ofstream(file, std::ios::binary) << "bytes of a flag";
+    return true;
+  });
+  sim::SimImageCodec codec;
+  CaptureLog log;
+  DirectoryResources resources{root, codec, log};
+  EXPECT_EQ(resources.Locate("Images/flags/france"), std::filesystem::path(france));
+  EXPECT_TRUE(fetched.empty()) << "a look-up fetches nothing";
+  EXPECT_FALSE(resources.Locate("Images/flags/spain")) << "what the list does not name is not there";
+  const auto bytes = resources.ReadBytes("Images/flags/france");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "bytes of a flag");
+  EXPECT_TRUE(resources.ReadBytes("Images/flags/france"));
+  EXPECT_EQ(fetched, std::vector<std::string>{france}) << "fetched once";
+  LazyFiles::Use({}, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +38,13 @@
 #include "core/log.h"
 #include "core/routine.h"
 #include "core/scene/scene.h"
+#include "core/lazy_files.h"
+#include "core/services/audio.h"
+#include "core/scene/element.h"
 #include "core/scene/scene_file.h"
+#include "core/scene/ui.h"
+#include "quiz/judgement.h"
+#include "quiz/quiz_controller.h"
 #include "core/services/host.h"
 #include "core/services/input.h"
 #include "core/services/random.h"
@@ -49,6 +58,9 @@
 #include "platform/web/web_downloader.h"
 #include "platform/web/web_preferences.h"
 #include "platform/web/web_share.h"
+
+extern "C" int trivium_fetch_file(const char* url, const char* path);
+extern "C" int trivium_page_heard();
 
 namespace trivium {
 namespace {
@@ -65,6 +77,28 @@ std::uint64_t FreshSeed() {
   std::random_device device;
   return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
+
+// A page's sound is heard only after the player's first tap or key: until then the device
+// does not count as ready, so what can wait for it (the menu music, fetched when first
+// played) waits, and a first visit that is only looked at downloads no music.
+class PageAudio final : public Audio {
+ public:
+  explicit PageAudio(Audio& inner) : inner_(inner) {}
+  int CreatePlayer() override { return inner_.CreatePlayer(); }
+  void DestroyPlayer(int player) override { inner_.DestroyPlayer(player); }
+  void PlayOneShot(int player, const SoundClipPtr& clip, float volume) override {
+    inner_.PlayOneShot(player, clip, volume);
+  }
+  void Stop(int player) override { inner_.Stop(player); }
+  bool IsPlaying(int player) const override { return inner_.IsPlaying(player); }
+  void SetPaused(bool paused) override { inner_.SetPaused(paused); }
+  bool Paused() const override { return inner_.Paused(); }
+  void PrepareDevice() override { inner_.PrepareDevice(); }
+  bool DeviceReady() const override { return trivium_page_heard() != 0 && inner_.DeviceReady(); }
+
+ private:
+  Audio& inner_;
+};
 
 class WebApp;
 WebApp* app = nullptr;  // the page's one game; it lives as long as the page
@@ -92,6 +126,7 @@ class WebApp final : public RunnerDriver {
     window().PumpEvents();  // the page's own input is ignored while a script drives
     loop_->Step(GameClock::kFrameSeconds, std::move(input));
     FirstFrameShown();
+    AfterFrame();
   }
 
  private:
@@ -109,6 +144,39 @@ class WebApp final : public RunnerDriver {
     return text;
   }
   void EndRun(RunnerStatus status);
+  // After each frame: the page lays a real input over the game's shown text field (a phone
+  // opens its keyboard only for one), and mirrors the screen for a screen reader.
+  void AfterFrame();
+  void FollowTextField();
+  TextInput* ShownTextField() const;
+  // The current screen for a screen reader: its texts and buttons, the question and the
+  // countdown's last five seconds, and each answer's result, handed to the page when they
+  // change (web/index.html mirrors them in the page's accessibility tree).
+  void MirrorScreen();
+  void Describe(const Element& e, nlohmann::json& items);
+  void Announce(const Judgement& judgement);
+
+ public:
+  // From the page's input: it took the focus, its text changed, its editing ended.
+  void TextFieldFocused();
+  void TextFieldTyped(const std::string& text);
+  void TextFieldDone();
+  // A press on a mirrored button: a tap at its middle in the next frame, through the hit
+  // test as a finger's, so it does only what a finger could.
+  void PressMirrored(int id);
+
+ private:
+  std::vector<ComponentRef<TextInput>> textFields_;
+  TextInput* toldField_ = nullptr;
+  ScreenRect toldRect_;
+  std::string toldText_;
+  QuizController* controller_ = nullptr;
+  std::vector<const Element*> mirroredButtons_;
+  std::string mirrored_;
+  std::string announcement_;
+  int announcements_ = 0;
+  int mirrorFrame_ = 0;
+  std::vector<PointerEvent> pendingTaps_;
 
   Options options_;
   JobSystem jobs_;  // before everything that starts jobs, so that it ends after them
@@ -126,11 +194,26 @@ class WebApp final : public RunnerDriver {
   std::unique_ptr<FrameLoop> loop_;
   FrameTimer timer_;  // the runner's `timing`
   std::unique_ptr<ScriptRunner> runner_;
+  std::unique_ptr<PageAudio> pageAudio_;  // the played page's sound (not a script's)
   int lineNumber_ = 0;
   int runnerState_ = kRunning;
   bool firstFrame_ = false;
   double lastFrameMs_ = 0;
 };
+
+// The files the page left out of trivium.data (lazy/files.txt, read by the page before the
+// game starts), fetched from lazy/ when the game first reads one.
+void UseLazyFiles() {
+  std::ifstream list("/lazy-files.txt");
+  std::set<std::string> files;
+  for (std::string line; std::getline(list, line);) {
+    if (!line.empty() && line.find("..") == std::string::npos) files.insert(std::string(kAssets) + "/" + line);
+  }
+  LazyFiles::Use(std::move(files), [](const std::string& file) {
+    const std::string relative = file.substr(std::string(kAssets).size() + 1);
+    return trivium_fetch_file(("lazy/" + relative).c_str(), file.c_str()) != 0;
+  });
+}
 
 bool WebApp::Start() {
   if (RunnerMode()) {
@@ -140,6 +223,10 @@ bool WebApp::Start() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   stderrLog_.SetLeast(options_.verbose ? LogLevel::Info : LogLevel::Warning);
+  // Keys go to the game only from its canvas: the page's own input (the name field) types
+  // into itself, not into the game twice.
+  setenv("SDL_EMSCRIPTEN_KEYBOARD_ELEMENT", "#canvas", 1);
+  UseLazyFiles();
   Log& log = this->log();
   const std::filesystem::path scenePath = ResolveScenePath(options_, kAssets);
   std::error_code ec;
@@ -168,6 +255,7 @@ bool WebApp::Start() {
   prefs_ = std::make_unique<WebPreferenceStore>(paths.prefsFile, log);
   downloads_ = std::make_unique<WebDownloader>(DownloadLimits{}, log);
   device_ = std::make_unique<WebDevice>(log);
+  if (RunnerMode()) device_->AnswerAsDesktop();
   services_ = std::make_unique<GameServices>(GameServicesSetup{.assets = kAssets,
                                                                .cacheDir = paths.cacheDir,
                                                                .sharedDir = paths.prefsFile.parent_path() / "Pictures",
@@ -177,11 +265,12 @@ bool WebApp::Start() {
                                              log, *sdl_.images);
   services_->bridge.SetDelivery(&SharePictureInPage);
   services_->bridge.SetTextDelivery(&ShareTextInPage);
+  pageAudio_ = std::make_unique<PageAudio>(*sdl_.audio);
   Host& host = services_->Build({.prefs = *prefs_,
                                  .downloads = *downloads_,
                                  .images = *sdl_.images,
                                  .renderer = *sdl_.renderer,
-                                 .audio = *sdl_.audio,
+                                 .audio = RunnerMode() ? static_cast<Audio&>(*sdl_.audio) : *pageAudio_,
                                  .device = *device_,
                                  .worker = worker_,
                                  .jobs = jobs_});
@@ -203,6 +292,15 @@ bool WebApp::Start() {
     if (options_.daily) modes->LaunchDaily(*CalendarDate::Parse(*options_.daily));
     if (options_.challenge) modes->LaunchChallenge(*options_.challenge, options_.challenger.value_or(""));
   }
+  scene_->Walk([this](Element& e) {
+    if (TextInput* field = e.Get<TextInput>()) textFields_.emplace_back(field);
+  });
+  controller_ = scene_->FindAny<QuizController>();
+  if (controller_) {
+    controller_->ListenToJudgements(*controller_, [this](const Judgement& j) {
+      if (!j.offer) Announce(j);
+    });
+  }
   loop_ = std::make_unique<FrameLoop>(host, *scene_);
   loop_->timer = &timer_;  // off until a script starts timing
   runner_ = std::make_unique<ScriptRunner>(*this, out_);
@@ -219,11 +317,133 @@ void WebApp::PlayFrame() {
     return;
   }
   FrameInput input = window().PumpEvents();
+  for (const PointerEvent& tap : pendingTaps_) input.pointer.push_back(tap);
+  pendingTaps_.clear();
   const double now = emscripten_get_now();
   double dt = lastFrameMs_ == 0 ? GameClock::kFrameSeconds : (now - lastFrameMs_) / 1000.0;
   lastFrameMs_ = now;
   loop_->Step(std::clamp(dt, 0.0, kMaxFrameSeconds), std::move(input));
   FirstFrameShown();
+  AfterFrame();
+}
+
+void WebApp::AfterFrame() {
+  FollowTextField();
+  MirrorScreen();
+}
+
+TextInput* WebApp::ShownTextField() const {
+  for (const auto& ref : textFields_) {
+    TextInput* field = ref.Get();
+    if (field && field->GetElement().ActiveInHierarchy() && !field->GetElement().Offscreen()) return field;
+  }
+  return nullptr;
+}
+
+void WebApp::FollowTextField() {
+  TextInput* field = ShownTextField();
+  const ScreenRect rect = field ? field->GetElement().WorldRect() : ScreenRect{};
+  const std::string text = field ? field->text : std::string();
+  if (field == toldField_ && rect.x == toldRect_.x && rect.y == toldRect_.y && rect.w == toldRect_.w &&
+      rect.h == toldRect_.h && text == toldText_) {
+    return;
+  }
+  toldField_ = field;
+  toldRect_ = rect;
+  toldText_ = text;
+  ShowTextFieldToPage(field != nullptr, rect.x, rect.y, rect.w, rect.h, text, field ? field->maxLength : 0,
+                      field ? field->placeholder : std::string(), field && field->selectOnFocus);
+}
+
+void WebApp::TextFieldFocused() {
+  if (TextInput* field = ShownTextField()) scene_->SetFocus(field);
+}
+
+void WebApp::TextFieldTyped(const std::string& text) {
+  TextInput* field = scene_->FocusedInput();
+  if (!field) return;
+  // The page's input holds the whole text; the field takes it as typed (its length limit,
+  // no control characters).
+  field->text.clear();
+  field->caretBack = 0;
+  field->selected = false;
+  field->Type(text);
+  toldText_ = field->text;
+}
+
+void WebApp::TextFieldDone() { scene_->SetFocus(nullptr); }
+
+void WebApp::Describe(const Element& e, nlohmann::json& items) {
+  if (!e.ActiveSelf() || e.Offscreen()) return;
+  for (const auto& c : e.Components()) {
+    if (const auto* group = dynamic_cast<const FadeGroup*>(c.get()); group && group->alpha <= 0.01f) return;
+  }
+  if (const Button* button = e.Get<Button>(); button && button->interactable && e.scale.x > 0) {
+    // A button is named by the texts on it.
+    std::string name;
+    std::function<void(const Element&)> collect = [&](const Element& part) {
+      if (!part.ActiveSelf()) return;
+      if (const Label* label = part.Get<Label>(); label && !label->text.empty()) {
+        if (!name.empty()) name += " ";
+        name += label->text;
+      }
+      for (std::size_t i = 0; i < part.ChildCount(); ++i) collect(*part.Child(i));
+    };
+    collect(e);
+    if (name.empty()) name = e.Name();
+    items.push_back({{"button", name}, {"id", mirroredButtons_.size()}});
+    mirroredButtons_.push_back(&e);
+    return;
+  }
+  if (const Label* label = e.Get<Label>(); label && !label->text.empty()) items.push_back({{"text", label->text}});
+  for (std::size_t i = 0; i < e.ChildCount(); ++i) Describe(*e.Child(i), items);
+}
+
+void WebApp::Announce(const Judgement& judgement) {
+  switch (judgement.kind) {
+    case JudgementKind::Right:
+      announcement_ = "Right! " + std::to_string(static_cast<int>(judgement.points)) + " points.";
+      break;
+    case JudgementKind::Wrong: announcement_ = "Wrong. The answer was " + judgement.rightAnswer + "."; break;
+    case JudgementKind::TimeOut: announcement_ = "Time's up. The answer was " + judgement.rightAnswer + "."; break;
+  }
+  ++announcements_;
+  mirrorFrame_ = 0;  // at once
+}
+
+void WebApp::MirrorScreen() {
+  // Ten times a second is as often as anyone can listen; an answer's result goes at once.
+  if (mirrorFrame_++ % 6 != 0) return;
+  mirroredButtons_.clear();
+  nlohmann::json items = nlohmann::json::array();
+  Describe(scene_->Root(), items);
+  std::string question, countdown;
+  if (controller_ && controller_->CurrentScreen() == Screen::Question) {
+    const Element* shown = controller_->QuestionDisplay;
+    const Label* label = shown ? shown->Get<Label>() : nullptr;
+    if (label && shown->ActiveInHierarchy()) question = label->text;
+    const int left = static_cast<int>(controller_->TimeLeft);
+    if (!controller_->Answered && !controller_->Paused && left > 0 && left <= 5) {
+      countdown = std::to_string(left) + (left == 1 ? " second left" : " seconds left");
+    }
+  }
+  const nlohmann::json screen{{"items", items},
+                              {"question", question},
+                              {"countdown", countdown},
+                              {"announcement", announcement_},
+                              {"announcements", announcements_}};
+  std::string text = screen.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text == mirrored_) return;
+  mirrored_ = std::move(text);
+  MirrorScreenToPage(mirrored_);
+}
+
+void WebApp::PressMirrored(int id) {
+  if (id < 0 || static_cast<std::size_t>(id) >= mirroredButtons_.size()) return;
+  const ScreenRect r = mirroredButtons_[static_cast<std::size_t>(id)]->WorldRect();
+  const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+  pendingTaps_.push_back({PointerEvent::Type::Down, x, y});
+  pendingTaps_.push_back({PointerEvent::Type::Up, x, y});
 }
 
 void WebApp::EndRun(RunnerStatus status) {
@@ -283,6 +503,19 @@ EMSCRIPTEN_KEEPALIVE char* trivium_runner_execute(const char* line) {
 EMSCRIPTEN_KEEPALIVE char* trivium_runner_step() {
   using trivium::app;
   return trivium::Copy(app ? app->Step() : std::string());
+}
+
+EMSCRIPTEN_KEEPALIVE void trivium_a11y_press(int id) {
+  if (trivium::app) trivium::app->PressMirrored(id);
+}
+EMSCRIPTEN_KEEPALIVE void trivium_text_focus() {
+  if (trivium::app) trivium::app->TextFieldFocused();
+}
+EMSCRIPTEN_KEEPALIVE void trivium_text_input(const char* text) {
+  if (trivium::app) trivium::app->TextFieldTyped(text);
+}
+EMSCRIPTEN_KEEPALIVE void trivium_text_done() {
+  if (trivium::app) trivium::app->TextFieldDone();
 }
 
 EMSCRIPTEN_KEEPALIVE double trivium_runner_pending() { return trivium::app ? trivium::app->Pending() : 0; }

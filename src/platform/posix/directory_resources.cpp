@@ -1,5 +1,7 @@
 #include "platform/posix/directory_resources.h"
 
+#include "core/lazy_files.h"
+
 #include <fstream>
 #include <system_error>
 
@@ -21,6 +23,7 @@ std::vector<std::string> AllExtensions() {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file) {
+  LazyFiles::Ensure(file.string());  // a file the page left out of its download comes now
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
@@ -74,6 +77,9 @@ std::optional<std::filesystem::path> DirectoryResources::Find(const std::string&
   }
 
   for (const auto& candidate : candidates) {
+    // A file the build left out of its first download is there as far as the game goes:
+    // the build's own list names it, inside the root, and its first read fetches it.
+    if (LazyFiles::Listed(candidate.string())) return candidate;
     if (!std::filesystem::is_regular_file(candidate, ec)) continue;
     std::filesystem::path real = std::filesystem::canonical(candidate, ec);
     if (ec) continue;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/lazy_files.h"
 #include "core/utf8.h"
 
 namespace trivium {
@@ -48,6 +49,7 @@ TTF_Font* FallbackFont::Get() {
     // faces of one library work side by side, but opens them one at a time).
     static std::mutex opening;
     std::lock_guard lock(opening);
+    LazyFiles::Ensure(file_);  // the page fetches the fall-back face when a character first needs it
     font_ = TTF_OpenFont(file_.c_str(), size_);
     if (font_) TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
   }

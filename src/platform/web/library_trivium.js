@@ -162,6 +162,42 @@ mergeInto(LibraryManager.library, {
   },
 
   // ---- Device ----------------------------------------------------------------------
+  // The game's shown text field, for the page's real input over it (index.html); null
+  // when none is shown.
+  trivium_text_field: function(shown, x, y, w, h, textPtr, max, placeholderPtr, selectAll) {
+    if (!Module['onTextField']) return;
+    Module['onTextField'](shown ? {x: x, y: y, w: w, h: h, text: UTF8ToString(textPtr), max: max,
+                                   placeholder: UTF8ToString(placeholderPtr), selectAll: !!selectAll} : null);
+  },
+  // The current screen for a screen reader (index.html mirrors it in the page), as JSON.
+  trivium_screen_mirror: function(jsonPtr) {
+    if (Module['onScreenMirror']) Module['onScreenMirror'](JSON.parse(UTF8ToString(jsonPtr)));
+  },
+
+  // A file the page left out of its download (lazy/), fetched now, in the frame that reads
+  // it, into the page's file system where the game reads it; 1 when it came.
+  trivium_fetch_file: function(urlPtr, pathPtr) {
+    var url = UTF8ToString(urlPtr), path = UTF8ToString(pathPtr);
+    try {
+      var xhr = new XMLHttpRequest();
+      xhr.open('GET', url, false);
+      xhr.overrideMimeType('text/plain; charset=x-user-defined');
+      xhr.send(null);
+      if (xhr.status !== 200) return 0;
+      var text = xhr.responseText, bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xFF;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  // Whether the player has tapped or pressed a key yet (index.html): the page's sound is
+  // heard only after that.
+  trivium_page_heard: function() { return Module['heard'] ? 1 : 0; },
+
   trivium_vibrate: function(ms) {
     if (navigator.vibrate) navigator.vibrate(ms);
   },

@@ -1,0 +1,20 @@
+# Writes the page's service worker (web/sw.js) for one build, after the game is linked:
+# its cache is named after the build's files, so a new build replaces the offline copy.
+#   cmake -DBUILD_DIR=... -DTEMPLATE=.../web/sw.js -DFILES="a;b;..." -P web_offline.cmake
+set(ids "")
+foreach(file IN LISTS FILES)
+  if(EXISTS "${BUILD_DIR}/${file}")
+    file(SHA256 "${BUILD_DIR}/${file}" id)
+    string(APPEND ids "${id}")
+  endif()
+endforeach()
+string(SHA256 build_id "${ids}")
+string(SUBSTRING "${build_id}" 0 16 TRIVIUM_BUILD_ID)
+set(TRIVIUM_OFFLINE_FILES "")
+foreach(file IN LISTS FILES)
+  if(TRIVIUM_OFFLINE_FILES)
+    string(APPEND TRIVIUM_OFFLINE_FILES ", ")
+  endif()
+  string(APPEND TRIVIUM_OFFLINE_FILES "'${file}'")
+endforeach()
+configure_file("${TEMPLATE}" "${BUILD_DIR}/sw.js" @ONLY)

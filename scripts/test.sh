@@ -21,8 +21,10 @@ ctest --preset default --output-on-failure -j2
 # The asan preset: clang (the second compiler) with the address, leak and undefined-
 # behaviour sanitizers, every test. It also builds the bank reader's byte-at-a-time path
 # and the picture resampling's channel-at-a-time path, which machines without SSE2 (ARM
-# phones) run, so the fixtures and screenshots cover both paths.
-cmake --preset asan --log-level=WARNING -DTRIVIUM_WERROR="$werror" -DTRIVIUM_BANK_SIMD=OFF -DTRIVIUM_RESAMPLE_SIMD=OFF >/dev/null
+# phones) run, so the fixtures and screenshots cover both paths. The late-worker runs are
+# the plain build's and the thread sanitizer's, not repeated here.
+cmake --preset asan --log-level=WARNING -DTRIVIUM_WERROR="$werror" -DTRIVIUM_BANK_SIMD=OFF -DTRIVIUM_RESAMPLE_SIMD=OFF \
+  -DTRIVIUM_LATE_WORKER_TESTS=OFF >/dev/null
 cmake --build --preset asan
 ctest --preset asan --output-on-failure -j2 >"$root/build/asan-tests.log" 2>&1 || {
   grep -E 'Failed|\*\*\*' "$root/build/asan-tests.log" | tail -n 40

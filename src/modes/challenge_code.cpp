@@ -44,9 +44,9 @@ int SymbolOf(char c) {
 }  // namespace
 
 std::string ChallengeCode::Text() const {
-  std::uint64_t bits = static_cast<std::uint64_t>(std::clamp(category, 0, 15));
+  std::uint64_t bits = static_cast<std::uint64_t>(std::clamp(category, 0, kMix));
   bits = (bits << 19) | (seed & kSeedMask);
-  bits = (bits << 10) | (fingerprint & kFingerprintMask);
+  bits = (bits << 9) | (fingerprint & kFingerprintMask);
   bits = (bits << 8) | static_cast<std::uint64_t>(std::clamp(points, 0, kMaxPoints) / 10);
   bits = (bits << 4) | static_cast<std::uint64_t>(std::clamp(right, 0, 10));
   std::array<int, 9> symbols{};
@@ -90,8 +90,8 @@ Result<ChallengeCode> ChallengeCode::Read(std::string_view typed) {
   code.right = static_cast<int>(bits & 15);
   code.points = static_cast<int>((bits >> 4) & 255) * 10;
   code.fingerprint = static_cast<std::uint32_t>((bits >> 12) & kFingerprintMask);
-  code.seed = static_cast<std::uint32_t>((bits >> 22) & kSeedMask);
-  code.category = static_cast<int>((bits >> 41) & 15);
+  code.seed = static_cast<std::uint32_t>((bits >> 21) & kSeedMask);
+  code.category = static_cast<int>((bits >> 40) & 31);
   if (code.right > 10) return MakeError("this is not a challenge code of this game");
   return code;
 }

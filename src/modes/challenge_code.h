@@ -5,9 +5,9 @@
 // groups of five ("K3M9Q-7TX2A"), and read back in any case, with or without the dash.
 //
 // The first nine characters carry 45 bits, most significant first:
-//   category     4 bits  index of the category in the modes' list, 15 for the mix
+//   category     5 bits  index of the category in the modes' list, 31 for the mix
 //   seed        19 bits  the seed of the deal
-//   fingerprint 10 bits  the low bits of the fingerprint of the bank(s) dealt from
+//   fingerprint  9 bits  the low bits of the fingerprint of the bank(s) dealt from
 //   points      8 bits  the challenger's points divided by ten (points are whole tens)
 //   right        4 bits  the challenger's right answers, 0 to 10
 // The tenth is a check character: the sum over GF(32) of each character times a distinct
@@ -22,10 +22,10 @@
 namespace trivium {
 
 struct ChallengeCode {
-  static constexpr int kMix = 15;  // the category value of a mix of every category
-  static constexpr int kMaxCategories = 15;
+  static constexpr int kMix = 31;  // the category value of a mix of every category
+  static constexpr int kMaxCategories = 31;
   static constexpr std::uint32_t kSeedMask = (1u << 19) - 1;
-  static constexpr std::uint32_t kFingerprintMask = (1u << 10) - 1;
+  static constexpr std::uint32_t kFingerprintMask = (1u << 9) - 1;
   static constexpr int kMaxPoints = 2550;
   static constexpr int kLength = 10;
 

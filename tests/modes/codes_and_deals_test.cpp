@@ -30,7 +30,7 @@ TEST(CalendarDate, ReadsOnlyRealDaysAndCountsDaysAcrossMonthsAndLeapYears) {
 }
 
 TEST(ChallengeCode, CarriesEveryFieldThroughItsTextInAnyCaseWithOrWithoutTheDash) {
-  const ChallengeCode code{.category = 5, .seed = 0x5A5A5, .fingerprint = 0x3C3, .points = 1240, .right = 8};
+  const ChallengeCode code{.category = 5, .seed = 0x5A5A5, .fingerprint = 0x1C3, .points = 1240, .right = 8};
   const std::string text = code.Text();
   ASSERT_EQ(text.size(), 11u);
   EXPECT_EQ(text[5], '-');
@@ -49,11 +49,19 @@ TEST(ChallengeCode, CarriesEveryFieldThroughItsTextInAnyCaseWithOrWithoutTheDash
                           .points = 2550,
                           .right = 10};
   EXPECT_EQ(ChallengeCode::Read(top.Text()).Value(), top);
+  // The sixteenth category (index 15) is itself, never the mix: the shipped list holds 16.
+  for (const int category : {15, 16, ChallengeCode::kMaxCategories - 1}) {
+    const ChallengeCode one{.category = category, .seed = 12345, .fingerprint = 7, .points = 300, .right = 3};
+    const auto read = ChallengeCode::Read(one.Text());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.Value().category, category);
+    EXPECT_NE(read.Value().category, ChallengeCode::kMix);
+  }
 }
 
 TEST(ChallengeCode, CatchesEveryMistypedCharacterAndEverySwapOfTwoDifferentCharacters) {
   constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-  const ChallengeCode code{.category = 3, .seed = 77777, .fingerprint = 512, .points = 870, .right = 6};
+  const ChallengeCode code{.category = 3, .seed = 77777, .fingerprint = 312, .points = 870, .right = 6};
   std::string text = code.Text();
   text.erase(5, 1);
   int caught = 0;

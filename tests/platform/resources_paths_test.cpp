@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
-#include <optional>
 
 #include "core/lazy_files.h"
 #include "core/log.h"

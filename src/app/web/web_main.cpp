@@ -11,14 +11,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <fstream>
-#include <functional>
-#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -35,16 +35,14 @@
 #include "core/frame_loop.h"
 #include "core/frame_timer.h"
 #include "core/jobs.h"
+#include "core/lazy_files.h"
 #include "core/log.h"
 #include "core/routine.h"
-#include "core/scene/scene.h"
-#include "core/lazy_files.h"
-#include "core/services/audio.h"
 #include "core/scene/element.h"
+#include "core/scene/scene.h"
 #include "core/scene/scene_file.h"
 #include "core/scene/ui.h"
-#include "quiz/judgement.h"
-#include "quiz/quiz_controller.h"
+#include "core/services/audio.h"
 #include "core/services/host.h"
 #include "core/services/input.h"
 #include "core/services/random.h"
@@ -58,6 +56,8 @@
 #include "platform/web/web_downloader.h"
 #include "platform/web/web_preferences.h"
 #include "platform/web/web_share.h"
+#include "quiz/judgement.h"
+#include "quiz/quiz_controller.h"
 
 extern "C" int trivium_fetch_file(const char* url, const char* path);
 extern "C" int trivium_page_heard();

@@ -127,15 +127,6 @@ def slow_clients_are_dropped(origin, port):
         s = socket.create_connection(("127.0.0.1", port), timeout=5)
         s.sendall(b"GET / HTTP/1.1\r\nHost: x\r\n")
         stalled.append(s)
-    # Connections are accepted in the order they came: this one finds every slot taken.
-    extra = socket.create_connection(("127.0.0.1", port), timeout=5)
-    extra.settimeout(REQUEST_TIMEOUT - 1)
-    try:
-        answer = extra.recv(64)
-    except OSError:
-        answer = b""
-    extra.close()
-    check("past the connection cap a new connection is answered 503 at once", answer.startswith(b"HTTP/1.0 503"), repr(answer))
     dropped = [closed_within(s, REQUEST_TIMEOUT + 3) for s in stalled]
     check("connections that stall in their headers are dropped at the request deadline", all(dropped), dropped)
     for s in stalled:
@@ -162,6 +153,25 @@ def slow_clients_are_dropped(origin, port):
     check("once they are gone the page is served again", get(origin, "/")[0] == 200)
 
 
+def the_cap_refuses_at_once():
+    """Past its cap the server answers a new connection 503 at once, before reading a byte
+    of it. Asked of the server itself with every slot taken, so the answer does not hang on
+    how soon the stalled connections of a busy machine reach their slots."""
+    sys.path.insert(0, os.path.join(ROOT, "scripts"))
+    import web_server  # noqa: E402
+    server = web_server._CappedServer(("127.0.0.1", 0), web_server._Handler, 2)
+    try:
+        assert server._slots.acquire(blocking=False) and server._slots.acquire(blocking=False)
+        ours, theirs = socket.socketpair()
+        theirs.settimeout(5)
+        server.process_request(ours, ("127.0.0.1", 0))
+        answer = theirs.recv(64)
+        theirs.close()
+        check("past the connection cap a new connection is answered 503 at once", answer.startswith(b"HTTP/1.0 503"), repr(answer))
+    finally:
+        server.server_close()
+
+
 def main():
     top = tempfile.mkdtemp(prefix="trivium-server-")
     server = None
@@ -171,6 +181,7 @@ def main():
         origin = f"http://127.0.0.1:{port}"
         only_the_listed_files(origin, port)
         slow_clients_are_dropped(origin, port)
+        the_cap_refuses_at_once()
     finally:
         if server:
             server.terminate()

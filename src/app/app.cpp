@@ -47,10 +47,10 @@
 #include "modes/calendar_date.h"
 #include "modes/modes_controller.h"
 #include "platform/beast/beast_party_host.h"
+#include "platform/beast/party_program.h"
 #include "platform/curl/curl_downloader.h"
 #include "platform/posix/file_preference_store.h"
 #include "platform/posix/paths.h"
-#include "platform/posix/regular_file.h"
 #include "platform/posix/stale_temporary_files.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_host.h"
@@ -164,20 +164,6 @@ class App {
   StderrLog stderrLog_;
   std::unique_ptr<JsonLinesLog> jsonLog_;
 };
-
-// What the game's own party server serves: the pages and the built-in banks of the
-// category-list game, read from the game's data when a party opens.
-party::ServerOptions PartyServerOptions(const std::filesystem::path& assets) {
-  party::ServerOptions options;
-  options.pagesDir = (assets / "party").string();
-  options.read = [root = assets](const std::string& path) -> std::optional<std::string> {
-    constexpr std::size_t kMaxResource = 64u << 20;
-    auto bytes = ReadRegularFile(root / path, kMaxResource);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
-  };
-  return options;
-}
 
 int App::StartupError(const std::string& message) {
   std::fprintf(stderr, "trivium: %s\n", message.c_str());
@@ -301,7 +287,7 @@ int App::Run() {
 
   // The party this game may host: nothing runs, and nothing is read, until the player
   // opens one from the home page.
-  party::BeastPartyHost partyHost(PartyServerOptions(assets), jobs_, log);
+  party::BeastPartyHost partyHost(PartyOptionsFromAssets(assets), jobs_, log);
 
   ComponentRegistry registry = GameRegistry();
   sceneRead.Wait();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "party_assets.h"
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -12,14 +14,6 @@
 
 namespace trivium::party {
 namespace {
-
-std::optional<std::string> ReadAsset(const std::string& path) {
-  std::ifstream in(std::string(TRIVIUM_TEST_ASSETS) + "/" + path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::vector<PartyCategory> ShippedCategories() {
   return CategoriesOfScene(ReadAsset("scenes/category-list.json").value_or(""));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "party_assets.h"
+
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 #include <fstream>
@@ -17,14 +19,6 @@ namespace {
 
 namespace beast = boost::beast;
 using tcp = boost::asio::ip::tcp;
-
-std::optional<std::string> ReadAsset(const std::string& path) {
-  std::ifstream in(std::string(TRIVIUM_TEST_ASSETS) + "/" + path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The status of GET target at 127.0.0.1:port, or 0 when nothing answers.
 int Get(unsigned short port, const std::string& target) {
@@ -50,10 +44,7 @@ unsigned short PortOf(const std::string& address) {
 TEST(PartyHostInTheGame, OpensOnThisMachineServesTheHostsScreenAndEndsWithTheParty) {
   CaptureLog log;
   JobSystem jobs(2);
-  ServerOptions base;
-  base.pagesDir = std::string(TRIVIUM_TEST_ASSETS) + "/party";
-  base.read = ReadAsset;
-  BeastPartyHost host(base, jobs, log);
+  BeastPartyHost host(ShippedOptions(), jobs, log);
   EXPECT_FALSE(host.Running());
   auto opened = host.Open(PartyReach::ThisMachine);
   ASSERT_TRUE(opened) << opened.ErrorText();
@@ -75,10 +66,7 @@ TEST(PartyHostInTheGame, OpensOnThisMachineServesTheHostsScreenAndEndsWithThePar
 TEST(PartyHostInTheGame, ABuildWithoutThreadsSaysItCannotHost) {
   CaptureLog log;
   JobSystem inline0(0);
-  ServerOptions base;
-  base.pagesDir = std::string(TRIVIUM_TEST_ASSETS) + "/party";
-  base.read = ReadAsset;
-  BeastPartyHost host(base, inline0, log);
+  BeastPartyHost host(ShippedOptions(), inline0, log);
   const auto opened = host.Open(PartyReach::ThisMachine);
   ASSERT_FALSE(opened);
   EXPECT_NE(opened.ErrorText().find("cannot host"), std::string::npos);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "party_assets.h"
+
 #include <boost/asio.hpp>
 #include <boost/beast.hpp>
 #include <filesystem>
@@ -22,14 +24,6 @@ namespace websocket = beast::websocket;
 using tcp = net::ip::tcp;
 using nlohmann::json;
 using namespace std::chrono_literals;
-
-std::optional<std::string> ReadAsset(const std::string& path) {
-  std::ifstream in(std::string(TRIVIUM_TEST_ASSETS) + "/" + path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // One phone or host screen: a WebSocket client whose every wait has a deadline.
 class Phone {

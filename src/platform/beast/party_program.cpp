@@ -23,11 +23,33 @@ constexpr const char* kUsage =
     "  --max-connections N   phones and screens at once (default 4096)\n"
     "  --max-rooms N         rooms at once (default 256)\n";
 
+// A whole decimal number from lo to hi, or false after saying what the option takes.
+bool Number(const std::string& option, const std::string& text, long lo, long hi, long& out) {
+  char* end = nullptr;
+  out = std::strtol(text.c_str(), &end, 10);
+  if (!text.empty() && !*end && out >= lo && out <= hi) return true;
+  std::cerr << "trivium-party: " << option << " takes a number from " << lo << " to " << hi << "\n";
+  return false;
+}
+
 }  // namespace
+
+party::ServerOptions PartyOptionsFromAssets(const std::filesystem::path& assets) {
+  party::ServerOptions options;
+  options.pagesDir = (assets / "party").string();
+  options.read = [root = assets](const std::string& path) -> std::optional<std::string> {
+    constexpr std::size_t kMaxResource = 64u << 20;
+    auto bytes = ReadRegularFile(root / path, kMaxResource);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+  };
+  return options;
+}
 
 int RunPartyServerProgram(int argc, char** argv, std::filesystem::path assets) {
   party::ServerOptions options;
   options.port = 8643;
+  long number = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -39,32 +61,14 @@ int RunPartyServerProgram(int argc, char** argv, std::filesystem::path assets) {
     };
     if (arg == "--bind") options.bind = value();
     else if (arg == "--port") {
-      const std::string text = value();
-      char* end = nullptr;
-      const long port = std::strtol(text.c_str(), &end, 10);
-      if (text.empty() || *end || port < 0 || port > 65535) {
-        std::cerr << "trivium-party: --port takes a number from 0 to 65535\n";
-        return 2;
-      }
-      options.port = static_cast<unsigned short>(port);
+      if (!Number(arg, value(), 0, 65535, number)) return 2;
+      options.port = static_cast<unsigned short>(number);
     } else if (arg == "--max-connections") {
-      const std::string text = value();
-      char* end = nullptr;
-      const long cap = std::strtol(text.c_str(), &end, 10);
-      if (text.empty() || *end || cap < 1 || cap > 1'000'000) {
-        std::cerr << "trivium-party: --max-connections takes a number from 1 to 1000000\n";
-        return 2;
-      }
-      options.maxConnections = static_cast<std::size_t>(cap);
+      if (!Number(arg, value(), 1, 1'000'000, number)) return 2;
+      options.maxConnections = static_cast<std::size_t>(number);
     } else if (arg == "--max-rooms") {
-      const std::string text = value();
-      char* end = nullptr;
-      const long cap = std::strtol(text.c_str(), &end, 10);
-      if (text.empty() || *end || cap < 1 || cap > 100'000) {
-        std::cerr << "trivium-party: --max-rooms takes a number from 1 to 100000\n";
-        return 2;
-      }
-      options.maxRooms = static_cast<std::size_t>(cap);
+      if (!Number(arg, value(), 1, 100'000, number)) return 2;
+      options.maxRooms = static_cast<std::size_t>(number);
     } else if (arg == "--hosts-from-network") options.hostsFromNetwork = true;
     else if (arg == "--assets") assets = value();
     else if (arg == "--help" || arg == "-h") {
@@ -80,13 +84,10 @@ int RunPartyServerProgram(int argc, char** argv, std::filesystem::path assets) {
     return 1;
   }
   const std::string root = assets.string();
-  options.pagesDir = root + "/party";
-  options.read = [root](const std::string& path) -> std::optional<std::string> {
-    constexpr std::size_t kMaxResource = 64u << 20;
-    auto bytes = ReadRegularFile(root + "/" + path, kMaxResource);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
-  };
+  // The command line's settings, then what the game's data gives.
+  party::ServerOptions fromAssets = PartyOptionsFromAssets(assets);
+  options.pagesDir = std::move(fromAssets.pagesDir);
+  options.read = std::move(fromAssets.read);
   const auto scene = options.read("scenes/category-list.json");
   if (scene) options.categories = party::CategoriesOfScene(*scene);
   if (options.categories.empty()) {

@@ -3,7 +3,13 @@
 // signal ends them. Shared by trivium-party and `trivium --party-server`.
 #include <filesystem>
 
+#include "platform/beast/party_server.h"
+
 namespace trivium {
+
+// A party server's options that come from the game's data in `assets`: its pages, and
+// its banks read from there as a party needs them.
+party::ServerOptions PartyOptionsFromAssets(const std::filesystem::path& assets);
 
 // argv[0] is the program's name; `assets` is where the game's data was found (empty when
 // nowhere). Returns the exit status.

@@ -188,9 +188,11 @@ class Session : public std::enable_shared_from_this<Session> {
     });
   }
 
-  void Send(const json& message) {
+  void Send(const json& message) { Send(std::make_shared<const std::string>(message.dump())); }
+  // A message written once for everyone it goes to: a question for a room of 500 is one text.
+  void Send(std::shared_ptr<const std::string> text) {
     if (closing_) return;
-    queue_.push_back(message.dump());
+    queue_.push_back(std::move(text));
     if (queue_.size() == 1) WriteNext();
   }
 
@@ -222,7 +224,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void WriteNext() {
     ws_.text(true);
-    ws_.async_write(net::buffer(queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    ws_.async_write(net::buffer(*queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec) return;
       if (!self->queue_.empty()) self->queue_.pop_front();
       if (!self->queue_.empty()) self->WriteNext();
@@ -248,7 +250,7 @@ class Session : public std::enable_shared_from_this<Session> {
   PartyServer::State& server_;
   websocket::stream<beast::tcp_stream> ws_;
   beast::flat_buffer buffer_;
-  std::deque<std::string> queue_;
+  std::deque<std::shared_ptr<const std::string>> queue_;
   ConnectionSlot slot_;
   std::string address_;
   bool closing_ = false;
@@ -593,11 +595,13 @@ void PartyServer::State::Flush(RoomEntry& entry) {
           if (auto phone = it->second.lock()) phone->Send(out.message);
         }
         break;
-      case Outgoing::To::AllPlayers:
+      case Outgoing::To::AllPlayers: {
+        const auto text = std::make_shared<const std::string>(out.message.dump());
         for (auto& [id, weak] : entry.players) {
-          if (auto phone = weak.lock()) phone->Send(out.message);
+          if (auto phone = weak.lock()) phone->Send(text);
         }
         break;
+      }
     }
     if (out.message.value("type", "") == "closed" && out.to != Outgoing::To::Host) {
       const bool everyone = out.to == Outgoing::To::AllPlayers;

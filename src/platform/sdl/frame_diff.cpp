@@ -92,6 +92,16 @@ void RecordingPainter::DrawMask(const raster::Clip& clip, CachedMask& mask, int 
   images_.push_back(nullptr);
 }
 
+void RecordingPainter::RecordImageCall(PaintCall& call, CachedImage& image) {
+  call.source = &image;
+  call.sourcePixels = image.image.pixels.data();
+  call.sourceW = image.image.width;
+  call.sourceH = image.image.height;
+  calls_.push_back(call);
+  masks_.push_back(nullptr);
+  images_.push_back(&image);
+}
+
 void RecordingPainter::DrawImage(const raster::Clip& clip, CachedImage& image, int x, int y, int dstW, int dstH,
                                  float radius, float tintR, float tintG, float tintB, float alpha) {
   PaintCall call;
@@ -100,13 +110,7 @@ void RecordingPainter::DrawImage(const raster::Clip& clip, CachedImage& image, i
   call.i[0] = x, call.i[1] = y, call.i[2] = dstW, call.i[3] = dstH;
   call.f[0] = radius, call.f[1] = tintR, call.f[2] = tintG, call.f[3] = tintB;
   call.alpha = alpha;
-  call.source = &image;
-  call.sourcePixels = image.image.pixels.data();
-  call.sourceW = image.image.width;
-  call.sourceH = image.image.height;
-  calls_.push_back(call);
-  masks_.push_back(nullptr);
-  images_.push_back(&image);
+  RecordImageCall(call, image);
 }
 
 void RecordingPainter::DrawImageTurned(const raster::Clip& clip, CachedImage& image, float x, float y, float dstW,
@@ -117,13 +121,7 @@ void RecordingPainter::DrawImageTurned(const raster::Clip& clip, CachedImage& im
   call.f[0] = x, call.f[1] = y, call.f[2] = dstW, call.f[3] = dstH, call.f[4] = degrees;
   call.alpha = alpha;
   call.round = round;
-  call.source = &image;
-  call.sourcePixels = image.image.pixels.data();
-  call.sourceW = image.image.width;
-  call.sourceH = image.image.height;
-  calls_.push_back(call);
-  masks_.push_back(nullptr);
-  images_.push_back(&image);
+  RecordImageCall(call, image);
 }
 
 void RecordingPainter::Replay(raster::Target target, const raster::Clip& dirty) const {

@@ -62,6 +62,9 @@ class RecordingPainter final : public Painter {
   void Replay(raster::Target target, const raster::Clip& dirty) const;
 
  private:
+  // A picture's call, with what it draws from, kept for the replay and the comparison.
+  void RecordImageCall(PaintCall& call, CachedImage& image);
+
   raster::Clip whole_;
   std::vector<PaintCall> calls_;
   // The sources by call, for Replay (the calls keep only their identity).

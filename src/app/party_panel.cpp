@@ -147,7 +147,9 @@ PartyPanel* PartyPanel::AddTo(Scene& scene, party::PartyHost& host) {
   root.SetActive(false);
   // While the panel is up, Escape is its Back and Enter its main button, ahead of the
   // home page's own keys (there Escape quits the game); closed, they reach nothing here.
-  scene.keyBindings.insert(scene.keyBindings.begin(), {{Key::Back, "PartyTertiary"}, {Key::Enter, "PartyPrimary"}});
+  // Back is the last button a view has: the third, or the second where there is no third.
+  scene.keyBindings.insert(scene.keyBindings.begin(),
+                           {{Key::Back, "PartyTertiary"}, {Key::Back, "PartySecondary"}, {Key::Enter, "PartyPrimary"}});
   return &panel;
 }
 
@@ -181,8 +183,8 @@ void PartyPanel::Show(View view) {
       title_->text = "Join a party";
       body_->text = "";
       SetCaption(first_, "Join");
-      SetCaption(second_, "");
-      SetCaption(third_, "Back");
+      SetCaption(second_, "Back");  // right under Join: the view has no third choice
+      SetCaption(third_, "");
       return;
   }
 }
